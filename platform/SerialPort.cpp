@@ -1,0 +1,338 @@
+#include "platform/SerialPort.h"
+
+#include "platform/CustomBaud.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int msUntil(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool standardSpeed(int baud, speed_t& speed)
+{
+    switch (baud) {
+    case 1200: speed = B1200; return true;
+    case 2400: speed = B2400; return true;
+    case 4800: speed = B4800; return true;
+    case 9600: speed = B9600; return true;
+    case 19200: speed = B19200; return true;
+    case 38400: speed = B38400; return true;
+    case 57600: speed = B57600; return true;
+    case 115200: speed = B115200; return true;
+    default: return false;
+    }
+}
+
+int baudOf(speed_t speed)
+{
+    switch (speed) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+SerialPort::SerialPort() { wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+
+SerialPort::~SerialPort()
+{
+    close();
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+bool SerialPort::open(const std::string& path, int& error)
+{
+    close();
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    if (!::isatty(fd)) {
+        error = ENOTTY;
+        ::close(fd);
+        return false;
+    }
+    // Not shared: a second open of the same line fails as it would elsewhere.
+    if (::ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
+        error = errno;
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    configureRts();
+    setLowLatency();
+    clearInterrupt();
+    return true;
+}
+
+void SerialPort::close()
+{
+    if (fd_ < 0) return;
+    restoreRts();
+    ::tcflush(fd_, TCIOFLUSH);
+    ::ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+    rts_ = RtsControl::None;
+}
+
+void SerialPort::configureRts()
+{
+    rts_ = RtsControl::None;
+    rs485Saved_ = false;
+    serial_rs485 rs485 {};
+    if (::ioctl(fd_, TIOCGRS485, &rs485) == 0) {
+        static_assert(sizeof(rs485) <= sizeof(savedRs485_));
+        std::memcpy(savedRs485_, &rs485, sizeof(rs485));
+        rs485Saved_ = true;
+        rs485.flags |= SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+        rs485.flags &= ~static_cast<__u32>(SER_RS485_RTS_AFTER_SEND);
+        rs485.delay_rts_before_send = 0;
+        rs485.delay_rts_after_send = 0;
+        if (::ioctl(fd_, TIOCSRS485, &rs485) == 0) {
+            rts_ = RtsControl::Kernel;
+            return;
+        }
+        rs485Saved_ = false;
+    }
+    int lines = 0;
+    if (::ioctl(fd_, TIOCMGET, &lines) == 0) {
+        rts_ = RtsControl::ByHand;
+        setRts(false);
+    }
+}
+
+void SerialPort::restoreRts()
+{
+    if (rs485Saved_) {
+        serial_rs485 rs485 {};
+        std::memcpy(&rs485, savedRs485_, sizeof(rs485));
+        ::ioctl(fd_, TIOCSRS485, &rs485);
+        rs485Saved_ = false;
+    }
+}
+
+void SerialPort::setLowLatency()
+{
+    // USB adapters otherwise hold short replies back for up to 16 ms.
+    serial_struct serial {};
+    if (::ioctl(fd_, TIOCGSERIAL, &serial) == 0) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        ::ioctl(fd_, TIOCSSERIAL, &serial);
+    }
+}
+
+bool SerialPort::applyLineSettings(const LineSettings& settings, int& error, std::string& failedStep)
+{
+    error = 0;
+    failedStep.clear();
+    if (fd_ < 0) {
+        error = EBADF;
+        failedStep = "apply";
+        return false;
+    }
+    const bool validShape = (settings.parity == 'N' || settings.parity == 'E' || settings.parity == 'O') &&
+                            (settings.dataBits == 7 || settings.dataBits == 8) &&
+                            (settings.stopBits == 1 || settings.stopBits == 2) && settings.baud > 0;
+    if (!validShape) {
+        error = EINVAL;
+        failedStep = "parse";
+        return false;
+    }
+    termios tio {};
+    if (::tcgetattr(fd_, &tio) != 0) {
+        error = errno;
+        failedStep = "apply";
+        return false;
+    }
+    ::cfmakeraw(&tio);
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | PARMRK | ISTRIP);
+    tio.c_iflag |= IGNBRK;
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CLOCAL | CREAD | HUPCL;
+    tio.c_cflag |= settings.dataBits == 7 ? CS7 : CS8;
+    if (settings.parity != 'N') tio.c_cflag |= PARENB;
+    if (settings.parity == 'O') tio.c_cflag |= PARODD;
+    if (settings.stopBits == 2) tio.c_cflag |= CSTOPB;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    speed_t speed = B9600;
+    const bool standard = standardSpeed(settings.baud, speed);
+    ::cfsetispeed(&tio, speed);
+    ::cfsetospeed(&tio, speed);
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
+        error = errno;
+        failedStep = "apply";
+        return false;
+    }
+    if (!standard) {
+        if (const int e = setCustomBaud(fd_, settings.baud)) {
+            error = e;
+            failedStep = "apply";
+            return false;
+        }
+    }
+    // DTR stays asserted for as long as the port is open.
+    int dtr = TIOCM_DTR;
+    ::ioctl(fd_, TIOCMBIS, &dtr);
+    return true;
+}
+
+bool SerialPort::currentLineSettings(LineSettings& settings) const
+{
+    termios tio {};
+    if (fd_ < 0 || ::tcgetattr(fd_, &tio) != 0) return false;
+    settings.baud = baudOf(::cfgetospeed(&tio));
+    if (settings.baud == 0) settings.baud = readCustomBaud(fd_);
+    settings.dataBits = (tio.c_cflag & CSIZE) == CS7 ? 7 : 8;
+    settings.parity = !(tio.c_cflag & PARENB) ? 'N' : (tio.c_cflag & PARODD) ? 'O' : 'E';
+    settings.stopBits = (tio.c_cflag & CSTOPB) ? 2 : 1;
+    return true;
+}
+
+void SerialPort::setRts(bool raised)
+{
+    if (fd_ < 0 || rts_ != RtsControl::ByHand) return;
+    int rts = TIOCM_RTS;
+    ::ioctl(fd_, raised ? TIOCMBIS : TIOCMBIC, &rts);
+}
+
+bool SerialPort::writeAll(const std::uint8_t* data, std::size_t length, std::size_t& written, int& error,
+                          int timeoutMs)
+{
+    written = 0;
+    error = 0;
+    if (fd_ < 0) {
+        error = EBADF;
+        return false;
+    }
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (written < length) {
+        const ssize_t n = ::write(fd_, data + written, length - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            error = errno;
+            return false;
+        }
+        pollfd p {fd_, POLLOUT, 0};
+        const int left = msUntil(deadline);
+        if (left == 0 || (::poll(&p, 1, left) == 0 && msUntil(deadline) == 0)) {
+            error = ETIMEDOUT;
+            return false;
+        }
+    }
+    return true;
+}
+
+void SerialPort::drainOutput()
+{
+    if (fd_ >= 0) ::tcdrain(fd_);
+}
+
+void SerialPort::purgeInput()
+{
+    if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
+}
+
+int SerialPort::bytesWaiting() const
+{
+    int count = 0;
+    if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &count) != 0) return 0;
+    return count;
+}
+
+std::size_t SerialPort::readWaiting(std::uint8_t* buffer, std::size_t capacity)
+{
+    if (fd_ < 0) return 0;
+    const ssize_t n = ::read(fd_, buffer, capacity);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+ReadOutcome SerialPort::readFrame(std::uint8_t* buffer, std::size_t capacity, int totalMs, int intervalMs,
+                                  std::size_t& count, int& error)
+{
+    count = 0;
+    error = 0;
+    if (fd_ < 0) {
+        error = EBADF;
+        return ReadOutcome::Error;
+    }
+    const auto totalDeadline = Clock::now() + std::chrono::milliseconds(totalMs);
+    auto deadline = totalDeadline;
+    while (count < capacity) {
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, msUntil(deadline));
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return ReadOutcome::Error;
+        }
+        if (fds[1].revents & POLLIN) {
+            clearInterrupt();
+            return ReadOutcome::Interrupted;
+        }
+        if (ready == 0) return count > 0 ? ReadOutcome::Complete : ReadOutcome::TimedOut;
+        if ((fds[0].revents & (POLLERR | POLLNVAL | POLLHUP)) && !(fds[0].revents & POLLIN)) {
+            error = EIO;
+            return ReadOutcome::Error;
+        }
+        const ssize_t n = ::read(fd_, buffer + count, capacity - count);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR) continue;
+            error = errno;
+            return ReadOutcome::Error;
+        }
+        if (n == 0) {
+            // The other end hung up (a pseudo-terminal whose master closed).
+            if (count > 0) return ReadOutcome::Complete;
+            error = EIO;
+            return ReadOutcome::Error;
+        }
+        count += static_cast<std::size_t>(n);
+        const auto intervalDeadline = Clock::now() + std::chrono::milliseconds(intervalMs);
+        deadline = std::min(intervalDeadline, totalDeadline);
+    }
+    return ReadOutcome::Complete;
+}
+
+void SerialPort::interrupt()
+{
+    const std::uint64_t one = 1;
+    if (wakeFd_ >= 0) [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof(one));
+}
+
+void SerialPort::clearInterrupt()
+{
+    std::uint64_t value = 0;
+    if (wakeFd_ >= 0) [[maybe_unused]] auto n = ::read(wakeFd_, &value, sizeof(value));
+}
+
+}  // namespace platform

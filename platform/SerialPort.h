@@ -1,0 +1,78 @@
+// A serial line on POSIX: termios for the line settings, poll() for reads with
+// a total and an inter-character time-out, and the kernel's RS-485 mode or
+// hand-driven RTS for half-duplex adapters. Pseudo-terminals work too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct LineSettings {
+    int baud = 9600;
+    char parity = 'N';  // 'N', 'E' or 'O'
+    int dataBits = 8;   // 7 or 8
+    int stopBits = 1;   // 1 or 2
+};
+
+// How the transmitter is keyed on a half-duplex line.
+enum class RtsControl {
+    Kernel,  // the driver raises RTS while it sends (RS-485 mode)
+    ByHand,  // we raise RTS before sending and drop it after the output drained
+    None,    // the driver has no RTS at all (a pseudo-terminal)
+};
+
+enum class ReadOutcome { Complete, TimedOut, Interrupted, Error };
+
+class SerialPort {
+public:
+    SerialPort();
+    ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // Opens for exclusive reading and writing. On failure returns false with errno in `error`.
+    bool open(const std::string& path, int& error);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    RtsControl rtsControl() const { return rts_; }
+
+    // Raw 8-bit line, no flow control, DTR asserted. `failedStep` is
+    // "parse" when the settings cannot be expressed, "apply" when the driver refused them.
+    bool applyLineSettings(const LineSettings& settings, int& error, std::string& failedStep);
+    bool currentLineSettings(LineSettings& settings) const;
+
+    void setRts(bool raised);
+    // Writes everything, waiting for room as needed; gives up after `timeoutMs`.
+    bool writeAll(const std::uint8_t* data, std::size_t length, std::size_t& written, int& error,
+                  int timeoutMs = 5000);
+    // Waits until the output has left the transmitter.
+    void drainOutput();
+    void purgeInput();
+    int bytesWaiting() const;
+    // Reads what is waiting without blocking.
+    std::size_t readWaiting(std::uint8_t* buffer, std::size_t capacity);
+
+    // Reads until `capacity` bytes arrived, `intervalMs` passed after a byte
+    // without another one, or `totalMs` passed in all; interrupt() ends it early.
+    ReadOutcome readFrame(std::uint8_t* buffer, std::size_t capacity, int totalMs, int intervalMs,
+                          std::size_t& count, int& error);
+    // Makes a running or the next readFrame() return Interrupted; safe from any thread.
+    void interrupt();
+    // Forgets an interrupt that no read has consumed.
+    void clearInterrupt();
+
+private:
+    void configureRts();
+    void restoreRts();
+    void setLowLatency();
+
+    int fd_ = -1;
+    int wakeFd_ = -1;
+    RtsControl rts_ = RtsControl::None;
+    bool rs485Saved_ = false;
+    unsigned char savedRs485_[32] = {};
+};
+
+}  // namespace platform
