@@ -1,0 +1,18 @@
+// Line reading and the "key=value" cuts shared by the library-file readers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace librarylines {
+
+// The lines of a file: LF ends a line, a CR right before it is dropped, the last
+// line needs no LF. False (and no lines) when the file cannot be opened.
+bool readLines(const std::string& path, std::vector<std::string>& lines);
+// The text left of the first "=", or the whole line when it has none.
+std::string keyOf(const std::string& line);
+// The text after the first "=", or empty when the line has none.
+std::string valueOf(const std::string& line);
+bool startsWith(const std::string& text, const std::string& prefix);
+
+}  // namespace librarylines
