@@ -34,6 +34,25 @@ constexpr std::uint16_t ClearTotalsMasks[] = {257, 258, 260, 511, 0};
 // Logbooks occupy 8192 to 8224: count, selection, records, clearing.
 constexpr std::uint16_t LogbookFirst = 8192;
 constexpr std::uint16_t LogbookLast = 8224;
+constexpr std::uint16_t LogbookCount = 8192;         // 1 byte: number of logbooks
+constexpr std::uint16_t LogbookSelect = 8193;        // 1 byte written: logbook index from 0
+constexpr std::uint16_t LogbookRecordCount = 8194;   // 2 bytes: records in the selected logbook
+constexpr std::uint16_t LogbookRecordNumber = 8196;  // current record number
+constexpr std::uint16_t LogbookName = 8198;          // text: name before the first ';'
+constexpr std::uint16_t LogbookHeader = 8208;        // text: header line ("Header_1")
+constexpr std::uint16_t LogbookCurrentRecord = 8214; // text: the current record again ("Current_1")
+constexpr std::uint16_t LogbookFirstRecord = 8220;   // text: moves to the first record ("First")
+constexpr std::uint16_t LogbookNextRecord = 8221;    // text: moves to the next record ("Up")
+constexpr std::uint16_t LogbookPreviousRecord = 8222;// text: moves back one record ("Down")
+constexpr std::uint16_t LogbookLastRecord = 8223;    // text: moves to the last record ("Last")
+// Read (2 bytes): answers when clearing is supported; write index + LogbookClearBase: clears that logbook.
+constexpr std::uint16_t LogbookClear = 8224;
+constexpr std::uint16_t LogbookClearBase = 257;
+// The record text that marks the end of a logbook.
+constexpr const char* LogbookEndMarker = "NO RECORD FOUND";
+// Length in registers of the logbook texts as the program reads them.
+constexpr int LogbookTextRegisters = 32;
+constexpr int LogbookLongTextRegisters = 64;
 
 // After reset, restart, shelf mode or clearing totals the device may stay
 // silent this long.
