@@ -1,0 +1,682 @@
+#include "modbus/Modthread.h"
+
+#include "modbus/TimingTables.h"
+#include "platform/MessageSeam.h"
+#include "platform/PortNames.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+
+namespace modbus {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kGuardMs = 5000;
+constexpr auto kIdlePoll = 50ms;
+constexpr char kParityLetters[] = {'N', 'E', 'O'};
+
+std::string clockText()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local {};
+    ::localtime_r(&seconds, &local);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<int>(ms));
+    return text;
+}
+
+bool onUserInterfaceThread()
+{
+    const auto* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+struct LineError {
+    const char* title = nullptr;
+    int error = 0;
+};
+
+}  // namespace
+
+TModThread::TModThread(bool openFirstFreePort)
+{
+    notifier_ = new MasterNotifier;
+    const LineTiming timing = LookUpTiming(kSpeeds[speedIndex_], BitsPerCharacter(8, false, 1));
+    charTime_ = timing.charTimeMs;
+    frameGap_ = timing.frameGapMs;
+    {
+        std::lock_guard lock(mutex_);
+        applyTimeouts();
+        updateStatusTexts();
+    }
+    worker_ = std::thread([this] { run(); });
+    if (openFirstFreePort) OpenFirstFreePort();
+}
+
+TModThread::~TModThread()
+{
+    ClosePort();
+    {
+        std::lock_guard lock(mutex_);
+        terminate_ = true;
+        workerWake_.notify_all();
+    }
+    worker_.join();
+    delete notifier_;
+}
+
+// ---- the worker -----------------------------------------------------------
+
+void TModThread::run()
+{
+    std::unique_lock lock(mutex_);
+    while (!terminate_) {
+        if (state_ == StatePortNotOpened || state_ == StateIdle) {
+            const int waitedIn = state_;
+            const auto woken = [&] { return wake_ || terminate_ || state_ != waitedIn; };
+            if (waitedIn == StateIdle) workerWake_.wait_for(lock, kIdlePoll, woken);
+            else workerWake_.wait(lock, woken);
+            wake_ = false;
+            if (terminate_) break;
+        }
+        if (!portOpen_ || runFlag_ != 2) {
+            if (runFlag_ == 1) runFlag_ = 0;  // let go of the port for the closer
+            if (state_ != StatePortNotOpened || wake_) setState(StatePortNotOpened);
+            else notifyAll();
+            continue;
+        }
+        switch (state_) {
+        case StatePortNotOpened: setState(StateIdle); break;
+        case StateIdle: idleDrain(lock); break;
+        case StateSending: turnAround(lock); break;
+        case StateReceiving: receive(lock); break;
+        default: {
+            // The caller owns states 4, 5 and 6: wait until it moves on.
+            const int held = state_;
+            workerWake_.wait(lock, [&] { return wake_ || terminate_ || state_ != held || runFlag_ != 2; });
+            wake_ = false;
+        }
+        }
+    }
+}
+
+void TModThread::idleDrain(std::unique_lock<std::mutex>&)
+{
+    if (port_.bytesWaiting() <= 0) return;
+    std::uint8_t stray[kReceiveBufferSize];
+    const std::size_t count = port_.readWaiting(stray, sizeof stray);
+    if (count == 0 || !onPrinterText_) return;
+    const std::string text = ReceivedText(stray, count, receivedTextState_);
+    postToUserInterface([this, text] {
+        if (onPrinterText_) onPrinterText_(text);
+    });
+}
+
+void TModThread::turnAround(std::unique_lock<std::mutex>& lock)
+{
+    const auto stillSending = [&] { return state_ == StateSending && runFlag_ == 2 && !terminate_; };
+    workerWake_.wait(lock, [&] { return !writing_ || !stillSending(); });
+    if (!stillSending()) return;
+
+    // write() returns before the bytes have left; the turnaround counts from
+    // the last bit on the wire, or an RS-485 answer would be cut off.
+    lock.unlock();
+    port_.drainOutput();
+    lock.lock();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(charTime_ + 10) + 1ms;
+    workerWake_.wait_until(lock, deadline, [&] { return !stillSending(); });
+    if (!stillSending()) return;
+    if (rtsByHand_) port_.setRts(false);
+    receiveLength_ = 0;
+    port_.clearInterrupt();
+    setState(StateReceiving);
+}
+
+void TModThread::receive(std::unique_lock<std::mutex>& lock)
+{
+    const int total = totalTimeout_;
+    const int interval = intervalTimeout_;
+    std::uint8_t answer[kReceiveBufferSize];
+    std::size_t count = 0;
+    int error = 0;
+    lock.unlock();
+    const platform::ReadOutcome outcome = port_.readFrame(answer, sizeof answer, total, interval, count, error);
+    if (outcome == platform::ReadOutcome::Error) {
+        platform::showSystemError("ModThread ReadFile - GetLastError", error);
+        count = 0;
+    }
+    lock.lock();
+    if (state_ != StateReceiving || runFlag_ != 2) return;  // cancelled meanwhile
+    std::copy_n(answer, count, receiveBuffer_);
+    receiveLength_ = count;
+    setState(count > 0 ? StateResponseReceived : StateNoResponse);
+}
+
+// ---- state and status -----------------------------------------------------
+
+void TModThread::setState(int state)
+{
+    state_ = state;
+    updateStatusTexts();
+    notifyAll();
+    if (onStatus_) {
+        postToUserInterface([this] {
+            if (onStatus_) onStatus_();
+        });
+    }
+}
+
+void TModThread::notifyAll()
+{
+    workerWake_.notify_all();
+    callerWake_.notify_all();
+    emit notifier_->changed();
+}
+
+void TModThread::updateStatusTexts()
+{
+    triesText_ = std::to_string(tryCount_);
+    switch (state_) {
+    case StatePortNotOpened: statusText_ = "ModMaster: Port not opened"; break;
+    case StateSending: statusText_ = "ModMaster: Sending"; break;
+    case StateReceiving: statusText_ = "ModMaster: Receiving"; break;
+    default: statusText_ = "ModMaster: Idle"; break;
+    }
+    if (lastResult_ == ResultBusy) return;
+    lastResultText_ = "Last Result: " + ResultText(lastResult_, exceptionCode_);
+    if (lastResult_ == ResultWriteException || lastResult_ == ResultReadException)
+        lastResultText_ += " (error code " + std::to_string(exceptionCode_) + ")";
+}
+
+void TModThread::postToUserInterface(std::function<void()> call)
+{
+    // Queued, never blocking: the worker must not wait on a caller that waits on it.
+    if (QCoreApplication::instance()) QMetaObject::invokeMethod(notifier_, std::move(call), Qt::QueuedConnection);
+    else call();
+}
+
+bool TModThread::waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (!onUserInterfaceThread()) {
+        std::unique_lock lock(mutex_);
+        return callerWake_.wait_until(lock, deadline, done);
+    }
+    for (;;) {
+        QEventLoop loop;
+        // Connected before the check: a change after it still ends the loop.
+        QObject::connect(notifier_, &MasterNotifier::changed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        {
+            std::lock_guard lock(mutex_);
+            if (done()) return true;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        QTimer::singleShot(static_cast<int>(left), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+// ---- transactions -----------------------------------------------------------
+
+int TModThread::ReadRegisters(std::uint8_t* destination, std::uint8_t slave, int size, std::uint16_t startRegister,
+                              std::uint16_t extraWord)
+{
+    return transact(false, destination, slave, size, startRegister, extraWord);
+}
+
+int TModThread::WriteRegisters(const std::uint8_t* source, std::uint8_t slave, int size, std::uint16_t startRegister,
+                               std::uint16_t extraWord)
+{
+    return transact(true, const_cast<std::uint8_t*>(source), slave, size, startRegister, extraWord);
+}
+
+void TModThread::appendTraffic(const std::string& text)
+{
+    {
+        std::lock_guard lock(mutex_);
+        trafficLog_ += text;
+    }
+    publishTraffic();
+}
+
+void TModThread::publishTraffic()
+{
+    std::string log;
+    {
+        std::lock_guard lock(mutex_);
+        log = trafficLog_;
+    }
+    if (onTraffic_) onTraffic_(log);
+}
+
+int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, int size, std::uint16_t startRegister,
+                         std::uint16_t extraWord)
+{
+    int protocol = 0;
+    int mode = 0;
+    int tries = 0;
+    bool busy = false;
+    {
+        std::lock_guard lock(mutex_);
+        // A handler run by the event loop while a transaction waits must not start another.
+        busy = state_ != StateIdle || inTransaction_;
+        if (busy) {
+            trafficLog_ = "Modbus busy";
+        } else {
+            trafficLog_.clear();
+            inTransaction_ = true;
+            lastResult_ = ResultBusy;
+            exceptionCode_ = 0;
+            protocol = protocol_;
+            mode = commMode_;
+            tries = numberOfTries_;
+        }
+    }
+    publishTraffic();
+    if (busy) return TransactionBusy;
+
+    struct EndOfTransaction {
+        TModThread* self;
+        ~EndOfTransaction()
+        {
+            std::lock_guard lock(self->mutex_);
+            self->inTransaction_ = false;
+        }
+    } endOfTransaction{this};
+
+    const auto failWith = [&](int result) {
+        {
+            std::lock_guard lock(mutex_);
+            lastResult_ = result;
+            trafficLog_ = ResultText(result);
+        }
+        publishTraffic();
+        return TransactionFailed;
+    };
+    if (size < 1 || size > kMaxValueBytes || (write && buffer == nullptr)) return failWith(ResultInvalidRequest);
+
+    Bytes request;
+    const int built = write ? BuildWriteRequest(protocol, mode, slave, startRegister, size, extraWord, buffer, request)
+                            : BuildReadRequest(protocol, mode, slave, startRegister, size, extraWord, request);
+    if (built != ResultSuccess) return failWith(built);
+
+    const Expected expected{protocol, mode, slave, write ? WriteFunctionCode(mode) : ReadFunctionCode(mode),
+                            startRegister, RegisterCount(size)};
+    std::uint8_t response[kReceiveBufferSize];
+    std::size_t responseLength = 0;
+    std::size_t binaryLength = 0;
+    const auto finish = [&](int result, int state) {
+        std::lock_guard lock(mutex_);
+        lastResult_ = result;
+        setState(state);
+    };
+
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        {
+            std::lock_guard lock(mutex_);
+            tryCount_ = attempt;
+            lastResult_ = ResultBusy;
+        }
+        if (attempt > 1) appendTraffic("\r\n\r\n");
+        appendTraffic(clockText() + " S= " + FrameText(protocol, request.data(), request.size()));
+
+        if (!send(request)) {
+            finish(ResultSendingError, StateIdle);
+            appendTraffic("\r\nSending error");
+            return TransactionFailed;
+        }
+        const bool delivered = waitFor([&] { return state_ != StateSending && state_ != StateReceiving; }, kGuardMs);
+        int state = 0;
+        {
+            std::lock_guard lock(mutex_);
+            lastResult_ = ResultSuccess;
+            state = state_;
+            if (state == StateResponseReceived) {
+                responseLength = receiveLength_;
+                std::copy_n(receiveBuffer_, responseLength, response);
+            }
+        }
+        if (!delivered) {
+            finish(ResultAborted, StateIdle);
+            appendTraffic("\r\nError on communications bus");
+            return TransactionFailed;
+        }
+        if (state == StateNoResponse) {
+            {
+                std::lock_guard lock(mutex_);
+                lastResult_ = ResultResponseTimeout;
+            }
+            appendTraffic("\r\nResponse timeout");
+            continue;
+        }
+        if (state == StateSendFailed) {
+            finish(ResultAborted, StateIdle);
+            appendTraffic("\r\nError");
+            return TransactionFailed;
+        }
+        if (state != StateResponseReceived) continue;  // cancelled: try again
+
+        appendTraffic("\r\n" + clockText() + " R= " + FrameText(protocol, response, responseLength));
+        std::uint8_t exception = 0;
+        const int result = write ? ValidateWriteResponse(expected, response, responseLength, binaryLength, exception)
+                                 : ValidateReadResponse(expected, response, responseLength, binaryLength, exception);
+        {
+            std::lock_guard lock(mutex_);
+            lastResult_ = result;
+            exceptionCode_ = exception;
+            setState(StateIdle);
+        }
+        appendTraffic("\r\n" + ResultText(result, exception));
+        if (result == ResultSuccess) {
+            if (!write && buffer) ExtractReadData(protocol, mode, response, binaryLength, expected.registerCount, size, buffer);
+            return TransactionOk;
+        }
+        // The device refused, or the request cannot be understood: no further try helps.
+        if (result == ResultReadException || result == ResultWriteException || result == ResultUnknownProtocol)
+            return TransactionFailed;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        tryCount_ = tries;
+        setState(StateIdle);
+    }
+    return TransactionFailed;
+}
+
+bool TModThread::send(const Bytes& frame)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!portOpen_ || runFlag_ != 2 || state_ == StateSending || state_ == StateReceiving ||
+            state_ == StateResponseReceived) {
+            setState(StateSendFailed);
+            return false;
+        }
+        writing_ = true;
+        setState(StateSending);
+        port_.purgeInput();
+        if (rtsByHand_) port_.setRts(true);
+    }
+    std::size_t written = 0;
+    int error = 0;
+    const bool ok = port_.writeAll(frame.data(), frame.size(), written, error);
+    if (!ok && error != 0) platform::showSystemError("ModThread WriteFile - GetLastError", error);
+    std::lock_guard lock(mutex_);
+    writing_ = false;
+    writeEnded_ = Clock::now();
+    if (!ok || written != frame.size()) {
+        setState(StateSendFailed);
+        return false;
+    }
+    notifyAll();
+    return true;
+}
+
+void TModThread::CancelTransaction()
+{
+    std::lock_guard lock(mutex_);
+    if (portOpen_) {
+        lastResult_ = ResultAborted;
+        setState(StateIdle);
+    }
+    wake_ = true;
+    workerWake_.notify_all();
+    port_.interrupt();
+}
+
+// ---- port and line settings -----------------------------------------------
+
+bool TModThread::OpenPort(int portNumber, int speedIndex, int dataBitsIndex, int parityIndex, int stopBitsIndex)
+{
+    ClosePort();
+    {
+        std::lock_guard lock(mutex_);
+        portNumber_ = portNumber;
+        speedIndex_ = speedIndex;
+        dataBitsIndex_ = dataBitsIndex;
+        parityIndex_ = parityIndex;
+        stopBitsIndex_ = stopBitsIndex;
+        tryCount_ = 0;
+    }
+    if (portNumber == 0) return true;
+    const std::string path = platform::devicePathForPort(portNumber);
+    int error = 0;
+    if (path.empty() || !port_.open(path, error)) return false;
+
+    {
+        std::lock_guard lock(mutex_);
+        rtsByHand_ = port_.rtsControl() == platform::RtsControl::ByHand;
+        portOpen_ = true;
+        applyTimeouts();
+    }
+    lineSettingChanged();
+    {
+        std::lock_guard lock(mutex_);
+        runFlag_ = 2;
+        wake_ = true;
+        workerWake_.notify_all();
+    }
+    waitFor([&] { return state_ == StateIdle || runFlag_ != 2; }, kGuardMs);
+    return true;
+}
+
+void TModThread::ClosePort()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (portNumber_ != 0) lastPortNumber_ = portNumber_;
+        portNumber_ = 0;
+        if (!portOpen_) return;
+        runFlag_ = 1;
+        wake_ = true;
+        workerWake_.notify_all();
+        port_.interrupt();
+    }
+    waitFor([&] { return runFlag_ == 0; }, kGuardMs);
+    std::lock_guard lock(mutex_);
+    port_.purgeInput();
+    port_.close();
+    portOpen_ = false;
+    rtsByHand_ = false;
+    runFlag_ = 0;
+    if (state_ != StatePortNotOpened) setState(StatePortNotOpened);
+}
+
+bool TModThread::OpenFirstFreePort()
+{
+    int speed, dataBits, parity, stopBits;
+    {
+        std::lock_guard lock(mutex_);
+        speed = speedIndex_;
+        dataBits = dataBitsIndex_;
+        parity = parityIndex_;
+        stopBits = stopBitsIndex_;
+    }
+    for (int n = 1; n <= platform::kMaxPortNumber; ++n)
+        if (OpenPort(n, speed, dataBits, parity, stopBits)) return true;
+    std::lock_guard lock(mutex_);
+    portNumber_ = 0;
+    return false;
+}
+
+void TModThread::lineSettingChanged()
+{
+    LineError failure;
+    {
+        std::lock_guard lock(mutex_);
+        if (!portOpen_) return;
+    }
+    CancelTransaction();
+    {
+        std::lock_guard lock(mutex_);
+        const platform::LineSettings wanted{kSpeeds[speedIndex_], kParityLetters[parityIndex_],
+                                            dataBitsIndex_ == 1 ? 7 : 8, stopBitsIndex_ == 1 ? 2 : 1};
+        std::string step;
+        if (!port_.applyLineSettings(wanted, failure.error, step)) {
+            failure.title = step == "parse" ? "ModThread BuildCommDCB - GetLastError"
+                                            : "ModThread SetCommState - GetLastError";
+        }
+        platform::LineSettings applied = wanted;
+        port_.currentLineSettings(applied);
+        const LineTiming timing =
+            LookUpTiming(applied.baud, BitsPerCharacter(applied.dataBits, applied.parity != 'N', applied.stopBits));
+        charTime_ = timing.charTimeMs;
+        frameGap_ = timing.frameGapMs;
+        applyTimeouts();
+    }
+    // Shown without the lock: the dialog runs an event loop of its own.
+    if (failure.title) platform::showSystemError(failure.title, failure.error);
+}
+
+void TModThread::applyTimeouts()
+{
+    if (rtuTimeout_ != 0) intervalTimeout_ = rtuTimeout_;
+    else if (protocol_ == ProtocolRtu) intervalTimeout_ = (frameGap_ < 16 && rtsByHand_) ? 16 : frameGap_;
+    else intervalTimeout_ = 50;
+    totalTimeout_ = responseTimeout_;
+}
+
+void TModThread::SetSpeedIndex(int index)
+{
+    if (index < 0 || index >= kSpeedCount) return;
+    {
+        std::lock_guard lock(mutex_);
+        speedIndex_ = index;
+    }
+    lineSettingChanged();
+}
+
+void TModThread::SetDataBitsIndex(int index)
+{
+    if (index < 0 || index > 1) return;
+    {
+        std::lock_guard lock(mutex_);
+        dataBitsIndex_ = index;
+    }
+    lineSettingChanged();
+}
+
+void TModThread::SetParityIndex(int index)
+{
+    if (index < 0 || index > 2) return;
+    {
+        std::lock_guard lock(mutex_);
+        parityIndex_ = index;
+    }
+    lineSettingChanged();
+}
+
+void TModThread::SetStopBitsIndex(int index)
+{
+    if (index < 0 || index > 1) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopBitsIndex_ = index;
+    }
+    lineSettingChanged();
+}
+
+void TModThread::SetProtocol(int protocol)
+{
+    std::lock_guard lock(mutex_);
+    protocol_ = protocol;
+    // The inter-character time-out depends on the framing: keep it in step.
+    applyTimeouts();
+}
+
+void TModThread::SetCommMode(int mode)
+{
+    std::lock_guard lock(mutex_);
+    commMode_ = mode;
+}
+
+void TModThread::SetResponseTimeout(int ms)
+{
+    std::lock_guard lock(mutex_);
+    responseTimeout_ = ms;
+    applyTimeouts();
+}
+
+void TModThread::SetRtuTimeout(int ms)
+{
+    std::lock_guard lock(mutex_);
+    rtuTimeout_ = ms;
+    applyTimeouts();
+}
+
+void TModThread::SetNumberOfTries(int tries)
+{
+    std::lock_guard lock(mutex_);
+    numberOfTries_ = std::max(1, tries);
+}
+
+#define SETWRIGHT_GETTER(type, name, field) \
+    type TModThread::name() const           \
+    {                                       \
+        std::lock_guard lock(mutex_);       \
+        return field;                       \
+    }
+
+SETWRIGHT_GETTER(int, SpeedIndex, speedIndex_)
+SETWRIGHT_GETTER(int, DataBitsIndex, dataBitsIndex_)
+SETWRIGHT_GETTER(int, ParityIndex, parityIndex_)
+SETWRIGHT_GETTER(int, StopBitsIndex, stopBitsIndex_)
+SETWRIGHT_GETTER(int, Protocol, protocol_)
+SETWRIGHT_GETTER(int, CommMode, commMode_)
+SETWRIGHT_GETTER(int, ResponseTimeout, responseTimeout_)
+SETWRIGHT_GETTER(int, RtuTimeout, rtuTimeout_)
+SETWRIGHT_GETTER(int, NumberOfTries, numberOfTries_)
+SETWRIGHT_GETTER(int, State, state_)
+SETWRIGHT_GETTER(int, LastResult, lastResult_)
+SETWRIGHT_GETTER(int, ExceptionCode, exceptionCode_)
+SETWRIGHT_GETTER(int, PortNumber, portNumber_)
+SETWRIGHT_GETTER(int, LastPortNumber, lastPortNumber_)
+SETWRIGHT_GETTER(bool, IsPortOpen, portOpen_)
+SETWRIGHT_GETTER(bool, RtsByHand, rtsByHand_)
+SETWRIGHT_GETTER(int, CharTime, charTime_)
+SETWRIGHT_GETTER(int, FrameGap, frameGap_)
+SETWRIGHT_GETTER(int, IntervalTimeout, intervalTimeout_)
+SETWRIGHT_GETTER(int, TotalTimeout, totalTimeout_)
+SETWRIGHT_GETTER(std::string, TriesText, triesText_)
+SETWRIGHT_GETTER(std::string, StatusText, statusText_)
+SETWRIGHT_GETTER(std::string, LastResultText, lastResultText_)
+SETWRIGHT_GETTER(std::string, TrafficLog, trafficLog_)
+SETWRIGHT_GETTER(bool, MemoRemember, memoRemember_)
+
+#undef SETWRIGHT_GETTER
+
+void TModThread::SetOnStatus(std::function<void()> handler)
+{
+    std::lock_guard lock(mutex_);
+    onStatus_ = std::move(handler);
+}
+
+void TModThread::SetOnTraffic(std::function<void(const std::string&)> handler)
+{
+    std::lock_guard lock(mutex_);
+    onTraffic_ = std::move(handler);
+}
+
+void TModThread::SetOnPrinterText(std::function<void(const std::string&)> handler)
+{
+    std::lock_guard lock(mutex_);
+    onPrinterText_ = std::move(handler);
+}
+
+void TModThread::SetMemoRemember(bool remember)
+{
+    std::lock_guard lock(mutex_);
+    memoRemember_ = remember;
+}
+
+}  // namespace modbus

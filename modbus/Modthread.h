@@ -1,0 +1,198 @@
+// TModThread: the Modbus master. It owns the serial line and performs every
+// read and write transaction of the program.
+//
+// A transaction runs on the calling (user-interface) thread: it builds the
+// request, writes it and waits for the answer while the Qt event loop keeps
+// running, so the window stays alive. The worker thread turns the line around
+// once the output has drained, receives the answer with the line's time-outs
+// and, while the master is idle, drains stray input every 50 ms. The two meet
+// through one mutex: the caller waits on a local event loop woken by the
+// worker's state changes (or on a condition variable when there is no
+// application object), the worker waits on a condition variable. Nothing spins.
+#pragma once
+
+#include "modbus/ModbusCodec.h"
+#include "platform/SerialPort.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace modbus {
+
+// States of the master.
+enum MasterState : int {
+    StatePortNotOpened = 0,
+    StateIdle = 1,
+    StateSending = 2,
+    StateReceiving = 3,
+    StateResponseReceived = 4,
+    StateSendFailed = 5,
+    StateNoResponse = 6,
+};
+
+// Results of ReadRegisters and WriteRegisters.
+enum TransactionReturn : int { TransactionOk = 0, TransactionBusy = 1, TransactionFailed = 2 };
+
+// Lives in the user-interface thread; the worker's state changes reach the
+// waiting caller through its queued signal.
+class MasterNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void changed();
+};
+
+class TModThread {
+public:
+    explicit TModThread(bool openFirstFreePort = false);
+    ~TModThread();
+    TModThread(const TModThread&) = delete;
+    TModThread& operator=(const TModThread&) = delete;
+
+    // Transactions. `size` is the value's length in bytes; buffers hold it
+    // least significant byte first. Returns TransactionReturn.
+    int ReadRegisters(std::uint8_t* destination, std::uint8_t slave, int size, std::uint16_t startRegister,
+                      std::uint16_t extraWord = 0);
+    int WriteRegisters(const std::uint8_t* source, std::uint8_t slave, int size, std::uint16_t startRegister,
+                       std::uint16_t extraWord = 0);
+
+    // Port 0 only closes and counts as success.
+    bool OpenPort(int portNumber, int speedIndex, int dataBitsIndex, int parityIndex, int stopBitsIndex);
+    void ClosePort();
+    bool OpenFirstFreePort();
+
+    // Line settings as indexes into the Port Setup lists. Changing one on an
+    // open port cancels a running transaction and re-applies the line.
+    void SetSpeedIndex(int index);
+    void SetDataBitsIndex(int index);
+    void SetParityIndex(int index);
+    void SetStopBitsIndex(int index);
+    void SetProtocol(int protocol);
+    void SetCommMode(int mode);
+    void SetResponseTimeout(int ms);
+    void SetRtuTimeout(int ms);
+    void SetNumberOfTries(int tries);
+
+    int SpeedIndex() const;
+    int DataBitsIndex() const;
+    int ParityIndex() const;
+    int StopBitsIndex() const;
+    int Protocol() const;
+    int CommMode() const;
+    int ResponseTimeout() const;
+    int RtuTimeout() const;
+    int NumberOfTries() const;
+    int State() const;
+    int LastResult() const;
+    int ExceptionCode() const;
+    int PortNumber() const;
+    int LastPortNumber() const;
+    bool IsPortOpen() const;
+    bool RtsByHand() const;
+
+    // Derived timing of the line as applied.
+    int CharTime() const;       // T1
+    int FrameGap() const;       // T2
+    int IntervalTimeout() const;  // inter-character read time-out in use
+    int TotalTimeout() const;     // read time-out for a whole answer
+
+    std::string TriesText() const;
+    std::string StatusText() const;
+    std::string LastResultText() const;
+    std::string TrafficLog() const;
+
+    // Run on the user-interface thread after every state change.
+    void SetOnStatus(std::function<void()> handler);
+    // Receives the whole traffic log of the current transaction whenever it changes.
+    void SetOnTraffic(std::function<void(const std::string&)> handler);
+    // Receives the rendering of bytes that arrive while the master is idle.
+    void SetOnPrinterText(std::function<void(const std::string&)> handler);
+    void SetMemoRemember(bool remember);
+    bool MemoRemember() const;
+
+    // Ends a transaction that waits for an answer; it goes on with its next try.
+    void CancelTransaction();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    int transact(bool write, std::uint8_t* buffer, std::uint8_t slave, int size, std::uint16_t startRegister,
+                 std::uint16_t extraWord);
+    bool send(const Bytes& frame);
+    void run();
+    void idleDrain(std::unique_lock<std::mutex>& lock);
+    void turnAround(std::unique_lock<std::mutex>& lock);
+    void receive(std::unique_lock<std::mutex>& lock);
+
+    void setState(int state);  // with the mutex held
+    void updateStatusTexts();  // with the mutex held
+    void applyLineSettings();  // with the mutex held
+    void applyTimeouts();      // with the mutex held
+    void lineSettingChanged();
+    void appendTraffic(const std::string& text);
+    void publishTraffic();
+    void postToUserInterface(std::function<void()> call);
+    // Waits until `done` (checked with the mutex held) or the time-out; keeps
+    // the event loop running on the user-interface thread. False on time-out.
+    bool waitFor(const std::function<bool()>& done, int timeoutMs);
+    void notifyAll();  // with the mutex held
+
+    mutable std::mutex mutex_;
+    std::condition_variable workerWake_;
+    std::condition_variable callerWake_;
+    MasterNotifier* notifier_ = nullptr;
+
+    platform::SerialPort port_;
+    int portNumber_ = 0;
+    int lastPortNumber_ = 0;
+    bool portOpen_ = false;
+    bool rtsByHand_ = false;
+    int runFlag_ = 0;  // 2 port in use by the worker, 1 the closer asks it to let go, 0 let go
+
+    int speedIndex_ = 3;
+    int dataBitsIndex_ = 0;
+    int parityIndex_ = 0;
+    int stopBitsIndex_ = 0;
+    int protocol_ = ProtocolAscii;
+    int commMode_ = ModeStandard;
+    int responseTimeout_ = 500;
+    int rtuTimeout_ = 0;
+    int numberOfTries_ = 3;
+    int charTime_ = 2;
+    int frameGap_ = 5;
+    int intervalTimeout_ = 50;
+    int totalTimeout_ = 500;
+
+    int state_ = StatePortNotOpened;
+    int lastResult_ = ResultNone;
+    int exceptionCode_ = 0;
+    int tryCount_ = 0;
+    bool inTransaction_ = false;
+    bool writing_ = false;
+    bool wake_ = false;
+    bool terminate_ = false;
+    Clock::time_point writeEnded_;
+    std::uint8_t receiveBuffer_[kReceiveBufferSize] = {};
+    std::size_t receiveLength_ = 0;
+    ReceivedTextState receivedTextState_;
+
+    std::string triesText_ = "0";
+    std::string statusText_;
+    std::string lastResultText_;
+    std::string trafficLog_;
+    bool memoRemember_ = false;
+    std::function<void()> onStatus_;
+    std::function<void(const std::string&)> onTraffic_;
+    std::function<void(const std::string&)> onPrinterText_;
+
+    std::thread worker_;
+};
+
+}  // namespace modbus

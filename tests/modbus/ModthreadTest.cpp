@@ -1,0 +1,317 @@
+#include "modbus/Modthread.h"
+#include "modbus/TimingTables.h"
+#include "support/PtyPeer.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <unistd.h>
+
+using namespace modbus;
+using testsupport::Frame;
+using testsupport::PtyPeer;
+using testsupport::withCrc;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kPort = 7;
+constexpr int kSpeed9600 = 3;
+
+long long msSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+int countOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// An RTU device at address 1 that holds one register value per address.
+std::optional<Frame> registerDevice(const Frame& request, std::uint8_t slave = 1)
+{
+    if (request[0] != slave) return std::nullopt;
+    const int reg = request[2] << 8 | request[3];
+    const int count = request[5];
+    if (request[1] == 0x03) {
+        Frame answer = {slave, 0x03, static_cast<std::uint8_t>(2 * count)};
+        for (int i = 0; i < count; ++i) {
+            answer.push_back(static_cast<std::uint8_t>((reg + i) >> 8));
+            answer.push_back(static_cast<std::uint8_t>(reg + i));
+        }
+        return withCrc(answer);
+    }
+    if (request[1] == 0x10) return withCrc(Frame(request.begin(), request.begin() + 6));
+    return withCrc({slave, static_cast<std::uint8_t>(request[1] | 0x80), 0x01});
+}
+
+struct OpenMaster {
+    explicit OpenMaster(int protocol = ProtocolRtu)
+    {
+        master.SetProtocol(protocol);
+        master.SetResponseTimeout(300);
+        EXPECT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+        EXPECT_EQ(master.State(), StateIdle);
+    }
+    TModThread master;
+};
+
+}  // namespace
+
+TEST(ModthreadTiming, TablesAndInterCharacterTimeout)
+{
+    struct Case {
+        int baud, dataBits;
+        bool parity;
+        int stopBits, t1, t2;
+    };
+    const Case cases[] = {
+        {9600, 8, false, 1, 2, 5},  {1200, 8, false, 1, 10, 32}, {1200, 8, true, 2, 11, 37},
+        {2400, 7, false, 1, 5, 15}, {14400, 8, true, 1, 2, 4},   {115200, 8, false, 1, 2, 2},
+        {300, 8, false, 1, 10, 32}, {4800, 8, true, 2, 4, 10},
+    };
+    for (const auto& c : cases) {
+        const auto timing = LookUpTiming(c.baud, BitsPerCharacter(c.dataBits, c.parity, c.stopBits));
+        EXPECT_EQ(timing.charTimeMs, c.t1) << c.baud;
+        EXPECT_EQ(timing.frameGapMs, c.t2) << c.baud;
+    }
+
+    PtyPeer peer(kPort);
+    TModThread master;
+    master.SetProtocol(ProtocolRtu);
+    ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    EXPECT_EQ(master.CharTime(), 2);
+    EXPECT_EQ(master.FrameGap(), 5);
+    EXPECT_FALSE(master.RtsByHand());  // a pseudo-terminal has no RTS
+    EXPECT_EQ(master.IntervalTimeout(), 5);
+    master.SetProtocol(ProtocolAscii);
+    EXPECT_EQ(master.IntervalTimeout(), 50);
+    master.SetRtuTimeout(20);
+    EXPECT_EQ(master.IntervalTimeout(), 20);
+    master.SetProtocol(ProtocolRtu);
+    EXPECT_EQ(master.IntervalTimeout(), 20);
+    EXPECT_EQ(peer.lineSpeed(), 9600);
+    master.SetSpeedIndex(8);
+    EXPECT_EQ(peer.lineSpeed(), 115200);
+}
+
+TEST(ModthreadPort, OpenCloseAndPortNumbers)
+{
+    PtyPeer peer(kPort);
+    TModThread master;
+    EXPECT_EQ(master.State(), StatePortNotOpened);
+    EXPECT_EQ(master.StatusText(), "ModMaster: Port not opened");
+    ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    EXPECT_TRUE(master.IsPortOpen());
+    EXPECT_EQ(master.PortNumber(), kPort);
+    EXPECT_EQ(master.StatusText(), "ModMaster: Idle");
+
+    EXPECT_TRUE(master.OpenPort(0, kSpeed9600, 0, 0, 0));  // 0 only closes
+    EXPECT_FALSE(master.IsPortOpen());
+    EXPECT_EQ(master.PortNumber(), 0);
+    EXPECT_EQ(master.LastPortNumber(), kPort);
+    EXPECT_EQ(master.State(), StatePortNotOpened);
+
+    // A port that does not open keeps its number and reports failure.
+    EXPECT_FALSE(master.OpenPort(kPort + 1, kSpeed9600, 0, 0, 0));
+    EXPECT_EQ(master.PortNumber(), kPort + 1);
+    EXPECT_FALSE(master.IsPortOpen());
+
+    // Transactions on a closed port fail without waiting.
+    std::uint8_t value[2];
+    EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionBusy);
+}
+
+TEST(ModthreadPort, OpenFirstFreePortWithNoPortLeavesNumberZero)
+{
+    testsupport::TempDir ports;
+    // Dangling links for every number hide the machine's own serial devices.
+    for (int n = 1; n <= 255; ++n)
+        ASSERT_EQ(::symlink("/nonexistent/tty", ports.file("COM" + std::to_string(n)).c_str()), 0);
+    ::setenv("SETWRIGHT_PORTS_DIR", ports.path().c_str(), 1);
+    TModThread master;
+    EXPECT_FALSE(master.OpenFirstFreePort());
+    EXPECT_EQ(master.PortNumber(), 0);
+    EXPECT_EQ(master.State(), StatePortNotOpened);
+    ::unsetenv("SETWRIGHT_PORTS_DIR");
+}
+
+TEST(ModthreadTransactions, ReadAndWriteInBothFramings)
+{
+    for (const int protocol : {ProtocolRtu, ProtocolAscii}) {
+        PtyPeer peer(kPort, protocol == ProtocolAscii);
+        peer.setResponder([protocol](const Frame& request, int) -> std::optional<Frame> {
+            if (protocol == ProtocolRtu) return registerDevice(request);
+            Frame binary = testsupport::decodeAscii(request);
+            binary.pop_back();
+            auto answer = registerDevice(withCrc(binary));
+            if (!answer) return std::nullopt;
+            answer->resize(answer->size() - 2);
+            return testsupport::asciiFrame(*answer);
+        });
+        OpenMaster open(protocol);
+        TModThread& master = open.master;
+
+        std::uint32_t value = 0;
+        ASSERT_EQ(master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&value), 1, 4, 0x1234), TransactionOk)
+            << master.TrafficLog();
+        EXPECT_EQ(value, 0x12341235u);  // the first register is the most significant
+        EXPECT_EQ(master.LastResult(), ResultSuccess);
+        EXPECT_EQ(master.LastResultText(), "Last Result: Success");
+        EXPECT_NE(master.TrafficLog().find(" S= "), std::string::npos);
+        EXPECT_NE(master.TrafficLog().find(" R= "), std::string::npos);
+        EXPECT_EQ(master.TrafficLog().substr(master.TrafficLog().size() - 9), "\r\nSuccess");
+
+        const std::uint16_t command = 20829;
+        ASSERT_EQ(master.WriteRegisters(reinterpret_cast<const std::uint8_t*>(&command), 1, 2, 25), TransactionOk);
+        const Frame sent = protocol == ProtocolRtu ? peer.requests().back() : testsupport::decodeAscii(peer.requests().back());
+        EXPECT_EQ(sent[7], 0x51);  // 20829 = 0x515D, high byte first
+        EXPECT_EQ(sent[8], 0x5D);
+        EXPECT_EQ(master.State(), StateIdle);
+    }
+}
+
+TEST(ModthreadTransactions, SilentDeviceUsesEveryTry)
+{
+    PtyPeer peer(kPort);
+    OpenMaster open;
+    TModThread& master = open.master;
+    master.SetResponseTimeout(100);
+    const auto start = Clock::now();
+    std::uint8_t value[4];
+    EXPECT_EQ(master.ReadRegisters(value, 1, 4, 165), TransactionFailed);
+    const auto elapsed = msSince(start);
+    EXPECT_EQ(master.LastResult(), ResultResponseTimeout);
+    EXPECT_EQ(master.TriesText(), "3");
+    const std::string log = master.TrafficLog();
+    EXPECT_EQ(countOf(log, " S= "), 3) << log;
+    EXPECT_EQ(countOf(log, "\r\nResponse timeout"), 3) << log;
+    EXPECT_EQ(countOf(log, "\r\n\r\n"), 2) << log;
+    EXPECT_EQ(peer.requests().size(), 3u);
+    // Three tries of the response time-out plus the turnaround, not more.
+    EXPECT_GE(elapsed, 3 * 100);
+    EXPECT_LT(elapsed, 3 * (100 + 12 + 60));
+    EXPECT_EQ(master.State(), StateIdle);
+}
+
+TEST(ModthreadTransactions, AnswersThatEndOrRepeatATry)
+{
+    struct Case {
+        const char* what;
+        std::function<std::optional<Frame>(const Frame&, int)> device;
+        bool write;
+        int returned, result, exception, requests;
+        const char* resultText;
+    };
+    const Case cases[] = {
+        {"read exception ends at once",
+         [](const Frame&, int) { return std::optional(withCrc({0x01, 0x83, 0x02})); }, false, TransactionFailed,
+         ResultReadException, 2, 1, "Last Result: Illegal data address (error code 2)"},
+        {"write exception ends at once",
+         [](const Frame&, int) { return std::optional(withCrc({0x01, 0x90, 0x06})); }, true, TransactionFailed,
+         ResultWriteException, 6, 1, "Last Result: Slave device busy (error code 6)"},
+        {"wrong slave is retried",
+         [](const Frame& r, int n) { return n == 1 ? registerDevice(Frame{0x09, r[1], r[2], r[3], r[4], r[5]}, 9) : registerDevice(r); },
+         false, TransactionOk, ResultSuccess, 0, 2, "Last Result: Success"},
+        {"corrupt answer is retried to the end",
+         [](const Frame&, int) { return std::optional(Frame{0x01, 0x03, 0x02, 0x00, 0x01, 0xDE, 0xAD}); }, false,
+         TransactionFailed, ResultStructureCorrupt, 0, 3, "Last Result: Structure corrupt"},
+    };
+    for (const auto& c : cases) {
+        PtyPeer peer(kPort);
+        peer.setResponder(c.device);
+        OpenMaster open;
+        TModThread& master = open.master;
+        std::uint8_t value[2] = {1, 0};
+        const int returned = c.write ? master.WriteRegisters(value, 1, 2, 25) : master.ReadRegisters(value, 1, 2, 100);
+        EXPECT_EQ(returned, c.returned) << c.what << "\n" << master.TrafficLog();
+        EXPECT_EQ(master.LastResult(), c.result) << c.what;
+        EXPECT_EQ(master.ExceptionCode(), c.exception) << c.what;
+        EXPECT_EQ(peer.requests().size(), static_cast<std::size_t>(c.requests)) << c.what;
+        EXPECT_EQ(master.LastResultText(), c.resultText) << c.what;
+    }
+}
+
+TEST(ModthreadTransactions, SecondCallWhileBusyReturnsAtOnce)
+{
+    PtyPeer peer(kPort);
+    OpenMaster open;
+    TModThread& master = open.master;
+    master.SetNumberOfTries(1);
+
+    int busyReturn = -1;
+    int resultBefore = -2, resultAfter = -2;
+    std::string busyLog;
+    // Runs from the event loop that keeps the window alive during the first read.
+    QTimer::singleShot(50, [&] {
+        resultBefore = master.LastResult();
+        std::uint8_t other[2];
+        busyReturn = master.ReadRegisters(other, 1, 2, 200);
+        resultAfter = master.LastResult();
+        busyLog = master.TrafficLog();
+    });
+    std::uint8_t value[2];
+    EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionFailed);
+    EXPECT_EQ(busyReturn, TransactionBusy);
+    EXPECT_EQ(resultBefore, ResultBusy);
+    EXPECT_EQ(resultAfter, resultBefore);
+    EXPECT_EQ(busyLog, "Modbus busy");
+    EXPECT_EQ(peer.requests().size(), 1u);
+}
+
+TEST(ModthreadTransactions, SpeedChangeCancelsTheWaitAndTheNextTryGoesOn)
+{
+    PtyPeer peer(kPort);
+    peer.setResponder([](const Frame& request, int n) { return n == 1 ? std::nullopt : registerDevice(request); });
+    OpenMaster open;
+    TModThread& master = open.master;
+    master.SetResponseTimeout(3000);
+    QTimer::singleShot(100, [&] { master.SetSpeedIndex(5); });
+    const auto start = Clock::now();
+    std::uint16_t value = 0;
+    EXPECT_EQ(master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&value), 1, 2, 100), TransactionOk)
+        << master.TrafficLog();
+    EXPECT_LT(msSince(start), 1500);  // far less than the 3 s the first try would have waited
+    EXPECT_EQ(value, 100);
+    EXPECT_EQ(peer.requests().size(), 2u);
+    EXPECT_EQ(peer.lineSpeed(), 19200);
+}
+
+TEST(ModthreadStatus, OnStatusRunsOnTheUserInterfaceThreadAndStrayInputIsRendered)
+{
+    PtyPeer peer(kPort);
+    peer.setResponder([](const Frame& request, int) { return registerDevice(request); });
+    TModThread master;
+    std::vector<std::string> statuses;
+    bool onUiThread = true;
+    master.SetOnStatus([&] {
+        onUiThread = onUiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+        statuses.push_back(master.StatusText());
+    });
+    std::string printed;
+    master.SetOnPrinterText([&](const std::string& text) { printed += text; });
+    master.SetProtocol(ProtocolRtu);
+    ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    std::uint16_t value = 0;
+    ASSERT_EQ(master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&value), 1, 2, 7), TransactionOk);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(onUiThread);
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "ModMaster: Sending"), statuses.end());
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "ModMaster: Receiving"), statuses.end());
+
+    peer.sendRaw({'O', 'K', '\r', '\n', 0x01});
+    const auto start = Clock::now();
+    while (printed.size() < 14 && msSince(start) < 2000) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_EQ(printed, "OK<CR><LF>\r\n<0x01>");
+}

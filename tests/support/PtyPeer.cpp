@@ -1,0 +1,145 @@
+#include "support/PtyPeer.h"
+
+#include "modbus/ModbusCodec.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+PtyPeer::PtyPeer(int portNumber, bool asciiFraming) : ascii_(asciiFraming)
+{
+    termios raw {};
+    ::cfmakeraw(&raw);
+    if (::openpty(&master_, &slave_, nullptr, &raw, nullptr) != 0) throw std::runtime_error("openpty failed");
+    // Keeping our own slave descriptor open means the master never sees a
+    // hang-up while the port under test is closed and reopened.
+    const std::string link = ports_.file("COM" + std::to_string(portNumber));
+    if (::symlink(::ptsname(master_), link.c_str()) != 0) throw std::runtime_error("symlink failed");
+    if (const char* old = std::getenv("SETWRIGHT_PORTS_DIR")) {
+        hadPortsDir_ = true;
+        previousPortsDir_ = old;
+    }
+    ::setenv("SETWRIGHT_PORTS_DIR", ports_.path().c_str(), 1);
+    stopFd_ = ::eventfd(0, EFD_CLOEXEC);
+    thread_ = std::thread([this] { serve(); });
+}
+
+PtyPeer::~PtyPeer()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(stopFd_, &one, sizeof one);
+    thread_.join();
+    ::close(stopFd_);
+    ::close(slave_);
+    ::close(master_);
+    if (hadPortsDir_) ::setenv("SETWRIGHT_PORTS_DIR", previousPortsDir_.c_str(), 1);
+    else ::unsetenv("SETWRIGHT_PORTS_DIR");
+}
+
+void PtyPeer::setResponder(Responder responder)
+{
+    std::lock_guard lock(mutex_);
+    responder_ = std::move(responder);
+}
+
+void PtyPeer::sendRaw(const Frame& bytes) { [[maybe_unused]] auto n = ::write(master_, bytes.data(), bytes.size()); }
+
+std::vector<Frame> PtyPeer::requests() const
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+bool PtyPeer::waitForRequests(std::size_t count, int timeoutMs) const
+{
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return requests_.size() >= count; });
+}
+
+int PtyPeer::lineSpeed() const
+{
+    termios tio {};
+    ::tcgetattr(slave_, &tio);
+    switch (::cfgetospeed(&tio)) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    default: return 0;
+    }
+}
+
+bool PtyPeer::frameComplete(const Frame& pending) const
+{
+    if (ascii_) return !pending.empty() && pending.back() == '\n';
+    // RTU: a whole request is recognised by its CRC.
+    return pending.size() >= 4 && modbus::ModbusCrc16(pending.data(), pending.size()) == 0;
+}
+
+void PtyPeer::serve()
+{
+    Frame pending;
+    for (;;) {
+        pollfd fds[2] = {{master_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
+        if (fds[1].revents & POLLIN) return;
+        if (!(fds[0].revents & POLLIN)) continue;
+        std::uint8_t chunk[600];
+        const ssize_t n = ::read(master_, chunk, sizeof chunk);
+        if (n <= 0) continue;
+        pending.insert(pending.end(), chunk, chunk + n);
+        if (!frameComplete(pending)) continue;
+
+        const Frame request = pending;
+        pending.clear();
+        Responder responder;
+        int number = 0;
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(request);
+            number = static_cast<int>(requests_.size());
+            responder = responder_;
+        }
+        changed_.notify_all();
+        if (!responder) continue;
+        if (const auto answer = responder(request, number)) sendRaw(*answer);
+    }
+}
+
+Frame withCrc(Frame frame)
+{
+    const auto crc = modbus::ModbusCrc16(frame.data(), frame.size());
+    frame.push_back(crc & 0xFF);
+    frame.push_back(crc >> 8);
+    return frame;
+}
+
+Frame asciiFrame(Frame binary)
+{
+    binary.push_back(modbus::ModbusLrc(binary.data(), binary.size()));
+    return modbus::EncodeAsciiFrame(binary.data(), binary.size());
+}
+
+Frame decodeAscii(const Frame& ascii)
+{
+    Frame copy = ascii;
+    std::size_t length = 0;
+    if (modbus::CheckFrame(modbus::ProtocolAscii, copy.data(), copy.size(), length) != 0) return {};
+    copy.resize(length);
+    return copy;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,64 @@
+// A scripted device on the far end of a pseudo-terminal. The master under test
+// opens it as COMn through a ports folder of links; the peer's thread reads
+// each request frame and answers with whatever the test's responder returns.
+#pragma once
+
+#include "support/TempDir.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+using Frame = std::vector<std::uint8_t>;
+
+class PtyPeer {
+public:
+    // Returns the answer to send, or nothing to stay silent.
+    using Responder = std::function<std::optional<Frame>(const Frame& request, int requestNumber)>;
+
+    explicit PtyPeer(int portNumber, bool asciiFraming = false);
+    ~PtyPeer();
+    PtyPeer(const PtyPeer&) = delete;
+    PtyPeer& operator=(const PtyPeer&) = delete;
+
+    void setResponder(Responder responder);
+    // Writes bytes towards the master at once, as stray input.
+    void sendRaw(const Frame& bytes);
+    std::vector<Frame> requests() const;
+    bool waitForRequests(std::size_t count, int timeoutMs) const;
+    // The speed the master set on its end of the line.
+    int lineSpeed() const;
+    const std::string& portsDirectory() const { return ports_.path(); }
+
+private:
+    void serve();
+    bool frameComplete(const Frame& pending) const;
+
+    TempDir ports_;
+    int master_ = -1;
+    int slave_ = -1;
+    int stopFd_ = -1;
+    bool ascii_ = false;
+    std::string previousPortsDir_;
+    bool hadPortsDir_ = false;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    Responder responder_;
+    std::vector<Frame> requests_;
+    std::thread thread_;
+};
+
+// RTU helpers for responders.
+Frame withCrc(Frame frame);
+Frame asciiFrame(Frame binary);
+// Decodes an ASCII request into its binary bytes (LRC included).
+Frame decodeAscii(const Frame& ascii);
+
+}  // namespace testsupport
