@@ -64,6 +64,13 @@ TModThread::TModThread(bool openFirstFreePort)
 
 TModThread::~TModThread()
 {
+    {
+        // Whoever attached the handlers may already be gone; closing must not call them.
+        std::lock_guard lock(mutex_);
+        onStatus_ = nullptr;
+        onTraffic_ = nullptr;
+        onPrinterText_ = nullptr;
+    }
     ClosePort();
     {
         std::lock_guard lock(mutex_);
