@@ -62,7 +62,7 @@ TEST(Device, VersionTextAndDefinitionKey)
     EXPECT_EQ(odd.getVersion(), 0);
 }
 
-TEST(Device, VersionTextIsCachedUntilReset)
+TEST(Device, VersionTextStaysCachedAcrossSetVersion)
 {
     Device device;
     device.setVersionText("01:00:00");
