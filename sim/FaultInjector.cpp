@@ -1,0 +1,43 @@
+#include "sim/FaultInjector.h"
+
+namespace sim {
+
+bool FaultInjector::admitRequest()
+{
+    ++requests_;
+    return settings_.silentAfter < 0 || requests_ <= settings_.silentAfter;
+}
+
+bool FaultInjector::shapeAnswer(Protocol, Bytes& message, std::string& note)
+{
+    ++answers_;
+    corruptPending_ = false;
+    if (due(answers_, settings_.dropEvery)) {
+        note = "dropped (fault)";
+        return false;
+    }
+    if (due(answers_, settings_.foreignSlaveEvery) && !message.empty()) {
+        // Another slave's address, never 0 and never ours.
+        message[0] = static_cast<std::uint8_t>(message[0] % 247 + 1);
+        note = "as slave " + std::to_string(message[0]) + " (fault)";
+    }
+    if (due(answers_, settings_.corruptEvery)) {
+        corruptPending_ = true;
+        note += note.empty() ? "checksum spoilt (fault)" : ", checksum spoilt";
+    }
+    return true;
+}
+
+void FaultInjector::spoilFrame(Protocol protocol, Bytes& frame) const
+{
+    if (corruptPending_) spoilChecksum(protocol, frame);
+}
+
+Bytes FaultInjector::garbage()
+{
+    Bytes out(1 + random_() % 4);
+    for (auto& b : out) b = static_cast<std::uint8_t>(random_() & 0xFF);
+    return out;
+}
+
+}  // namespace sim

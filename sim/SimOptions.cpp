@@ -1,0 +1,226 @@
+#include "sim/SimOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace sim {
+
+std::string LineConfig::text() const
+{
+    return std::to_string(speed) + " " + std::to_string(dataBits) + parity + std::to_string(stopBits) + " " +
+           (protocol == Protocol::Rtu ? "rtu" : "ascii") + " address " + std::to_string(address);
+}
+
+namespace {
+
+bool toNumber(const std::string& text, long long low, long long high, long long& out)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || n < low || n > high) return false;
+    out = n;
+    return true;
+}
+
+bool toRange(const std::string& text, RegisterRange& range)
+{
+    const auto dash = text.find('-');
+    long long first = 0;
+    long long last = 0;
+    if (dash == std::string::npos) {
+        if (!toNumber(text, 0, 65535, first)) return false;
+        last = first;
+    } else if (!toNumber(text.substr(0, dash), 0, 65535, first) || !toNumber(text.substr(dash + 1), 0, 65535, last) ||
+               last < first) {
+        return false;
+    }
+    range.first = static_cast<std::uint16_t>(first);
+    range.last = static_cast<std::uint16_t>(last);
+    return true;
+}
+
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::string& error)
+{
+    using Setter = std::function<bool(const std::string&)>;
+    auto number = [](long long low, long long high, auto& field) {
+        return Setter([low, high, &field](const std::string& v) {
+            long long n = 0;
+            if (!toNumber(v, low, high, n)) return false;
+            field = static_cast<std::remove_reference_t<decltype(field)>>(n);
+            return true;
+        });
+    };
+    auto text = [](std::string& field) {
+        return Setter([&field](const std::string& v) {
+            field = v;
+            return true;
+        });
+    };
+    const std::map<std::string, Setter> withValue = {
+        {"--model", text(o.model)},
+        {"--version", Setter([&o](const std::string& v) {
+             if (v.size() != 6 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+             o.version = v;
+             return true;
+         })},
+        {"--type", text(o.type)},
+        {"--serial", number(0, 4294967295LL, o.serial)},
+        {"--model-code", number(0, 65535, o.modelCode)},
+        {"--code-letter", Setter([&o](const std::string& v) {
+             if (v.size() != 1) return false;
+             o.codeLetter = v;
+             return true;
+         })},
+        {"--options", Setter([&o](const std::string& v) {
+             o.options = v;
+             o.optionsGiven = true;
+             return true;
+         })},
+        {"--library", text(o.library)},
+        {"--set", Setter([&o](const std::string& v) {
+             const auto eq = v.find('=');
+             if (eq == std::string::npos || eq == 0) return false;
+             o.presets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+             return true;
+         })},
+        {"--link", text(o.link)},
+        {"--address", number(1, 247, o.line.address)},
+        {"--protocol", Setter([&o](const std::string& v) {
+             if (v == "rtu") o.line.protocol = Protocol::Rtu;
+             else if (v == "ascii") o.line.protocol = Protocol::Ascii;
+             else return false;
+             return true;
+         })},
+        {"--speed", number(50, 4000000, o.line.speed)},
+        {"--stop-bits", number(1, 2, o.line.stopBits)},
+        {"--logbooks", text(o.logbooksFile)},
+        {"--write-protect", Setter([&o](const std::string& v) {
+             RegisterRange r;
+             if (!toRange(v, r)) return false;
+             o.writeProtected.push_back(r);
+             return true;
+         })},
+        {"--response-delay", number(0, 60000, o.responseDelayMs)},
+        {"--reset-silence", number(0, 60000, o.resetSilenceMs)},
+        {"--restart-silence", number(0, 60000, o.restartSilenceMs)},
+        {"--drop-every", number(0, 1000000, o.dropEvery)},
+        {"--corrupt-every", number(0, 1000000, o.corruptEvery)},
+        {"--foreign-slave-every", number(0, 1000000, o.foreignSlaveEvery)},
+        {"--idle-garbage", number(1, 60000, o.idleGarbageMs)},
+        {"--silent-after", number(0, 1000000000, o.silentAfter)},
+        {"--dump", text(o.dumpFile)},
+    };
+    const std::map<std::string, bool*> flags = {
+        {"--emulate-baud", &o.emulateBaud},
+        {"--verbose", &o.verbose},
+        {"--help", &o.help},
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        if (name == "--no-logbook-clearing" && !inlineValue) {
+            o.logbookClearing = false;
+            continue;
+        }
+        if (const auto f = flags.find(name); f != flags.end() && !inlineValue) {
+            *f->second = true;
+            continue;
+        }
+        const auto s = withValue.find(name);
+        if (s == withValue.end()) {
+            error = "unknown option " + args[i];
+            return false;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (!s->second(value)) {
+            error = "bad value for " + name + ": " + value;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string effectiveOptionText(const SimOptions& o)
+{
+    if (o.optionsGiven || o.type.empty()) return o.options;
+    // The same cut the program makes: what follows the model part "X-P-".
+    const auto p = o.type.find('-');
+    if (p != std::string::npos && p + 3 < o.type.size()) return o.type.substr(p + 3);
+    return {};
+}
+
+std::string effectiveType(const SimOptions& o)
+{
+    if (!o.type.empty()) return o.type;
+    return o.options.empty() ? o.model : o.model + "-" + o.options;
+}
+
+std::string effectiveCodeLetter(const SimOptions& o)
+{
+    if (!o.codeLetter.empty()) return o.codeLetter;
+    const std::string type = effectiveType(o);
+    return type.empty() ? std::string() : type.substr(0, 1);
+}
+
+std::string usageText()
+{
+    return R"(usage: setwright-sim [options]
+A simulated field instrument serving Modbus RTU/ASCII on a pseudo-terminal.
+The first line on stdout is "port: /dev/pts/N".
+
+Identity and model
+  --model NAME            model designation (default S482-P)
+  --version NNNNNN        firmware version, six digits (default: newest in the library)
+  --type TEXT             type designation with options (default: model-options)
+  --serial N              serial number (default 1)
+  --model-code N          model code at register 160 (default 0)
+  --code-letter C         code letter at register 4608 (default: first letter of the type)
+  --options TEXT          option text such as EL-TA (default: taken from --type)
+  --library DIR           model library folder holding cfg/ (default: lib/ beside or above the program)
+  --set NAME=VALUE        start a parameter at VALUE instead of its default (repeatable)
+Line
+  --address N             slave address 1..247 (default 1)
+  --protocol rtu|ascii    framing (default rtu)
+  --speed N               bit/s (default 9600)
+  --stop-bits 1|2         (default 1)
+  --link PATH             also make PATH a symbolic link to the port (removed on exit)
+Behaviour
+  --logbooks FILE         logbooks from FILE instead of generated ones
+  --no-logbook-clearing   register 8224 is not held
+  --write-protect A[-B]   writes to registers A..B answer exception 6 (repeatable)
+  --reset-silence MS      silence after a factory reset (default 3000)
+  --restart-silence MS    silence after a restart (default 2000)
+  --emulate-baud          delay each answer by its time on the wire
+  --response-delay MS     extra delay before each answer
+Faults
+  --drop-every N          leave every Nth answer out
+  --corrupt-every N       spoil the checksum of every Nth answer
+  --foreign-slave-every N answer every Nth request as another slave
+  --idle-garbage MS       send a few random bytes every MS while idle
+  --silent-after N        stop answering after N requests
+Observability
+  --verbose               one traffic line per request on stderr
+  --dump FILE             write "NAME = value" lines on exit and on SIGUSR1
+)";
+}
+
+}  // namespace sim

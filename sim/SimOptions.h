@@ -1,0 +1,68 @@
+// Command line of setwright-sim.
+#pragma once
+
+#include "sim/LineConfig.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sim {
+
+struct RegisterRange {
+    std::uint16_t first = 0;
+    std::uint16_t last = 0;
+};
+
+struct SimOptions {
+    // Identity and model.
+    std::string model = "S482-P";
+    std::string version;    // six digits; empty: the newest the library has for the model
+    std::string type;       // empty: model plus the option text
+    std::uint32_t serial = 1;
+    std::uint16_t modelCode = 0;
+    std::string codeLetter; // empty: first character of the type designation
+    std::string options;    // option text such as EL-TA
+    bool optionsGiven = false;
+    std::string library;    // empty: the lib/ folder beside (or above) the executable
+    std::vector<std::pair<std::string, std::string>> presets;  // --set NAME=VALUE
+
+    // Line.
+    LineConfig line;
+    std::string link;
+
+    // Behaviour and realism.
+    std::string logbooksFile;
+    bool logbookClearing = true;
+    std::vector<RegisterRange> writeProtected;
+    bool emulateBaud = false;
+    int responseDelayMs = 0;
+    int resetSilenceMs = 3000;
+    int restartSilenceMs = 2000;
+
+    // Faults.
+    int dropEvery = 0;
+    int corruptEvery = 0;
+    int foreignSlaveEvery = 0;
+    int idleGarbageMs = 0;
+    long silentAfter = -1;
+
+    // Observability.
+    bool verbose = false;
+    std::string dumpFile;
+
+    bool help = false;
+};
+
+// Fills `options` from the arguments; false with a message for the user on a bad argument.
+bool parseOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+std::string usageText();
+
+// The type designation and option text the device reports, filled in from
+// each other when only one was given.
+std::string effectiveType(const SimOptions& options);
+std::string effectiveOptionText(const SimOptions& options);
+std::string effectiveCodeLetter(const SimOptions& options);
+
+}  // namespace sim

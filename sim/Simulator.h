@@ -1,0 +1,66 @@
+// The running simulator: the pseudo-terminal, the device behind it, and the
+// loop that waits in poll() for requests, signals and its own timers.
+#pragma once
+
+#include "sim/DeviceModel.h"
+#include "sim/FaultInjector.h"
+#include "sim/PtyLine.h"
+#include "sim/RequestFramer.h"
+#include "sim/SimOptions.h"
+
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// The whole program: parses the arguments, serves until SIGINT or SIGTERM.
+int runSimulator(int argc, char** argv);
+
+// Builds the device from the options and the model library.
+bool buildDevice(const SimOptions& options, const std::string& executablePath, DeviceModel& device,
+                 std::string& description, std::string& error);
+
+// Milliseconds that `bytes` characters take on the wire.
+int wireTimeMs(std::size_t bytes, const LineConfig& line);
+
+class Simulator {
+public:
+    Simulator(const SimOptions& options, DeviceModel& device);
+    // Opens the port (and the link); false with a message.
+    bool open(std::string& error);
+    const std::string& portPath() const { return pty_.slavePath(); }
+    // Serves until SIGINT or SIGTERM; SIGINT, SIGTERM and SIGUSR1 must be
+    // blocked in the calling thread and delivered through `signalFd`.
+    void serve(int signalFd);
+    void writeDump();
+
+private:
+    struct PendingAnswer {
+        bool active = false;
+        Bytes frame;
+        Millis due = 0;
+        Reply reply;
+        std::string traffic;
+        bool dropped = false;
+    };
+
+    void readLine(Millis now);
+    void takeFrames(Millis now);
+    void handleFrame(const ReceivedFrame& frame, Millis now);
+    void finishAnswer(Millis now);
+    void applyAfterAnswer(const Reply& reply, Millis now);
+    void configureFramer();
+    int nextTimeout(Millis now) const;
+    void trace(const std::string& line) const;
+
+    SimOptions options_;
+    DeviceModel& device_;
+    PtyLine pty_;
+    RequestFramer framer_;
+    FaultInjector faults_;
+    PendingAnswer pending_;
+    Millis silentUntil_ = 0;
+    Millis nextGarbage_ = 0;
+};
+
+}  // namespace sim
