@@ -1,0 +1,333 @@
+// Soundness of the model library the program ships (lib/cfg): every model of
+// every firmware version its files serve loads through FileManager with its
+// label file, and its parameter lines, registers, menus, choice lists and
+// notes fit together.
+#include "definitions/Filemanagerclass.h"
+#include "definitions/Stringhelperclass.h"
+#include "platform/ProgramDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string libraryRoot = SETWRIGHT_SOURCE_DIR;
+const std::string definitionDir = libraryRoot + "/lib/cfg/dev/";
+
+// One definition file and one firmware version of its VERSION list.
+struct LibraryCase {
+    std::string fileName;  // e.g. S482-P_030700.cfg
+    std::string id;        // ID header
+    std::string version;   // six digits
+};
+
+void PrintTo(const LibraryCase& c, std::ostream* os) { *os << c.fileName << " firmware " << c.version; }
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string headerValue(const std::string& line)
+{
+    std::string value = line.substr(line.find('=') + 1);
+    return value.substr(0, value.find(';'));
+}
+
+std::vector<LibraryCase> libraryCases()
+{
+    std::vector<LibraryCase> cases;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(definitionDir))
+        if (entry.is_regular_file() && entry.path().extension() == ".cfg")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+        std::ifstream in(definitionDir + name);
+        std::string line, id;
+        std::vector<std::string> versions;
+        while (std::getline(in, line)) {
+            if (startsWith(line, "ID=")) id = headerValue(line);
+            if (startsWith(line, "VERSION=")) versions = stringhelper::split(headerValue(line), ",");
+        }
+        for (const auto& version : versions) cases.push_back({name, id, version});
+        if (versions.empty()) cases.push_back({name, id, ""});
+    }
+    return cases;
+}
+
+std::string caseName(const testing::TestParamInfo<LibraryCase>& info)
+{
+    std::string name = info.param.fileName.substr(0, info.param.fileName.find('.')) + "_fw" + info.param.version;
+    for (auto& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+// Registers the program addresses by number; a parameter may be one of them
+// only where it is that register on purpose.
+bool isFixedRegister(std::int32_t reg)
+{
+    return reg == 13 || reg == 25 || reg == 81 || reg == 269 || (reg >= 160 && reg <= 174) ||
+           (reg >= 4608 && reg <= 4640) || (reg >= 8192 && reg <= 8224);
+}
+const std::map<std::string, std::int32_t> identityRegisters = {
+    {"SWVERSION", 162}, {"SERIALNO", 165}, {"UNITTYPE", 4616}};
+
+const std::set<std::string> headerKeys = {"ID", "IMAGE", "FLAGS", "BRAND", "VERSION"};
+const std::set<std::string> optionCodes = {"EG", "EL", "TP", "TA", "ZP", "ZL", "ZU", "ZR", "ZV", "CX"};
+const std::set<std::string> unitWords = {"pulses", "pulse", "seconds", "%", "Kelvin", "/16", "ms (default 15 ms)"};
+
+bool isHeaderKey(const std::string& key) { return headerKeys.count(key) > 0 || startsWith(key, "DESC"); }
+
+std::int32_t number(const std::string& field) { return stringhelper::textToLong(field); }
+
+class LibraryModel : public testing::TestWithParam<LibraryCase> {
+protected:
+    void SetUp() override
+    {
+        platform::setProgramDirectory(libraryRoot);
+        const LibraryCase& c = GetParam();
+        fm = FileManager(c.id, "", c.version, error);
+        lists = FileManager::readLists();
+        for (const auto& [key, fields] : fm.getParameters())
+            if (!isHeaderKey(key)) params[key] = fields;
+        for (const auto& [numberKey, fields] : fm.getMenus()) menuTitles[numberKey] = fields.at(0);
+    }
+    void TearDown() override { platform::setProgramDirectory(""); }
+
+    std::string menuTitleOf(const std::string& name) const
+    {
+        auto it = menuTitles.find(number(params.at(name).at(3)));
+        return it == menuTitles.end() ? "" : it->second;
+    }
+
+    FileManager fm;
+    std::string error;
+    FieldMap lists;
+    FieldMap params;
+    std::map<std::int32_t, std::string> menuTitles;
+};
+
+TEST_P(LibraryModel, LoadsThisFileWithItsLabels)
+{
+    const LibraryCase& c = GetParam();
+    ASSERT_FALSE(c.version.empty()) << c.fileName << " lists no firmware version";
+    EXPECT_EQ(error, "");
+    const std::string path = fm.getDefinitionPath();
+    EXPECT_EQ(path.substr(path.size() - c.fileName.size()), c.fileName)
+        << "firmware " << c.version << " is served by another file";
+    const std::string stem = c.fileName.substr(0, c.fileName.find('_'));
+    EXPECT_EQ(fm.getId(), stem);
+    EXPECT_FALSE(fm.getImage().empty());
+    EXPECT_FALSE(fm.getBrand().empty());
+    EXPECT_FALSE(fm.getDescriptions().empty());
+    for (const auto& flag : stringhelper::split(fm.getFlags(), "-")) EXPECT_TRUE(optionCodes.count(flag)) << flag;
+}
+
+TEST_P(LibraryModel, ParameterLinesAreComplete)
+{
+    EXPECT_GE(params.size(), 80u);
+    EXPECT_LE(params.size(), 250u);
+    std::set<std::string> kinds;
+    for (const auto& [name, fields] : params) {
+        SCOPED_TRACE(name);
+        ASSERT_GE(fields.size(), 10u);
+        ASSERT_LE(fields.size(), 11u);
+        for (int i : {1, 2, 3, 6, 7, 8, 9})
+            EXPECT_TRUE(std::all_of(fields[i].begin(), fields[i].end(), ::isdigit)) << "field " << i;
+        const std::int32_t size = number(fields[2]);
+        const bool isFloat = number(fields[7]) != 0;
+        const bool isText = fields.size() == 11 && number(fields[10]) != 0;
+        EXPECT_GE(size, 1);
+        if (isFloat) {
+            EXPECT_EQ(size, 4);
+        } else if (isText) {
+            EXPECT_LE(size, 16);
+        } else {
+            EXPECT_LE(size, 8);
+        }
+        if (!isFloat && !isText) {
+            EXPECT_TRUE(fields[4][0] == '-' || std::isdigit(static_cast<unsigned char>(fields[4][0])));
+        }
+        kinds.insert(isFloat ? "float" : isText ? "text" : "integer");
+        EXPECT_TRUE(menuTitles.count(number(fields[3]))) << "menu " << fields[3] << " is not defined";
+        const std::string& list = fields[5];
+        EXPECT_TRUE(list == "fill" || lists.count(list)) << "list " << list << " is not defined";
+        if (list != "fill") {
+            EXPECT_FALSE(isFloat || isText) << "a choice value is an index";
+        }
+    }
+    EXPECT_TRUE(kinds.count("integer"));
+    EXPECT_TRUE(kinds.count("float") || kinds.count("text"));
+}
+
+TEST_P(LibraryModel, RegistersDoNotOverlap)
+{
+    std::map<std::int32_t, std::string> owner;
+    for (const auto& [name, fields] : params) {
+        const std::int32_t address = number(fields[1]);
+        const std::int32_t registers = (number(fields[2]) + 1) / 2;
+        if (address == 0) continue;
+        for (std::int32_t reg = address; reg < address + registers; ++reg) {
+            if (isFixedRegister(reg)) {
+                auto it = identityRegisters.find(name);
+                EXPECT_TRUE(it != identityRegisters.end() && it->second == address)
+                    << name << " uses the fixed register " << reg;
+            }
+            auto [it, fresh] = owner.emplace(reg, name);
+            EXPECT_TRUE(fresh) << name << " and " << it->second << " share register " << reg;
+        }
+    }
+}
+
+TEST_P(LibraryModel, EveryParameterHasAPlaceOnItsPage)
+{
+    std::map<std::int32_t, int> countOfMenu;
+    for (const auto& [name, fields] : params) ++countOfMenu[number(fields[3])];
+    for (const auto& [name, fields] : params) {
+        const std::int32_t position = number(fields[8]);
+        EXPECT_LT(position, countOfMenu[number(fields[3])]) << name << " would never be placed";
+    }
+    // A linearization point's position is its point number; the factor pairs
+    // with the frequency through the character after "FREQ".
+    for (const auto& [name, fields] : params) {
+        if (!startsWith(name, "FREQ")) continue;
+        const std::string factor = "MFACT" + name.substr(4, 1);
+        ASSERT_TRUE(params.count(factor)) << name << " has no factor " << factor;
+        EXPECT_EQ(name.size(), 5u) << name << " would pair by its fifth character only";
+        EXPECT_EQ(params.at(factor).at(8), fields[8]);
+        EXPECT_EQ(params.at(factor).at(3), fields[3]);
+        EXPECT_EQ(menuTitleOf(name), "Linearization");
+        EXPECT_EQ(number(fields[2]), 6) << "a point is a 6-byte pair";
+    }
+}
+
+TEST_P(LibraryModel, LabelsNameParametersThatAlwaysExist)
+{
+    const auto labels = fm.getLabels();
+    EXPECT_FALSE(labels.empty());
+    for (const auto& [name, fields] : labels) {
+        SCOPED_TRACE("LBL-" + name);
+        ASSERT_GE(fields.size(), 3u);
+        ASSERT_TRUE(fields[0] == "VAL" || fields[0] == "UNIT");
+        std::vector<std::string> ids;
+        for (size_t i = 2; i < fields.size(); ++i)
+            if (fields[i] != "0") ids.push_back(fields[i]);
+        ASSERT_FALSE(ids.empty());
+        const std::string& target = ids[0];
+        ASSERT_TRUE(params.count(target)) << target << " is not a parameter";
+        // A note on a parameter that an option can remove would show a
+        // "Param not found" message on every refresh of a device without it.
+        const std::string title = menuTitleOf(target);
+        EXPECT_FALSE(title == "Datalogging" || title == "Pressure" || title == "Temperature" || title == "Formula");
+        EXPECT_FALSE(startsWith(target, "ZU") || startsWith(target, "NZL") || startsWith(target, "COM"));
+        if (number(params.at(target).at(3)) == 10) {
+            for (const char* prefix : {"TA", "TP", "EG", "EL"}) EXPECT_FALSE(startsWith(target, prefix));
+        }
+        if (fields[0] == "VAL") {
+            if (ids.size() >= 2) {
+                EXPECT_TRUE(params.count(ids[1])) << "decimals from " << ids[1];
+            }
+            continue;
+        }
+        if (target == "ERRORS" || target == "BATCHMODE") continue;
+        for (size_t k = 1; k < ids.size(); ++k) {
+            if (unitWords.count(ids[k])) continue;
+            if (ids[k] == "mult") {
+                ASSERT_LT(k + 1, ids.size()) << "mult needs a parameter after it";
+                continue;
+            }
+            ASSERT_TRUE(params.count(ids[k])) << ids[k] << " is neither a unit word nor a parameter";
+            EXPECT_NE(params.at(ids[k]).at(5), "fill") << ids[k] << " gives its unit through its choices";
+        }
+    }
+}
+
+// The page rules move unit settings to fixed choice indexes; the lists must
+// carry the matching markers there.
+TEST_P(LibraryModel, ChoiceListsMatchTheRulesThatIndexThem)
+{
+    struct Expect {
+        const char* parameter;
+        std::size_t index;
+        const char* marker;
+    };
+    const Expect expectations[] = {
+        {"TOTALUNIT", 1, "v-"},        {"TOTALUNIT", 7, "m-"},        {"FLOWRATEUNIT", 2, "v-"},
+        {"FLOWRATEUNIT", 13, "m-"},    {"KFACTFLOWMTRUNIT", 1, "v-"}, {"KFACTFLOWMTRUNIT", 7, "m-"},
+        {"COMSPEED", 3, "9600"},       {"COMSPEED", 4, "-"},
+    };
+    for (const auto& e : expectations) {
+        if (!params.count(e.parameter)) continue;
+        SCOPED_TRACE(e.parameter);
+        const auto& items = lists.at(params.at(e.parameter).at(5));
+        ASSERT_GT(items.size(), e.index);
+        EXPECT_TRUE(startsWith(items[e.index], e.marker)) << items[e.index];
+    }
+    const std::pair<const char*, std::size_t> lengths[] = {{"PULSEFREQ", 13}, {"COMSPEED", 9}, {"FLOWMTRAUTOKUNIT", 3}};
+    for (const auto& [parameter, length] : lengths) {
+        if (params.count(parameter)) {
+            EXPECT_EQ(lists.at(params.at(parameter).at(5)).size(), length) << parameter;
+        }
+    }
+    // The data-logging page shows every setting but the clocks as a choice set.
+    for (const auto& [name, fields] : params) {
+        if (menuTitleOf(name) != "Datalogging" || startsWith(name, "LOGDAI") || name == "LOGTIME" || name == "LOGDATE")
+            continue;
+        EXPECT_TRUE(lists.count(fields[5])) << name << " needs choices on the data-logging page";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LibraryModel, testing::ValuesIn(libraryCases()), caseName);
+
+// What the library as a whole must offer.
+TEST(Library, OffersTheModelsTheProgramKnowsByName)
+{
+    const auto cases = libraryCases();
+    std::set<std::string> ids, files;
+    std::map<std::string, int> filesOfModel;
+    size_t longestVersionList = 0;
+    std::map<std::string, size_t> versionsOfFile;
+    for (const auto& c : cases) {
+        ids.insert(c.id);
+        if (files.insert(c.fileName).second) ++filesOfModel[c.id];
+        ++versionsOfFile[c.fileName];
+    }
+    for (const auto& [file, count] : versionsOfFile) longestVersionList = std::max(longestVersionList, count);
+    EXPECT_GE(ids.size(), 6u);
+    EXPECT_TRUE(ids.count("S482-P"));
+    EXPECT_TRUE(ids.count("T263-P"));
+    for (char series : {'R', 'S', 'T'})
+        EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return id[0] == series; }))
+            << "no model of series " << series;
+    EXPECT_TRUE(std::any_of(filesOfModel.begin(), filesOfModel.end(), [](const auto& m) { return m.second >= 2; }))
+        << "no model with two firmware files";
+    EXPECT_GE(longestVersionList, 2u) << "no file serves several firmware versions";
+}
+
+TEST(Library, ListsFileDefinesEveryListOnceAndNonEmpty)
+{
+    std::ifstream in(libraryRoot + "/lib/cfg/lists.ini");
+    ASSERT_TRUE(in.good());
+    std::set<std::string> seen;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!startsWith(line, "LI-")) continue;
+        const std::string name = line.substr(3, line.find('=') - 3);
+        EXPECT_TRUE(seen.insert(name).second) << name << " is defined twice; only the first counts";
+        EXPECT_EQ(line.find(",,"), std::string::npos) << name << ": an empty item would shift the indexes";
+        EXPECT_FALSE(stringhelper::split(line.substr(line.find('=') + 1), ",").empty()) << name;
+    }
+    EXPECT_FALSE(seen.count("fill")) << "fill is the program's empty list";
+}
+
+}  // namespace
