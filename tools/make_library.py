@@ -3,6 +3,8 @@
 files in lib/cfg/dev/lbl/ and the choice lists in lib/cfg/lists.ini.
 
 Run from anywhere:  /usr/bin/python3 tools/make_library.py
+With --pictures it also draws the unit and series pictures in img/units/
+(needs ImageMagick's convert).
 The generated files are committed; edit the tables below and run it again.
 
 Reading the tables
@@ -22,6 +24,7 @@ NNNNNN and later.
 
 import math
 import os
+import subprocess
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -778,7 +781,32 @@ def write_model(model, versions):
     return len(params)
 
 
+SERIES_COLOURS = {"r": "#8c2f39", "s": "#1f5f8b", "t": "#2e7d4f"}
+
+
+def draw(path, size, colour, text, pointsize):
+    """One plain picture with ImageMagick's convert."""
+    subprocess.run(["convert", "-size", size, f"xc:{colour}", "-fill", "white", "-gravity", "center",
+                    "-pointsize", str(pointsize), "-annotate", "0", text, path], check=True)
+
+
+def write_pictures():
+    """Unit pictures for the identification area and the series pictures of
+    the offline dialog, in img/units/."""
+    units = os.path.join(ROOT, "img", "units")
+    os.makedirs(units, exist_ok=True)
+    for model in MODELS:
+        colour = SERIES_COLOURS[model["id"][0].lower()]
+        draw(os.path.join(units, model["image"]), "167x167", colour, model["id"], 26)
+    for letter, colour in SERIES_COLOURS.items():
+        draw(os.path.join(units, f"{letter}-series-selected.jpg"), "105x105", colour, letter.upper(), 64)
+        draw(os.path.join(units, f"{letter}-series-offline.jpg"), "105x105", "#9a9a9a", letter.upper(), 64)
+    draw(os.path.join(units, "all-series.jpg"), "167x167", "#3a3a3a", "R  S  T", 36)
+
+
 def main():
+    if "--pictures" in sys.argv:
+        write_pictures()
     os.makedirs(LBL, exist_ok=True)
     for folder in (DEV, LBL):
         for entry in os.listdir(folder):
