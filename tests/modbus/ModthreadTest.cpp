@@ -1,6 +1,7 @@
 #include "modbus/Modthread.h"
 #include "modbus/TimingTables.h"
 #include "support/PtyPeer.h"
+#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -314,4 +315,22 @@ TEST(ModthreadStatus, OnStatusRunsOnTheUserInterfaceThreadAndStrayInputIsRendere
         loop.exec();
     }
     EXPECT_EQ(printed, "OK<CR><LF>\r\n<0x01>");
+}
+
+TEST(ModthreadPort, VanishedAdapterIsReportedWithTheSystemText)
+{
+    testsupport::ScriptedMessages messages;
+    PtyPeer peer(kPort);
+    OpenMaster open;
+    TModThread& master = open.master;
+    peer.hangUp();
+    std::uint8_t value[2];
+    EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionFailed);
+    EXPECT_EQ(master.LastResult(), ResultSendingError);
+    EXPECT_EQ(master.TrafficLog().substr(master.TrafficLog().size() - 15), "\r\nSending error");
+    const auto shown = messages.shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().title, "ModThread WriteFile - GetLastError");
+    EXPECT_EQ(shown.front().text, std::strerror(EIO));
+    EXPECT_EQ(master.State(), StateIdle);
 }

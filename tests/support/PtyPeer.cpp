@@ -35,14 +35,26 @@ PtyPeer::PtyPeer(int portNumber, bool asciiFraming) : ascii_(asciiFraming)
 
 PtyPeer::~PtyPeer()
 {
+    hangUp();
+    ::close(stopFd_);
+    if (hadPortsDir_) ::setenv("SETWRIGHT_PORTS_DIR", previousPortsDir_.c_str(), 1);
+    else ::unsetenv("SETWRIGHT_PORTS_DIR");
+}
+
+void PtyPeer::stopServing()
+{
+    if (!thread_.joinable()) return;
     const std::uint64_t one = 1;
     [[maybe_unused]] auto n = ::write(stopFd_, &one, sizeof one);
     thread_.join();
-    ::close(stopFd_);
-    ::close(slave_);
-    ::close(master_);
-    if (hadPortsDir_) ::setenv("SETWRIGHT_PORTS_DIR", previousPortsDir_.c_str(), 1);
-    else ::unsetenv("SETWRIGHT_PORTS_DIR");
+}
+
+void PtyPeer::hangUp()
+{
+    stopServing();
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+    slave_ = master_ = -1;
 }
 
 void PtyPeer::setResponder(Responder responder)

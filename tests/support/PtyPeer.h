@@ -33,12 +33,15 @@ public:
     void sendRaw(const Frame& bytes);
     std::vector<Frame> requests() const;
     bool waitForRequests(std::size_t count, int timeoutMs) const;
+    // The far end goes away, as an unplugged adapter does.
+    void hangUp();
     // The speed the master set on its end of the line.
     int lineSpeed() const;
     const std::string& portsDirectory() const { return ports_.path(); }
 
 private:
     void serve();
+    void stopServing();
     bool frameComplete(const Frame& pending) const;
 
     TempDir ports_;
