@@ -290,17 +290,18 @@ int DeviceModel::runCommand(std::uint16_t address, std::uint16_t value, Reply& r
 
 // The low byte selects totals: bit 0 the grand total, bit 1 the compensated
 // total, bit 2 the batch compensated total; all bits set clear every total.
+// Totals are the read-only counters with TOTAL in their name; the settings
+// that carry the word (units, decimals, K-factors) are writable and stay.
 void DeviceModel::clearTotals(std::uint16_t mask)
 {
     if (mask == 0) return;
     const bool all = (mask & 0xFF) == 0xFF;
     for (const auto& p : setup_.parameters) {
-        if (p.isText || p.address <= 0) continue;
+        if (p.isText || p.address <= 0 || p.access != 0 || p.name.find("TOTAL") == std::string::npos) continue;
         const bool grand = p.name.rfind("GRANDTOTAL", 0) == 0;
         const bool comp = p.name.rfind("TOTALCOMP", 0) == 0;
         const bool batch = p.name.rfind("TOTALBCOMP", 0) == 0;
-        const bool anyTotal = grand || p.name.rfind("TOTAL", 0) == 0;
-        if ((grand && (mask & 0x01)) || (comp && (mask & 0x02)) || (batch && (mask & 0x04)) || (all && anyTotal)) {
+        if (all || (grand && (mask & 0x01)) || (comp && (mask & 0x02)) || (batch && (mask & 0x04))) {
             store_.setNumber(p, 0);
         }
     }

@@ -1,0 +1,67 @@
+// The command line and the identity it implies.
+#include "sim/SimOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SimOptionsTest, ParsesEveryKindOfOption)
+{
+    sim::SimOptions o;
+    std::string error;
+    ASSERT_TRUE(sim::parseOptions({"--model", "S482-P", "--version=030700", "--serial", "12345", "--protocol", "ascii",
+                                   "--speed", "19200", "--stop-bits", "2", "--address", "7", "--write-protect",
+                                   "3000-3009", "--set", "TAG=AB", "--verbose", "--no-logbook-clearing",
+                                   "--drop-every", "3"},
+                                  o, error))
+        << error;
+    EXPECT_EQ(o.version, "030700");
+    EXPECT_EQ(o.serial, 12345u);
+    EXPECT_EQ(o.line.text(), "19200 8N2 ascii address 7");
+    ASSERT_EQ(o.writeProtected.size(), 1u);
+    EXPECT_EQ(o.writeProtected[0].last, 3009);
+    EXPECT_EQ(o.presets[0].second, "AB");
+    EXPECT_TRUE(o.verbose);
+    EXPECT_FALSE(o.logbookClearing);
+    EXPECT_EQ(o.dropEvery, 3);
+}
+
+TEST(SimOptionsTest, RejectsBadValues)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--version", "30700"}, {"--protocol", "tcp"}, {"--stop-bits", "3"}, {"--address", "0"},
+        {"--serial", "x"},      {"--set", "=1"},        {"--write-protect", "9-3"}, {"--frobnicate"},
+        {"--model"},
+    };
+    for (const auto& args : bad) {
+        sim::SimOptions o;
+        std::string error;
+        EXPECT_FALSE(sim::parseOptions(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(SimOptionsTest, TypeAndOptionsFollowFromEachOther)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* type;
+        const char* options;
+        const char* letter;
+    } cases[] = {
+        {{"--model", "S482-P"}, "S482-P", "", "S"},
+        {{"--model", "S482-P", "--options", "EL-TA"}, "S482-P-EL-TA", "EL-TA", "S"},
+        {{"--model", "S482-P", "--type", "S482-P-ZU"}, "S482-P-ZU", "ZU", "S"},
+        {{"--model", "X12-P", "--type", "X12-P", "--code-letter", "X"}, "X12-P", "", "X"},
+    };
+    for (const auto& c : cases) {
+        sim::SimOptions o;
+        std::string error;
+        ASSERT_TRUE(sim::parseOptions(c.args, o, error)) << error;
+        EXPECT_EQ(sim::effectiveType(o), c.type);
+        EXPECT_EQ(sim::effectiveOptionText(o), c.options);
+        EXPECT_EQ(sim::effectiveCodeLetter(o), c.letter);
+    }
+}
+
+}  // namespace

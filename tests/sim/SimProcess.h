@@ -1,0 +1,43 @@
+// Runs setwright-sim as a child process for one test and always stops it.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace simtest {
+
+class SimProcess {
+public:
+    // Starts the simulator with `args` and waits for its "port:" line.
+    explicit SimProcess(const std::vector<std::string>& args, int timeoutMs = 10000);
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    bool started() const { return !port_.empty(); }
+    const std::string& port() const { return port_; }
+    // Everything the simulator wrote to stderr so far.
+    std::string errors() const;
+    // The next stdout line beginning with `prefix`, or "" after the time-out.
+    std::string waitLine(const std::string& prefix, int timeoutMs = 5000);
+    // Asks for a dump (SIGUSR1), waits until it is written and returns it.
+    std::string dump(const std::string& dumpPath, int timeoutMs = 5000);
+    // SIGTERM and a bounded wait; returns the exit status (-1 when it had to be killed).
+    int stop(int timeoutMs = 5000);
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string outBuffer_;
+    std::string errPath_;
+    std::string port_;
+};
+
+std::string readFile(const std::string& path);
+// The "NAME = value" line of a dump, or "<missing>".
+std::string dumpValue(const std::string& dump, const std::string& name);
+// The shipped library of the source tree.
+std::string shippedLibrary();
+
+}  // namespace simtest
