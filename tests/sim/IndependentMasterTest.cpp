@@ -1,6 +1,6 @@
 // Masters that are not ours, pymodbus (RTU and ASCII) and mbpoll (RTU), talk
 // to the simulator playing the shipped S482-P.
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The simulator as a process on its pseudo-terminal, driven with raw frames:
 // line matching, line changes, commands, logbooks, faults and timing.
 #include "RawMaster.h"
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
