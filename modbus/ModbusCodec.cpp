@@ -171,8 +171,12 @@ int CheckFrame(int protocol, std::uint8_t* buffer, std::size_t length, std::size
     return ResultSuccess;
 }
 
-int ValidateReadResponse(const Expected& request, std::uint8_t* buffer, std::size_t length,
-                         std::size_t& binaryLength, std::uint8_t& exceptionCode)
+namespace {
+
+// The checks every response starts with, in their order: a sound frame from
+// the slave asked, not an exception, with the function code asked.
+int checkResponseHead(const Expected& request, std::uint8_t* buffer, std::size_t length, std::size_t& binaryLength,
+                      std::uint8_t& exceptionCode, int exceptionResult)
 {
     exceptionCode = 0;
     if (CheckFrame(request.protocol, buffer, length, binaryLength) != ResultSuccess) return ResultStructureCorrupt;
@@ -180,9 +184,19 @@ int ValidateReadResponse(const Expected& request, std::uint8_t* buffer, std::siz
     if (buffer[0] != request.slave) return ResultWrongSlave;
     if (buffer[1] == (request.functionCode | 0x80)) {
         exceptionCode = buffer[2];
-        return ResultReadException;
+        return exceptionResult;
     }
     if (buffer[1] != request.functionCode) return ResultWrongFunction;
+    return ResultSuccess;
+}
+
+}  // namespace
+
+int ValidateReadResponse(const Expected& request, std::uint8_t* buffer, std::size_t length,
+                         std::size_t& binaryLength, std::uint8_t& exceptionCode)
+{
+    if (const int head = checkResponseHead(request, buffer, length, binaryLength, exceptionCode, ResultReadException))
+        return head;
     const int byteCount = buffer[2];
     const int q = request.registerCount;
     if (request.mode != ModeKV850 && byteCount != 2 * q && byteCount != 2 * q - 1) return ResultWrongByteCount;
@@ -197,14 +211,8 @@ int ValidateReadResponse(const Expected& request, std::uint8_t* buffer, std::siz
 int ValidateWriteResponse(const Expected& request, std::uint8_t* buffer, std::size_t length,
                           std::size_t& binaryLength, std::uint8_t& exceptionCode)
 {
-    exceptionCode = 0;
-    if (CheckFrame(request.protocol, buffer, length, binaryLength) != ResultSuccess) return ResultStructureCorrupt;
-    if (buffer[0] != request.slave) return ResultWrongSlave;
-    if (buffer[1] == (request.functionCode | 0x80)) {
-        exceptionCode = buffer[2];
-        return ResultWriteException;
-    }
-    if (buffer[1] != request.functionCode) return ResultWrongFunction;
+    if (const int head = checkResponseHead(request, buffer, length, binaryLength, exceptionCode, ResultWriteException))
+        return head;
     if (buffer[2] != (request.startRegister >> 8) || buffer[3] != (request.startRegister & 0xFF))
         return ResultWrongRegister;
     // Too short to hold the quantity field ahead of the checksum.

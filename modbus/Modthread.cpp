@@ -449,10 +449,11 @@ bool TModThread::OpenPort(int portNumber, int speedIndex, int dataBitsIndex, int
     {
         std::lock_guard lock(mutex_);
         portNumber_ = portNumber;
-        speedIndex_ = speedIndex;
-        dataBitsIndex_ = dataBitsIndex;
-        parityIndex_ = parityIndex;
-        stopBitsIndex_ = stopBitsIndex;
+        // An index outside its list keeps the setting in use rather than reading past the list.
+        if (speedIndex >= 0 && speedIndex < kSpeedCount) speedIndex_ = speedIndex;
+        if (dataBitsIndex >= 0 && dataBitsIndex <= 1) dataBitsIndex_ = dataBitsIndex;
+        if (parityIndex >= 0 && parityIndex <= 2) parityIndex_ = parityIndex;
+        if (stopBitsIndex >= 0 && stopBitsIndex <= 1) stopBitsIndex_ = stopBitsIndex;
         tryCount_ = 0;
     }
     if (portNumber == 0) return true;
@@ -553,45 +554,20 @@ void TModThread::applyTimeouts()
     totalTimeout_ = responseTimeout_;
 }
 
-void TModThread::SetSpeedIndex(int index)
+void TModThread::setLineIndex(int& field, int index, int last)
 {
-    if (index < 0 || index >= kSpeedCount) return;
+    if (index < 0 || index > last) return;
     {
         std::lock_guard lock(mutex_);
-        speedIndex_ = index;
+        field = index;
     }
     lineSettingChanged();
 }
 
-void TModThread::SetDataBitsIndex(int index)
-{
-    if (index < 0 || index > 1) return;
-    {
-        std::lock_guard lock(mutex_);
-        dataBitsIndex_ = index;
-    }
-    lineSettingChanged();
-}
-
-void TModThread::SetParityIndex(int index)
-{
-    if (index < 0 || index > 2) return;
-    {
-        std::lock_guard lock(mutex_);
-        parityIndex_ = index;
-    }
-    lineSettingChanged();
-}
-
-void TModThread::SetStopBitsIndex(int index)
-{
-    if (index < 0 || index > 1) return;
-    {
-        std::lock_guard lock(mutex_);
-        stopBitsIndex_ = index;
-    }
-    lineSettingChanged();
-}
+void TModThread::SetSpeedIndex(int index) { setLineIndex(speedIndex_, index, kSpeedCount - 1); }
+void TModThread::SetDataBitsIndex(int index) { setLineIndex(dataBitsIndex_, index, 1); }
+void TModThread::SetParityIndex(int index) { setLineIndex(parityIndex_, index, 2); }
+void TModThread::SetStopBitsIndex(int index) { setLineIndex(stopBitsIndex_, index, 1); }
 
 void TModThread::SetProtocol(int protocol)
 {

@@ -136,6 +136,7 @@ private:
     void applyLineSettings();  // with the mutex held
     void applyTimeouts();      // with the mutex held
     void lineSettingChanged();
+    void setLineIndex(int& field, int index, int last);
     void appendTraffic(const std::string& text);
     void publishTraffic();
     void postToUserInterface(std::function<void()> call);

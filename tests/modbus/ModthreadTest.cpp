@@ -120,6 +120,12 @@ TEST(ModthreadPort, OpenCloseAndPortNumbers)
     EXPECT_EQ(master.LastPortNumber(), kPort);
     EXPECT_EQ(master.State(), StatePortNotOpened);
 
+    // Indexes outside their lists keep the settings in use.
+    ASSERT_TRUE(master.OpenPort(kPort, 99, -1, 7, 2));
+    EXPECT_EQ(master.SpeedIndex(), kSpeed9600);
+    EXPECT_EQ(master.ParityIndex(), 0);
+    EXPECT_EQ(peer.lineSpeed(), 9600);
+
     // A port that does not open keeps its number and reports failure.
     EXPECT_FALSE(master.OpenPort(kPort + 1, kSpeed9600, 0, 0, 0));
     EXPECT_EQ(master.PortNumber(), kPort + 1);
