@@ -371,7 +371,13 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             appendTraffic("\r\nError");
             return TransactionFailed;
         }
-        if (state != StateResponseReceived) continue;  // cancelled: try again
+        if (state != StateResponseReceived) {
+            // Cancelled by a line-setting change: try again, and should no try be
+            // left, the transaction ends as aborted, never as a success.
+            std::lock_guard lock(mutex_);
+            lastResult_ = ResultAborted;
+            continue;
+        }
 
         appendTraffic("\r\n" + clockText() + " R= " + FrameText(protocol, response, responseLength));
         std::uint8_t exception = 0;

@@ -291,6 +291,21 @@ TEST(ModthreadTransactions, SpeedChangeCancelsTheWaitAndTheNextTryGoesOn)
     EXPECT_EQ(peer.lineSpeed(), 19200);
 }
 
+TEST(ModthreadTransactions, CancelledLastTryEndsAsAborted)
+{
+    PtyPeer peer(kPort);
+    OpenMaster open;
+    TModThread& master = open.master;
+    master.SetNumberOfTries(1);
+    master.SetResponseTimeout(3000);
+    QTimer::singleShot(50, [&] { master.SetStopBitsIndex(1); });
+    std::uint8_t value[2];
+    EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionFailed);
+    EXPECT_EQ(master.LastResult(), ResultAborted);
+    EXPECT_EQ(master.LastResultText(), "Last Result: Aborted");
+    EXPECT_EQ(master.State(), StateIdle);
+}
+
 TEST(ModthreadStatus, OnStatusRunsOnTheUserInterfaceThreadAndStrayInputIsRendered)
 {
     PtyPeer peer(kPort);
