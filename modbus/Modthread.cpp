@@ -266,6 +266,15 @@ void TModThread::publishTraffic()
     if (onTraffic_) onTraffic_(log);
 }
 
+int TModThread::guardMs(std::size_t requestBytes) const
+{
+    // The guard catches a worker that never answers. A response time-out set
+    // near or above it, or a long request on a slow line, is no such case.
+    std::lock_guard lock(mutex_);
+    const int wireMs = static_cast<int>(requestBytes * 12 * 1000 / kSpeeds[speedIndex_]);
+    return std::max(kGuardMs, wireMs + charTime_ + 10 + totalTimeout_ + 1000);
+}
+
 int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, int size, std::uint16_t startRegister,
                          std::uint16_t extraWord)
 {
@@ -342,7 +351,8 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             appendTraffic("\r\nSending error");
             return TransactionFailed;
         }
-        const bool delivered = waitFor([&] { return state_ != StateSending && state_ != StateReceiving; }, kGuardMs);
+        const bool delivered =
+            waitFor([&] { return state_ != StateSending && state_ != StateReceiving; }, guardMs(request.size()));
         int state = 0;
         {
             std::lock_guard lock(mutex_);

@@ -126,6 +126,7 @@ private:
     int transact(bool write, std::uint8_t* buffer, std::uint8_t slave, int size, std::uint16_t startRegister,
                  std::uint16_t extraWord);
     bool send(const Bytes& frame);
+    int guardMs(std::size_t requestBytes) const;
     void run();
     void idleDrain(std::unique_lock<std::mutex>& lock);
     void turnAround(std::unique_lock<std::mutex>& lock);

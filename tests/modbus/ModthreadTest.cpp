@@ -208,6 +208,20 @@ TEST(ModthreadTransactions, SilentDeviceUsesEveryTry)
     EXPECT_EQ(master.State(), StateIdle);
 }
 
+TEST(ModthreadTransactions, LongResponseTimeoutIsNotCutByTheGuard)
+{
+    PtyPeer peer(kPort);
+    OpenMaster open;
+    TModThread& master = open.master;
+    master.SetNumberOfTries(1);
+    master.SetResponseTimeout(5400);
+    const auto start = Clock::now();
+    std::uint8_t value[2];
+    EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionFailed);
+    EXPECT_EQ(master.LastResult(), ResultResponseTimeout) << master.TrafficLog();
+    EXPECT_GE(msSince(start), 5400);
+}
+
 TEST(ModthreadTransactions, AnswersThatEndOrRepeatATry)
 {
     struct Case {
