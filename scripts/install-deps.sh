@@ -9,8 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libudev-dev
-  python3 python3-pymodbus python3-serial mbpoll socat
-  xvfb xauth locales
+  python3 python3-pymodbus python3-serial python3-serial-asyncio mbpoll socat
+  xvfb xauth locales fonts-dejavu-core
 )
 
 missing=()
@@ -23,7 +23,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
 
 # The number-text tests run once under a locale that writes "," as decimal separator.
