@@ -203,17 +203,19 @@ bool SerialPort::applyLineSettings(const LineSettings& settings, int& error, std
     return true;
 }
 
-bool SerialPort::currentLineSettings(LineSettings& settings) const
+bool lineSettingsOf(int fd, LineSettings& settings)
 {
     termios tio {};
-    if (fd_ < 0 || ::tcgetattr(fd_, &tio) != 0) return false;
+    if (fd < 0 || ::tcgetattr(fd, &tio) != 0) return false;
     settings.baud = baudOf(::cfgetospeed(&tio));
-    if (settings.baud == 0) settings.baud = readCustomBaud(fd_);
+    if (settings.baud == 0) settings.baud = readCustomBaud(fd);
     settings.dataBits = (tio.c_cflag & CSIZE) == CS7 ? 7 : 8;
     settings.parity = !(tio.c_cflag & PARENB) ? 'N' : (tio.c_cflag & PARODD) ? 'O' : 'E';
     settings.stopBits = (tio.c_cflag & CSTOPB) ? 2 : 1;
     return true;
 }
+
+bool SerialPort::currentLineSettings(LineSettings& settings) const { return lineSettingsOf(fd_, settings); }
 
 void SerialPort::setRts(bool raised)
 {

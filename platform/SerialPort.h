@@ -25,6 +25,9 @@ enum class RtsControl {
 
 enum class ReadOutcome { Complete, TimedOut, Interrupted, Error };
 
+// The line settings a terminal device holds now. False when `fd` is no terminal.
+bool lineSettingsOf(int fd, LineSettings& settings);
+
 class SerialPort {
 public:
     SerialPort();

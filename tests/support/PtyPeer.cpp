@@ -1,6 +1,7 @@
 #include "support/PtyPeer.h"
 
 #include "modbus/ModbusCodec.h"
+#include "platform/SerialPort.h"
 
 #include <cerrno>
 #include <chrono>
@@ -79,19 +80,8 @@ bool PtyPeer::waitForRequests(std::size_t count, int timeoutMs) const
 
 int PtyPeer::lineSpeed() const
 {
-    termios tio {};
-    ::tcgetattr(slave_, &tio);
-    switch (::cfgetospeed(&tio)) {
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
-    }
+    platform::LineSettings settings;
+    return platform::lineSettingsOf(slave_, settings) ? settings.baud : 0;
 }
 
 bool PtyPeer::frameComplete(const Frame& pending) const
