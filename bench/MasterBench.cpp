@@ -81,6 +81,8 @@ int main(int argc, char** argv)
     std::printf("line: %d bit/s 8N1 %s, T1 %d ms, inter-character time-out %d ms\n", kSpeeds[speedIndex],
                 ascii ? "ASCII" : "RTU", master.CharTime(), master.IntervalTimeout());
 
+    // Let start-up work (first events, page faults of new threads) settle first.
+    runEventLoopFor(500);
     const double idleStart = cpuSeconds();
     runEventLoopFor(idleSeconds * 1000);
     const double idleCpu = cpuSeconds() - idleStart;

@@ -19,6 +19,7 @@ using namespace std::chrono_literals;
 
 constexpr int kGuardMs = 5000;
 constexpr auto kIdlePoll = 50ms;
+constexpr int kIdleFallbackMs = 1000;
 constexpr char kParityLetters[] = {'N', 'E', 'O'};
 
 std::string clockText()
@@ -90,8 +91,12 @@ void TModThread::run()
         if (state_ == StatePortNotOpened || state_ == StateIdle) {
             const int waitedIn = state_;
             const auto woken = [&] { return wake_ || terminate_ || state_ != waitedIn; };
-            if (waitedIn == StateIdle) workerWake_.wait_for(lock, kIdlePoll, woken);
-            else workerWake_.wait(lock, woken);
+            if (waitedIn == StateIdle) {
+                if (!(portOpen_ && runFlag_ == 2 && !woken() && waitOnIdleLine(lock)))
+                    workerWake_.wait_for(lock, kIdlePoll, woken);
+            } else {
+                workerWake_.wait(lock, woken);
+            }
             wake_ = false;
             if (terminate_) break;
         }
@@ -114,6 +119,20 @@ void TModThread::run()
         }
         }
     }
+}
+
+bool TModThread::waitOnIdleLine(std::unique_lock<std::mutex>& lock)
+{
+    // Sleeps until stray input arrives or a caller interrupts, instead of
+    // waking every 50 ms to look. Callers interrupt with the mutex held after
+    // changing the state, and the interrupt is cleared here with the mutex
+    // held before the state is looked at again, so no wake-up is lost.
+    lock.unlock();
+    const platform::WaitOutcome outcome = port_.waitForInput(kIdleFallbackMs);
+    lock.lock();
+    port_.clearInterrupt();
+    // A line that hung up reports itself at once, again and again: fall back to timed polling.
+    return outcome != platform::WaitOutcome::HungUp;
 }
 
 void TModThread::idleDrain(std::unique_lock<std::mutex>&)
@@ -427,6 +446,7 @@ bool TModThread::send(const Bytes& frame)
         }
         writing_ = true;
         setState(StateSending);
+        port_.interrupt();  // the idle worker sleeps on the line
         port_.purgeInput();
         if (rtsByHand_) port_.setRts(true);
     }

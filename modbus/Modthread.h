@@ -128,6 +128,7 @@ private:
     bool send(const Bytes& frame);
     int guardMs(std::size_t requestBytes) const;
     void run();
+    bool waitOnIdleLine(std::unique_lock<std::mutex>& lock);
     void idleDrain(std::unique_lock<std::mutex>& lock);
     void turnAround(std::unique_lock<std::mutex>& lock);
     void receive(std::unique_lock<std::mutex>& lock);

@@ -325,6 +325,17 @@ ReadOutcome SerialPort::readFrame(std::uint8_t* buffer, std::size_t capacity, in
     return ReadOutcome::Complete;
 }
 
+WaitOutcome SerialPort::waitForInput(int timeoutMs)
+{
+    if (fd_ < 0) return WaitOutcome::HungUp;
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, timeoutMs);
+    if (ready <= 0) return WaitOutcome::TimedOut;
+    if (fds[1].revents & POLLIN) return WaitOutcome::Interrupted;
+    if (fds[0].revents & POLLIN) return WaitOutcome::Input;
+    return WaitOutcome::HungUp;
+}
+
 void SerialPort::interrupt()
 {
     const std::uint64_t one = 1;

@@ -24,6 +24,7 @@ enum class RtsControl {
 };
 
 enum class ReadOutcome { Complete, TimedOut, Interrupted, Error };
+enum class WaitOutcome { Input, Interrupted, TimedOut, HungUp };
 
 // The line settings a terminal device holds now. False when `fd` is no terminal.
 bool lineSettingsOf(int fd, LineSettings& settings);
@@ -61,7 +62,9 @@ public:
     // without another one, or `totalMs` passed in all; interrupt() ends it early.
     ReadOutcome readFrame(std::uint8_t* buffer, std::size_t capacity, int totalMs, int intervalMs,
                           std::size_t& count, int& error);
-    // Makes a running or the next readFrame() return Interrupted; safe from any thread.
+    // Blocks until input arrives, interrupt() is called or `timeoutMs` passes.
+    WaitOutcome waitForInput(int timeoutMs);
+    // Makes a running or the next readFrame() or waitForInput() return Interrupted; safe from any thread.
     void interrupt();
     // Forgets an interrupt that no read has consumed.
     void clearInterrupt();
