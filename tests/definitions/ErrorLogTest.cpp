@@ -1,26 +1,11 @@
 #include "definitions/Filemanagerclass.h"
 
+#include "FixedClock.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-namespace {
-
-std::tm march9()
-{
-    std::tm time{};
-    time.tm_year = 2024 - 1900;
-    time.tm_mon = 2;
-    time.tm_mday = 9;
-    time.tm_hour = 13;
-    time.tm_min = 45;
-    time.tm_sec = 7;
-    return time;
-}
-
-}  // namespace
 
 TEST(ErrorLog, HeaderAndLinesAreByteExact)
 {

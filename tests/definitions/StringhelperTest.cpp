@@ -1,5 +1,7 @@
 #include "definitions/Stringhelperclass.h"
 
+#include "FixedClock.h"
+
 #include <gtest/gtest.h>
 
 using namespace stringhelper;
@@ -64,13 +66,7 @@ TEST(StringHelperIntegers, IntToTextAndTextToLong)
 
 TEST(StringHelperDates, FixedClockGivesBothPatterns)
 {
-    std::tm time{};
-    time.tm_year = 2024 - 1900;
-    time.tm_mon = 2;
-    time.tm_mday = 9;
-    time.tm_hour = 13;
-    time.tm_min = 45;
-    time.tm_sec = 7;
+    std::tm time = march9();
     EXPECT_EQ(dateTimeText(time), "2024-03-09 13:45:07");
     EXPECT_EQ(fileStampText(time), "20240309-134507");
 
