@@ -639,6 +639,12 @@ void TModThread::SetNumberOfTries(int tries)
     numberOfTries_ = std::max(1, tries);
 }
 
+void TModThread::SetWrittenTiming(bool on)
+{
+    std::lock_guard lock(mutex_);
+    writtenTiming_ = on;
+}
+
 #define SETWRIGHT_GETTER(type, name, field) \
     type TModThread::name() const           \
     {                                       \
@@ -655,6 +661,7 @@ SETWRIGHT_GETTER(int, CommMode, commMode_)
 SETWRIGHT_GETTER(int, ResponseTimeout, responseTimeout_)
 SETWRIGHT_GETTER(int, RtuTimeout, rtuTimeout_)
 SETWRIGHT_GETTER(int, NumberOfTries, numberOfTries_)
+SETWRIGHT_GETTER(bool, WrittenTiming, writtenTiming_)
 SETWRIGHT_GETTER(int, State, state_)
 SETWRIGHT_GETTER(int, LastResult, lastResult_)
 SETWRIGHT_GETTER(int, ExceptionCode, exceptionCode_)

@@ -79,6 +79,10 @@ public:
     void SetResponseTimeout(int ms);
     void SetRtuTimeout(int ms);
     void SetNumberOfTries(int tries);
+    // false (the default): an answer is taken the moment it forms a complete
+    // frame. true: the long turnaround and the closing silence of the old
+    // timing, for a device that needs them.
+    void SetWrittenTiming(bool on);
 
     int SpeedIndex() const;
     int DataBitsIndex() const;
@@ -89,6 +93,7 @@ public:
     int ResponseTimeout() const;
     int RtuTimeout() const;
     int NumberOfTries() const;
+    bool WrittenTiming() const;
     int State() const;
     int LastResult() const;
     int ExceptionCode() const;
@@ -168,6 +173,7 @@ private:
     int responseTimeout_ = 500;
     int rtuTimeout_ = 0;
     int numberOfTries_ = 3;
+    bool writtenTiming_ = false;
     int charTime_ = 2;
     int frameGap_ = 5;
     int intervalTimeout_ = 50;
