@@ -45,6 +45,7 @@ void DataController::moveFrom(DataController& other) noexcept
     sessionMode = other.sessionMode;
     fileManager = std::move(other.fileManager);
     cancelRequested = other.cancelRequested;
+    reportedLabelRules = std::move(other.reportedLabelRules);
     other.parameters.clear();
     other.parameterIndex.clear();
 }
