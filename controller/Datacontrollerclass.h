@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,23 @@ public:
 
     // Replaces the progress window by a new one for a read (true) or a write.
     ProgressView& CreateProgressDialog(int menuCount, bool readMode);
+    // Model set-up (ModelSetup.cpp). Expects a freshly reset controller: the
+    // records are appended, not replaced. False with the file error in `message`.
+    bool LoadModelDefinition(const std::string& model, const std::string& typeDesignation,
+                             const std::string& version, std::string& message);
+    void FillChoiceLists();
+    // The definition of the device's model, type and version, and the option
+    // flags its FLAGS allow; a missing file leaves every flag cleared.
+    void LoadModelHeader();
+
+    // What the library folder offers (ModelListings.cpp); each file is read at most once per call.
+    std::vector<std::string> ListModelNames();
+    std::vector<std::string> ListDefinitionStems();
+    std::string FindModelKeyById(const std::string& id);
+    std::vector<std::string> ListFirmwareVersions(const std::string& modelKey);
+
+    // Value and unit notes of every label rule (Notes.cpp).
+    void ComputeNotes();
 
     std::map<std::string, Parameter*> parameterIndex;
     std::vector<Parameter*> parameters;
@@ -114,6 +132,8 @@ public:
     int deviceOperationDepth = 0;
     // How long the device may stay silent after reset, restart, shelf mode or clearing totals.
     int settlingMs = 4000;
+    // Label rules whose missing target was already reported since the model was set up.
+    std::set<std::size_t> reportedLabelRules;
 
 private:
     void moveFrom(DataController& other) noexcept;
