@@ -98,6 +98,9 @@ void TEConfigForm::buildActions()
     mainMenuToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     mainMenuToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     mainMenuToolBar->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
+    QFont captions = mainMenuToolBar->font();
+    captions.setPixelSize(11);
+    mainMenuToolBar->setFont(captions);
     addToolBar(Qt::TopToolBarArea, mainMenuToolBar);
 
     auto tool = [this](QAction*& action, const char* name, const char* caption, int picture, const char* hint,

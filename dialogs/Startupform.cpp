@@ -103,6 +103,8 @@ TStartUpForm::TStartUpForm(QWidget* owner, int brandNumber, const std::string& v
     timerStartup = new QTimer(this);
     timerStartup->setObjectName("timerStartup");
     timerStartup->setInterval(kStartupMilliseconds);
+    // A coarse timer may fire a little early; the splash must stay its full second.
+    timerStartup->setTimerType(Qt::PreciseTimer);
     connect(timerStartup, &QTimer::timeout, this, &TStartUpForm::timerStartupTimer);
 
     FormCreate();
