@@ -1,6 +1,6 @@
 // Draws the pictures the program ships under img/: the brand's icons and
 // logos, the tool bar glyphs, the home page icons, the Modbus lights and the
-// result pictures. The files are committed; run this again after changing a
+// device command pictures. The files are committed; run this again after changing a
 // drawing:
 //   cmake --build build --target setwright-draw-pictures
 //   QT_QPA_PLATFORM=offscreen build/tools/pictures/setwright-draw-pictures img
@@ -464,18 +464,6 @@ void factoryReset(QPainter& p)
     circularArrow(p, QPointF(16, 16), 14, kBrandOrange);
 }
 
-void commResult(QPainter& p, bool success)
-{
-    badge(p, QPointF(16, 16), 14, success ? kGreen : kRed,
-          [success](QPainter& q) {
-              q.scale(2.4, 2.4);
-              if (success)
-                  check(q, 2.6);
-              else
-                  cross(q, 2.2);
-          });
-}
-
 // The Modbus state light: a lit bead, or a dark one when the port is closed.
 void light(QPainter& p, const QColor& colour)
 {
@@ -668,8 +656,6 @@ int main(int argc, char** argv)
         {"restartdevice.bmp", restartDevice},        {"factoryreset.bmp", factoryReset},
     };
     for (const auto& [name, draw] : home) ok &= save(onWhite(glyph(draw)), img + "/icons/" + name, "bmp");
-    ok &= save(glyph([](QPainter& p) { commResult(p, true); }, 48), img + "/icons/comm_success.png", "png");
-    ok &= save(glyph([](QPainter& p) { commResult(p, false); }, 48), img + "/icons/comm_error.png", "png");
 
     const std::pair<const char*, QColor> lights[] = {
         {"light-off", QColor(60, 60, 60)}, {"light-green", kGreen}, {"light-yellow", kYellow}, {"light-red", kRed}};
