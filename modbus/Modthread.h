@@ -100,6 +100,8 @@ public:
     int PortNumber() const;
     int LastPortNumber() const;
     bool IsPortOpen() const;
+    // errno of the last OpenPort that failed (ENOENT when no device answers to the number); 0 after a success.
+    int LastOpenError() const;
     bool RtsByHand() const;
 
     // Derived timing of the line as applied.
@@ -160,6 +162,7 @@ private:
     platform::SerialPort port_;
     int portNumber_ = 0;
     int lastPortNumber_ = 0;
+    int lastOpenError_ = 0;
     bool portOpen_ = false;
     bool rtsByHand_ = false;
     int runFlag_ = 0;  // 2 port in use by the worker, 1 the closer asks it to let go, 0 let go
