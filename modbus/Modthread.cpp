@@ -509,7 +509,7 @@ bool TModThread::OpenPort(int portNumber, int speedIndex, int dataBitsIndex, int
         portOpen_ = true;
         applyTimeouts();
     }
-    lineSettingChanged();
+    lineSettingChanged(false);
     {
         std::lock_guard lock(mutex_);
         runFlag_ = 2;
@@ -560,14 +560,14 @@ bool TModThread::OpenFirstFreePort()
     return false;
 }
 
-void TModThread::lineSettingChanged()
+void TModThread::lineSettingChanged(bool cancelRunning)
 {
     LineError failure;
     {
         std::lock_guard lock(mutex_);
         if (!portOpen_) return;
     }
-    CancelTransaction();
+    if (cancelRunning) CancelTransaction();
     {
         std::lock_guard lock(mutex_);
         const platform::LineSettings wanted{kSpeeds[speedIndex_], kParityLetters[parityIndex_],

@@ -144,7 +144,8 @@ private:
     void updateStatusTexts();  // with the mutex held
     void applyLineSettings();  // with the mutex held
     void applyTimeouts();      // with the mutex held
-    void lineSettingChanged();
+    // A freshly opened port has no transaction to cancel, and no result to spoil.
+    void lineSettingChanged(bool cancelRunning = true);
     void setLineIndex(int& field, int index, int last);
     void appendTraffic(const std::string& text);
     void publishTraffic();

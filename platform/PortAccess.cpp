@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <grp.h>
 #include <sys/stat.h>
 
@@ -15,8 +16,12 @@ std::string owningGroup(const std::string& devicePath)
     return group && group->gr_name ? group->gr_name : std::to_string(st.st_gid);
 }
 
-std::string openFailureAdvice(const std::string& devicePath, int error)
+std::string openFailureAdvice(const std::string& path, int error)
 {
+    // Name the device itself, not a link in the ports folder that leads to it.
+    std::error_code failed;
+    const auto target = std::filesystem::canonical(path, failed);
+    const std::string devicePath = failed ? path : target.string();
     switch (error) {
     case 0:
         return {};
@@ -31,6 +36,8 @@ std::string openFailureAdvice(const std::string& devicePath, int error)
     }
     case EBUSY:
         return devicePath + " is in use by another program. Close the port there, then Connect again.";
+    case ENOTTY:
+        return devicePath + " is no serial line.";
     case ENOENT:
     case ENODEV:
     case ENXIO:
