@@ -356,7 +356,10 @@ std::string DeviceModel::dumpText() const
     logbooks_.addValues(state);
     auto list = [](const std::vector<std::uint16_t>& v) {
         std::string s;
-        for (const auto x : v) s += (s.empty() ? "" : ",") + std::to_string(x);
+        for (const auto x : v) {
+            if (!s.empty()) s += ',';
+            s += std::to_string(x);
+        }
         return s;
     };
     state["device.address"] = std::to_string(line_.address);
