@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Fields = std::vector<std::string>;
 
 namespace {
@@ -262,4 +265,27 @@ TEST(FileManagerRead, CommentOnlyLabelFileLoadsWithoutLabels)
     const FileManager files("S482-P", "", "030700", error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(files.getLabels().empty());
+}
+
+TEST(FileManagerRead, FifoOrDeviceUnderALibraryNameIsAFileThatDoesNotOpen)
+{
+    LibraryFolder lib;
+    // Scanned for version 030700: the FIFO and the device are skipped, the real file serves.
+    lib.definition("S482-P_030600.cfg", "ID=S482-P;\nVERSION=030600,030700;\n10=General\n");
+    lib.label("S482-P_030600_lbls.cfg", minimalLabels);
+    ASSERT_EQ(::mkfifo((lib.devFolder() + "S482-P_010000.cfg").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (lib.devFolder() + "S482-P_020000.cfg").c_str()), 0);
+    ASSERT_EQ(::mkfifo((lib.devFolder() + "lbl/S482-P_030500_lbls.cfg").c_str(), 0600), 0);
+    lib.definition("S482-P_030500.cfg", "ID=S482-P;\n10=General\n");
+
+    std::string error;
+    const FileManager scanned("S482-P", "", "030700", error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(scanned.getDefinitionPath(), lib.devFolder() + "S482-P_030600.cfg");
+
+    const FileManager fifoLabels("S482-P", "", "030500", error);
+    EXPECT_EQ(error, FileManager::labelFileNotFound);
+
+    const FileManager device("S482-P", "", "020000", error);
+    EXPECT_EQ(error, FileManager::deviceFileNotFound);
 }
