@@ -107,6 +107,22 @@ TEST(FileManagerRead, ReadsHeaderMenusAndParametersOfAnExactFile)
     EXPECT_EQ(parameters.count("10"), 0u);
 }
 
+TEST(FileManagerRead, MenuLinesAreThoseBeginningWithOneTwoOrThree)
+{
+    LibraryFolder lib;
+    lib.definition("S482-P_030700.cfg",
+                   "0=Zero\n1=One\n20=Twenty\n35=Thirty-five\n3=Three,x\n4=Four\n9=Nine\n-1=Minus\n");
+    lib.label("S482-P_030700_lbls.cfg", minimalLabels);
+    std::string error;
+    const FileManager files("S482-P", "", "030700", error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(files.getMenus(), (std::map<std::int32_t, Fields>{
+                                    {1, {"One"}}, {3, {"Three", "x"}}, {20, {"Twenty"}}, {35, {"Thirty-five"}}}));
+    const auto parameters = files.getParameters();
+    for (const char* key : {"0", "4", "9", "-1"}) EXPECT_EQ(parameters.count(key), 1u) << key;
+    for (const char* key : {"1", "3", "20", "35"}) EXPECT_EQ(parameters.count(key), 0u) << key;
+}
+
 TEST(FileManagerRead, IdleModeLineChangesTheIdHeader)
 {
     LibraryFolder lib;
