@@ -79,7 +79,7 @@ std::string caseName(const testing::TestParamInfo<LibraryCase>& info)
 // only where it is that register on purpose.
 bool isFixedRegister(std::int32_t reg)
 {
-    return reg == 13 || reg == 25 || reg == 81 || reg == 269 || (reg >= 160 && reg <= 174) ||
+    return reg == 2 || reg == 3 || reg == 13 || reg == 25 || reg == 81 || reg == 269 || (reg >= 160 && reg <= 174) ||
            (reg >= 4608 && reg <= 4640) || (reg >= 8192 && reg <= 8224);
 }
 const std::map<std::string, std::int32_t> identityRegisters = {

@@ -90,6 +90,7 @@ TEST_F(DeviceModelTest, IdentityRegistersAnswerWithTheGivenIdentity)
         {160, 1, {482}},
         {162, 2, {0, 30700}},
         {165, 2, {0, 12345}},
+        {2, 2, {0, 12345}},
         {173, 1, {1}},
         {4608, 1, {'X'}},
     };
@@ -101,6 +102,16 @@ TEST_F(DeviceModelTest, IdentityRegistersAnswerWithTheGivenIdentity)
     EXPECT_EQ(textOf(answer(readRequest(1, 4617, 16))), "EL-ZU");
     // Texts travel in natural order, first character in the high byte.
     EXPECT_EQ(registersOf(answer(readRequest(1, 4616, 2))), (std::vector<std::uint16_t>{0x5831, 0x322D}));
+}
+
+TEST_F(DeviceModelTest, SerialNumberSpansTwoRegistersHighWordFirst)
+{
+    sim::DeviceSetup setup = testSetup();
+    setup.identity.serial = 1234567;  // 0x0012D687
+    build(setup);
+    for (const std::uint16_t start : {2, 165}) {
+        EXPECT_EQ(registersOf(answer(readRequest(1, start, 2))), (std::vector<std::uint16_t>{0x0012, 0xD687})) << start;
+    }
 }
 
 TEST_F(DeviceModelTest, FirmwareWithoutTextsHoldsNoTextRegisters)
@@ -127,6 +138,7 @@ TEST_F(DeviceModelTest, RefusesWithTheRightException)
         {"byte count off", {1, 0x10, 0x04, 0x4C, 0, 1, 3, 0, 5, 0}, {1, 0x90, 3}},
         {"write-protected range", writeRequest(1, 3005, {1}), {1, 0x90, 6}},
         {"identity is read-only", writeRequest(1, 165, {0, 1}), {1, 0x90, 2}},
+        {"serial for the logbooks is read-only", writeRequest(1, 3, {1}), {1, 0x90, 2}},
         {"unknown command", writeRequest(1, 25, {1}), {1, 0x90, 3}},
         {"line command out of range", writeRequest(1, 269, {5}), {1, 0x90, 3}},
         {"clear totals bad mask", writeRequest(1, 4640, {0x0201}), {1, 0x90, 3}},
