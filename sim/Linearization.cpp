@@ -20,9 +20,9 @@ void Linearization::configure(const std::vector<ParameterSpec>& parameters)
         frequencyPoint_[p.name] = p.position;
         Pair& pair = defaults_[p.position];
         pair.frequency = static_cast<std::uint32_t>(p.defaultNumber) & kMask24;
-        // Only the one character after "FREQ" names the partner, as the program pairs them.
+        // Everything after "FREQ" names the partner: FREQ12 pairs with MFACT12.
         if (p.name.size() > 4) {
-            const auto f = factors.find("MFACT" + p.name.substr(4, 1));
+            const auto f = factors.find("MFACT" + p.name.substr(4));
             if (f != factors.end()) {
                 factorPoint_[f->first] = p.position;
                 pair.factor = static_cast<std::uint32_t>(f->second->defaultNumber) & kMask24;

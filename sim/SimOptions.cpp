@@ -70,6 +70,7 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
              return true;
          })},
         {"--type", text(o.type)},
+        {"--model-text", text(o.modelText)},
         {"--serial", number(0, 4294967295LL, o.serial)},
         {"--model-code", number(0, 65535, o.modelCode)},
         {"--code-letter", Setter([&o](const std::string& v) {
@@ -191,6 +192,7 @@ Identity and model
   --model NAME            model designation (default S482-P)
   --version NNNNNN        firmware version, six digits (default: newest in the library)
   --type TEXT             type designation with options (default: model-options)
+  --model-text TEXT       what the model text register reports (default: the model)
   --serial N              serial number (default 1)
   --model-code N          model code at register 160 (default 0)
   --code-letter C         code letter at register 4608 (default: first letter of the type)

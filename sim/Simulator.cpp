@@ -61,7 +61,7 @@ bool buildDevice(const SimOptions& options, const std::string& exe, DeviceModel&
     }
     DeviceSetup setup;
     if (!loadModel(options.model, type, version, setup.parameters, error)) return false;
-    setup.identity.model = options.model;
+    setup.identity.model = options.modelText.empty() ? options.model : options.modelText;
     setup.identity.type = type;
     setup.identity.optionText = effectiveOptionText(options);
     setup.identity.codeLetter = effectiveCodeLetter(options);

@@ -1,0 +1,103 @@
+#include "controller/Datacontrollerclass.h"
+
+#include "modbus/ModbusCodec.h"
+#include "modbus/ModbusLink.h"
+#include "modbus/Modthread.h"
+
+#include <utility>
+
+DataController::DataController()
+{
+    RebuildParameterIndex();
+}
+
+DataController::DataController(modbus::ModbusLink* link) : DataController()
+{
+    modbus = link;
+    if (modbus != nullptr && modbus->ModThread() != nullptr) modbus->ModThread()->SetCommMode(modbus::ModeStandard);
+}
+
+// The records are deleted only by ClearParameters: the owner decides when a
+// configuration's content is discarded, never a temporary going out of scope.
+DataController::~DataController() = default;
+
+DataController::DataController(DataController&& other) noexcept
+{
+    moveFrom(other);
+}
+
+DataController& DataController::operator=(DataController&& other) noexcept
+{
+    if (this != &other) moveFrom(other);
+    return *this;
+}
+
+void DataController::moveFrom(DataController& other) noexcept
+{
+    parameterIndex = std::move(other.parameterIndex);
+    parameters = std::move(other.parameters);
+    labelRules = std::move(other.labelRules);
+    choiceLists = std::move(other.choiceLists);
+    device = std::move(other.device);
+    toolVersionText = std::move(other.toolVersionText);
+    modbus = other.modbus;
+    errorLogStarted = other.errorLogStarted;
+    sessionMode = other.sessionMode;
+    fileManager = std::move(other.fileManager);
+    // The window of the previous session is deleted with it (or with the moved-in null).
+    progressDialog = std::move(other.progressDialog);
+    cancelRequested = other.cancelRequested;
+    reportedLabelRules = std::move(other.reportedLabelRules);
+    other.parameters.clear();
+    other.parameterIndex.clear();
+}
+
+void DataController::Reset()
+{
+    ClearParameters();
+    DataController fresh(modbus);
+    fresh.toolVersionText = toolVersionText;
+    *this = std::move(fresh);
+}
+
+void DataController::ClearParameters()
+{
+    for (Parameter* parameter : parameters) delete parameter;
+    parameters.clear();
+    parameterIndex.clear();
+}
+
+void DataController::RebuildParameterIndex()
+{
+    parameterIndex.clear();
+    // emplace keeps the first record of a name that occurs twice.
+    for (Parameter* parameter : parameters) parameterIndex.emplace(parameter->name, parameter);
+}
+
+std::vector<Parameter*> DataController::ParametersOfMenu(int menu) const
+{
+    std::vector<Parameter*> result;
+    for (Parameter* parameter : parameters)
+        if (parameter->menu == menu) result.push_back(parameter);
+    return result;
+}
+
+Parameter* DataController::FindParameter(const std::string& name) const
+{
+    const auto found = parameterIndex.find(name);
+    return found == parameterIndex.end() ? nullptr : found->second;
+}
+
+std::string DataController::BuildVersionText()
+{
+    toolVersionText = "Version: 4.2";
+    return toolVersionText;
+}
+
+ProgressView& DataController::CreateProgressDialog(int menuCount, bool readMode)
+{
+    // The old window goes first, so two never show at once.
+    progressDialog.reset();
+    progressDialog = makeProgressView(menuCount, readMode);
+    return *progressDialog;
+}
