@@ -1,8 +1,11 @@
 // Times a full configuration read and a full configuration write of the
 // largest shipped model against the simulator emulating the line speed, and
 // compares each with its floor: the wire time of every request and answer the
-// simulator saw plus the simulator's own delay (its end-of-frame silence and
-// any --response-delay). Also reports the CPU this process used during the read.
+// simulator saw plus the simulator's own delay (--response-delay; it answers as
+// soon as a request is complete by its length). On a pseudo-terminal only the
+// answer's wire time is really spent (the simulator holds each answer back by
+// it; a request arrives at once), so that smaller floor is shown as well.
+// Also reports the CPU this process used during the read.
 //
 //   setwright-bench-transfer [--speeds 9600,19200] [--response-delay MS]
 #include "controller/Datacontrollerclass.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -48,6 +52,7 @@ struct Floor {
     int transactions = 0;
     long bytes = 0;
     double wireMs = 0;
+    double answerWireMs = 0;
     double simulatorMs = 0;
     double total() const { return wireMs + simulatorMs; }
 };
@@ -66,10 +71,8 @@ int frameBytes(const std::string& part)
 
 Floor floorOf(const std::string& trace, int bitsPerSecond, int responseDelayMs)
 {
-    // 8N1: ten bits a character; the simulator takes a request as complete
-    // after a silence of max(20 ms, four characters).
+    // 8N1: ten bits a character.
     const double charMs = 10.0 * 1000.0 / bitsPerSecond;
-    const double frameEndMs = std::max(20.0, 4 * charMs);
     Floor floor;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
@@ -77,11 +80,14 @@ Floor floorOf(const std::string& trace, int bitsPerSecond, int responseDelayMs)
         const auto tx = line.find(" | tx ");
         if (rx == std::string::npos || tx == std::string::npos) continue;
         const auto rxEnd = line.find(" | ", rx);
-        const int bytes = frameBytes(line.substr(rx + 8, rxEnd - rx - 8)) + frameBytes(line.substr(tx + 6));
+        const int answerBytes = frameBytes(line.substr(tx + 6));
+        const int bytes = frameBytes(line.substr(rx + 8, rxEnd - rx - 8)) + answerBytes;
         ++floor.transactions;
         floor.bytes += bytes;
         floor.wireMs += bytes * charMs;
-        floor.simulatorMs += frameEndMs + responseDelayMs;
+        // The simulator rounds each answer's hold-back up to whole milliseconds.
+        floor.answerWireMs += std::ceil(answerBytes * charMs);
+        floor.simulatorMs += responseDelayMs;
     }
     return floor;
 }
@@ -95,11 +101,13 @@ struct Run {
 
 void print(const char* what, const Run& run)
 {
-    std::printf("  %-5s %7.0f ms  %3d transactions, %5ld bytes: wire %6.0f ms + simulator %5.0f ms = floor %6.0f ms"
-                "  -> %.3f x floor  (%.2f x wire alone)%s%s\n",
+    const double ptyFloor = run.floor.answerWireMs + run.floor.simulatorMs;
+    std::printf("  %-5s %6.0f ms  %3d transactions, %5ld bytes: wire %5.0f ms + simulator %4.0f ms = floor %5.0f ms"
+                " -> %.2f x floor; answers alone %5.0f ms -> %.2f x; %.1f ms a transaction%s%s\n",
                 what, run.ms, run.floor.transactions, run.floor.bytes, run.floor.wireMs, run.floor.simulatorMs,
-                run.floor.total(), run.ms / run.floor.total(), run.ms / run.floor.wireMs,
-                run.message.empty() ? "" : "  message: ", run.message.c_str());
+                run.floor.total(), run.ms / run.floor.total(), ptyFloor, run.ms / ptyFloor,
+                run.ms / std::max(1, run.floor.transactions), run.message.empty() ? "" : "  message: ",
+                run.message.c_str());
 }
 
 bool benchSpeed(int bitsPerSecond, bool writtenTiming, int responseDelayMs)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -248,29 +249,67 @@ TEST(WriteConfiguration, ZuModeSwitchesOnlyWhenTheDeviceTookIt)
 
 TEST(WriteConfiguration, CancelStopsBeforeTheNextParameterAndIsReportedToTheCaller)
 {
+    struct Case {
+        const char* what;
+        bool byDialog;
+    };
+    for (const Case c : {Case{"the dialog's Cancel", true}, Case{"the program closing", false}}) {
+        SCOPED_TRACE(c.what);
+        ReadDevice device;
+        TransferSetUp& setUp = device.setUp;
+        DataController& controller = setUp.controller();
+        setUp.parameter("INT1").setValue(1);
+        setUp.parameter("INT2").setValue(2);
+        setUp.parameter("LINPOINTS").setValue(3);
+        struct CancelInSettings : ProgressView {
+            CancelInSettings(int menuCount, bool readMode, std::function<void(ProgressView&)> cancel)
+                : ProgressView(menuCount, readMode), cancel_(std::move(cancel))
+            {
+            }
+            void refresh() override
+            {
+                if (CurrentMenuText() == "Currently writing menu: Settings" && ParametersDone() == 1) cancel_(*this);
+            }
+            std::function<void(ProgressView&)> cancel_;
+        };
+        const auto previous = installProgressViewFactory([&](int menuCount, bool readMode) {
+            return std::make_unique<CancelInSettings>(menuCount, readMode, [&](ProgressView& view) {
+                if (c.byDialog) view.Cancel();
+                else controller.CancelTransfer();
+            });
+        });
+        std::string message;
+        const auto written = device.written({}, &message);
+        installProgressViewFactory(previous);
+        EXPECT_EQ(message, "Write operation incomplete, canceled by user.");
+        EXPECT_EQ(written, (std::map<std::string, std::string>{{"INT1", "1"}}));
+        EXPECT_EQ(controller.progressDialog->TitleText(),
+                  "There were write errors.\r\nWrite operation incomplete, canceled by user.");
+        EXPECT_EQ(controller.progressDialog->MenusDone(), 7) << "every later menu still shows its title";
+        EXPECT_FALSE(controller.cancelRequested);
+    }
+}
+
+TEST(WriteConfiguration, TheWindowsBusyHandlingDoesNotStopAWrite)
+{
     ReadDevice device;
     TransferSetUp& setUp = device.setUp;
     DataController& controller = setUp.controller();
     setUp.parameter("INT1").setValue(1);
-    setUp.parameter("INT2").setValue(2);
-    setUp.parameter("LINPOINTS").setValue(3);
-    const auto previous = installProgressViewFactory([](int menuCount, bool readMode) {
-        struct CancelInSettings : ProgressView {
-            using ProgressView::ProgressView;
-            void refresh() override
-            {
-                if (CurrentMenuText() == "Currently writing menu: Settings" && ParametersDone() == 1) Cancel();
-            }
-        };
-        return std::make_unique<CancelInSettings>(menuCount, readMode);
+    setUp.parameter("TAG").setTextValue("LATE");
+    struct RequestInSettings : ProgressView {
+        RequestInSettings(int menuCount, bool readMode, DataController& c) : ProgressView(menuCount, readMode), c_(c) {}
+        void refresh() override
+        {
+            if (CurrentMenuText() == "Currently writing menu: Settings") c_.cancelRequested = true;
+        }
+        DataController& c_;
+    };
+    const auto previous = installProgressViewFactory([&](int menuCount, bool readMode) {
+        return std::make_unique<RequestInSettings>(menuCount, readMode, controller);
     });
-    std::string message;
-    const auto written = device.written({}, &message);
+    const auto written = device.written();
     installProgressViewFactory(previous);
-    EXPECT_EQ(message, "Write operation incomplete, canceled by user.");
-    EXPECT_EQ(written, (std::map<std::string, std::string>{{"INT1", "1"}}));
-    EXPECT_EQ(controller.progressDialog->TitleText(),
-              "There were write errors.\r\nWrite operation incomplete, canceled by user.");
-    EXPECT_EQ(controller.progressDialog->MenusDone(), 7) << "every later menu still shows its title";
-    EXPECT_FALSE(controller.cancelRequested);
+    EXPECT_EQ(written, (std::map<std::string, std::string>{{"INT1", "1"}, {"TAG", "LATE"}}));
+    EXPECT_FALSE(controller.cancelRequested) << "cleared when the write ends";
 }
