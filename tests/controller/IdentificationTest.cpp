@@ -26,7 +26,9 @@ std::vector<std::string> with(std::vector<std::string> base, const std::vector<s
 TEST(Identification, FillsTheDeviceRecordFromTheIdentityRegisters)
 {
     SimulatedBench bench;
-    ASSERT_TRUE(bench.startDevice(with(kS482, {"--address", "5", "--options", "EL-TA"})).started());
+    // This firmware pads its model text with spaces.
+    ASSERT_TRUE(
+        bench.startDevice(with(kS482, {"--address", "5", "--options", "EL-TA", "--model-text", "S482-P    "})).started());
     bench.openPort(9, kSpeed9600, modbus::ProtocolRtu, 5);
     std::string message;
     ASSERT_TRUE(bench.controller.IdentifyDevice(message)) << message;
