@@ -77,6 +77,7 @@ void DeviceModel::buildRegisters()
     store_.write(reg::ModelCode, numberToWire(id.modelCode, 1));
     store_.write(reg::FirmwareVersion, numberToWire(static_cast<std::uint64_t>(id.version), 2));
     store_.write(reg::SerialNumber, numberToWire(id.serial, 2));
+    store_.write(reg::LogbookSerialNumber, numberToWire(id.serial, 2));
     store_.write(reg::PresenceCheck, numberToWire(1, 1));
     if (id.version > reg::LastVersionWithoutTexts) {
         store_.write(reg::CodeLetter, numberToWire(id.codeLetter.empty() ? 0 : static_cast<std::uint8_t>(id.codeLetter[0]), 1));

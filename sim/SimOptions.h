@@ -48,6 +48,7 @@ struct SimOptions {
     int foreignSlaveEvery = 0;
     int idleGarbageMs = 0;
     long silentAfter = -1;
+    std::vector<std::uint16_t> silentRegisters;
 
     // Observability.
     bool verbose = false;

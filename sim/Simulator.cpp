@@ -89,7 +89,7 @@ Simulator::Simulator(const SimOptions& options, DeviceModel& device)
     : options_(options),
       device_(device),
       faults_(FaultSettings{options.dropEvery, options.corruptEvery, options.foreignSlaveEvery, options.silentAfter,
-                            options.idleGarbageMs})
+                            options.idleGarbageMs, options.silentRegisters})
 {
     configureFramer();
 }
@@ -200,7 +200,7 @@ void Simulator::handleFrame(const ReceivedFrame& frame, Millis now)
         trace(rx + " | still answering, ignored");
         return;
     }
-    if (frame.message[0] == line.address && !faults_.admitRequest()) {
+    if (frame.message[0] == line.address && (!faults_.admitRequest() || faults_.silentFor(frame.message))) {
         trace(rx + " | silent (fault)");
         return;
     }
