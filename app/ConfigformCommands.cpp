@@ -18,8 +18,6 @@ void TEConfigForm::btnReadLogDataClick() {}
 
 void TEConfigForm::btnWriteToDeviceClick() {}
 
-void TEConfigForm::btnOfflineConfigurationClick() {}
-
 void TEConfigForm::btnLoadConfigurationClick() {}
 
 void TEConfigForm::btnSaveConfigurationClick() {}
