@@ -276,6 +276,27 @@ TEST(LogdataForm, WindowDestroyedDuringAReadoutLeavesTheProgramSound)
     EXPECT_EQ(reader.listLogbooks().size(), 1u);
 }
 
+TEST(LogdataForm, PortClosedFromPortSetupDuringAReadoutEndsItAndTheNextReadoutWorks)
+{
+    FormSession session({book("Totals", 100)});
+    ASSERT_TRUE(session.device.sim->started()) << session.device.sim->errors();
+    ASSERT_TRUE(session.showAndList());
+    auto closePort = QObject::connect(session.form.get(), &TLogdataForm::recordRead, [&](long record, int) {
+        if (record == 20) session.device.link.SelectPort(0);
+    });
+    auto* read = session.child<QPushButton>("btnReadData");
+    read->click();
+    QObject::disconnect(closePort);
+    EXPECT_EQ(session.form->dataLines().back(), "Readout NOT successful!");
+    EXPECT_EQ(session.form->dataLines()[4 + 19], QString("0000020;") + logtest::totalRecords(20).back().c_str());
+
+    session.device.link.SelectPort(logtest::kPort);
+    session.messages.answerWith({MessageAnswer::No});
+    read->click();
+    EXPECT_EQ(session.form->dataLines().size(), 4 + 101 + 3);
+    EXPECT_EQ(session.form->dataLines().back(), "Total number of retries: 0");
+}
+
 TEST(LogdataForm, FailedSaveKeepsTheDataUnsavedAndTheOldFile)
 {
     FormSession session({book("Events", 3)});
