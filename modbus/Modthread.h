@@ -100,6 +100,8 @@ public:
     int PortNumber() const;
     int LastPortNumber() const;
     bool IsPortOpen() const;
+    // errno of the last OpenPort that failed (ENOENT when no device answers to the number); 0 after a success.
+    int LastOpenError() const;
     bool RtsByHand() const;
 
     // Derived timing of the line as applied.
@@ -142,7 +144,8 @@ private:
     void updateStatusTexts();  // with the mutex held
     void applyLineSettings();  // with the mutex held
     void applyTimeouts();      // with the mutex held
-    void lineSettingChanged();
+    // A freshly opened port has no transaction to cancel, and no result to spoil.
+    void lineSettingChanged(bool cancelRunning = true);
     void setLineIndex(int& field, int index, int last);
     void appendTraffic(const std::string& text);
     void publishTraffic();
@@ -160,6 +163,7 @@ private:
     platform::SerialPort port_;
     int portNumber_ = 0;
     int lastPortNumber_ = 0;
+    int lastOpenError_ = 0;
     bool portOpen_ = false;
     bool rtsByHand_ = false;
     int runFlag_ = 0;  // 2 port in use by the worker, 1 the closer asks it to let go, 0 let go
