@@ -98,11 +98,18 @@ public:
     void btnLoadDefaultConfigClick();
     void StatusBar1Click();
 
+    // ---- Model set-up (ConfigformModel.cpp) ---------------------------------------
+    // Mode 1 (offline) or 2 (device); for mode 1 the model name is the offline
+    // choice. A failure is shown to the user; the result says whether the model is ready.
+    bool SetUpModel(int mode, const std::string& modelName);
+
     // ---- Navigation ------------------------------------------------------------
     // The tree back to its single node "Home", selected, with the home page shown.
     void ResetNavigation();
     void ShowHomePage();
     void navigationTreeChange(QTreeWidgetItem* node);
+    // The tree's nodes for the model's menus, when the tree holds no more than "Home".
+    void BuildPages();
 
     // ---- Controls (named as the program's objects) -------------------------------
     QToolBar* mainMenuToolBar = nullptr;

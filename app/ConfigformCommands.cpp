@@ -16,8 +16,6 @@ void TEConfigForm::btnReadLogDataClick() {}
 
 void TEConfigForm::btnWriteToDeviceClick() {}
 
-void TEConfigForm::btnOfflineConfigurationClick() {}
-
 void TEConfigForm::btnLoadConfigurationClick() {}
 
 void TEConfigForm::btnSaveConfigurationClick() {}
