@@ -35,6 +35,13 @@ QColor centrePixel(QWidget* widget)
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
+// Beside the text, on the panel's background.
+QColor edgePixel(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    return image.pixelColor(1, image.height() / 2);
+}
+
 TEST(ModbusStrip, FivePanelsWithTheirFirstTexts)
 {
     TemporaryPorts ports;
@@ -131,6 +138,13 @@ TEST(ModbusStrip, DrawsItsPicturesOrACircleInTheLightsColour)
     EXPECT_EQ(centrePixel(light), QColor(Qt::blue));
     strip.SetImages(pictures.mid(0, 0));
     EXPECT_EQ(centrePixel(light), TModbus::LightColour(Light::Off));
+
+    // Without the light the port panel itself tells: red while no port is open.
+    auto* port = child<PortPanel>(&strip, "PortPanel");
+    strip.SetPanelWidths({0, 50, 40, 150, 50});
+    EXPECT_EQ(edgePixel(port), QColor(Qt::red));
+    strip.SetPanelWidths({19, 50, 40, 150, 50});
+    EXPECT_EQ(edgePixel(port), port->palette().color(QPalette::Button));
 
     // The program's own pictures, from the source tree: a set of four, the busy one yellowish.
     platform::setProgramDirectory(SETWRIGHT_SOURCE_DIR);
