@@ -3,6 +3,7 @@
 // label rules and the first notes.
 #include "controller/Datacontrollerclass.h"
 
+#include "definitions/ParameterLine.h"
 #include "definitions/Stringhelperclass.h"
 
 #include <cstdint>
@@ -185,15 +186,8 @@ bool DataController::LoadModelDefinition(const std::string& model, const std::st
         if (fields.size() < 10) continue;
         const std::int32_t menu = stringhelper::textToLong(fields[3]);
         if (droppedByOptions(key, menu, firmware, device, numbers)) continue;
-        const bool isText = fields.size() > 10 && stringhelper::textToLong(fields[10]) != 0;
-        const auto list = choiceLists.find(fields[5]);
-        auto* parameter = new Parameter(
-            fields[0], stringhelper::textToLong(fields[1]), stringhelper::textToLong(fields[2]), menu,
-            static_cast<std::int64_t>(stringhelper::textToLong(fields[4])),
-            list == choiceLists.end() ? std::vector<std::string>() : list->second, stringhelper::textToLong(fields[6]),
-            stringhelper::textToLong(fields[7]) != 0, stringhelper::textToLong(fields[8]),
-            stringhelper::textToLong(fields[9]), isText, isText ? fields[4] : std::string());
-        parameter->setName(key);
+        // The one reading of a line that the simulated instrument shares.
+        auto* parameter = new Parameter(std::move(*parameterFromLine(key, fields, choiceLists)));
         parameters.push_back(parameter);
     }
 

@@ -125,7 +125,8 @@ bool DeviceModel::alternativeCodes() const
 bool DeviceModel::identityRegister(std::uint16_t address) const
 {
     return address == reg::ModelCode || address == reg::FirmwareVersion || address == reg::FirmwareVersion + 1 ||
-           address == reg::SerialNumber || address == reg::SerialNumber + 1 || address == reg::PresenceCheck ||
+           address == reg::SerialNumber || address == reg::SerialNumber + 1 || address == reg::LogbookSerialNumber ||
+           address == reg::LogbookSerialNumber + 1 || address == reg::PresenceCheck ||
            address == reg::CodeLetter;
 }
 
@@ -357,7 +358,10 @@ std::string DeviceModel::dumpText() const
     logbooks_.addValues(state);
     auto list = [](const std::vector<std::uint16_t>& v) {
         std::string s;
-        for (const auto x : v) s += (s.empty() ? "" : ",") + std::to_string(x);
+        for (const auto x : v) {
+            if (!s.empty()) s += ',';
+            s += std::to_string(x);
+        }
         return s;
     };
     state["device.address"] = std::to_string(line_.address);

@@ -6,6 +6,9 @@
 #include "definitions/Filemanagerclass.h"
 #include "definitions/Stringhelperclass.h"
 #include "platform/ProgramDirectory.h"
+#include "sim/DeviceModel.h"
+#include "sim/ModelLibrary.h"
+#include "support/ProgramRegisters.h"
 #include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +81,7 @@ std::string caseName(const testing::TestParamInfo<LibraryCase>& info)
 // only where it is that register on purpose.
 bool isFixedRegister(std::int32_t reg)
 {
-    return reg == 13 || reg == 25 || reg == 81 || reg == 269 || (reg >= 160 && reg <= 174) ||
+    return reg == 2 || reg == 3 || reg == 13 || reg == 25 || reg == 81 || reg == 269 || (reg >= 160 && reg <= 174) ||
            (reg >= 4608 && reg <= 4640) || (reg >= 8192 && reg <= 8224);
 }
 const std::map<std::string, std::int32_t> identityRegisters = {
@@ -294,6 +297,45 @@ TEST_P(LibraryModel, ChoiceListsMatchTheRulesThatIndexThem)
             continue;
         EXPECT_TRUE(lists.count(fields[5])) << name << " needs choices on the data-logging page";
     }
+}
+
+// The simulated instrument and the program read the same files into the same
+// records: a freshly started device holds what "reset to defaults" gives.
+TEST_P(LibraryModel, FreshSimulatorHoldsTheProgramsResetDefaults)
+{
+    const LibraryCase& c = GetParam();
+    ASSERT_EQ(error, "");
+    std::string simError;
+    sim::DeviceSetup setup;
+    ASSERT_TRUE(sim::loadModel(modelKey(), "", c.version, setup.parameters, simError)) << simError;
+    setup.identity.model = modelKey();
+    setup.identity.version = number(c.version);
+    setup.line = sim::factoryLine();
+    sim::DeviceModel device;
+    ASSERT_TRUE(device.setup(setup, simError)) << simError;
+    const std::string dump = device.dumpText();
+
+    const auto records = testsupport::programDefaults(fm);
+    ASSERT_EQ(records.size(), setup.parameters.size());
+    int compared = 0;
+    for (const auto& record : records) {
+        const std::string& name = record.name;
+        if (record.getAddress() <= 0) continue;
+        // The device answers its identity there, not a default.
+        if (identityRegisters.count(name)) continue;
+        if (startsWith(name, "FREQ") || startsWith(name, "MFACT")) {
+            // Linearization points live in the device's table, 24 bits each.
+            const std::string line = name + " = " + std::to_string(record.getValue() & 0xFFFFFF) + "\n";
+            EXPECT_NE(dump.find(line), std::string::npos) << line;
+            continue;
+        }
+        const auto count = (record.getSize() + 1) / 2;
+        EXPECT_EQ(device.registers().read(static_cast<std::uint16_t>(record.getAddress()), count),
+                  testsupport::programWireBytes(record))
+            << name;
+        ++compared;
+    }
+    EXPECT_GE(compared, 50);
 }
 
 // Every option set the offline selection can produce sets the model up
