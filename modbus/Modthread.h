@@ -135,6 +135,8 @@ private:
     void run();
     bool waitOnIdleLine(std::unique_lock<std::mutex>& lock);
     void idleDrain(std::unique_lock<std::mutex>& lock);
+    void printStray(const std::uint8_t* bytes, std::size_t count);  // with the mutex held
+    void lineHungUp(std::unique_lock<std::mutex>& lock, const char* title, int error);
     void turnAround(std::unique_lock<std::mutex>& lock);
     void receive(std::unique_lock<std::mutex>& lock);
 
@@ -143,12 +145,14 @@ private:
     void applyLineSettings();  // with the mutex held
     void applyTimeouts();      // with the mutex held
     void lineSettingChanged();
+    void applyLine();
     void setLineIndex(int& field, int index, int last);
     void appendTraffic(const std::string& text);
     void publishTraffic();
     void postToUserInterface(std::function<void()> call);
-    // Waits until `done` (checked with the mutex held) or the time-out; keeps
-    // the event loop running on the user-interface thread. False on time-out.
+    // Waits until `done` (checked with the mutex held) or the time-out (none
+    // when negative); keeps the event loop running on the user-interface
+    // thread. False on time-out.
     bool waitFor(const std::function<bool()>& done, int timeoutMs);
     void notifyAll();  // with the mutex held
 
@@ -162,6 +166,8 @@ private:
     int lastPortNumber_ = 0;
     bool portOpen_ = false;
     bool rtsByHand_ = false;
+    // The far end hung up: nothing touches the line until it is opened again.
+    bool lineLost_ = false;
     int runFlag_ = 0;  // 2 port in use by the worker, 1 the closer asks it to let go, 0 let go
 
     int speedIndex_ = 3;
@@ -188,6 +194,10 @@ private:
     bool wake_ = false;
     bool terminate_ = false;
     Clock::time_point writeEnded_;
+    // The answer the transaction under way waits for, so reception can end
+    // the moment it is complete.
+    Expected expected_{};
+    bool expectWrite_ = false;
     std::uint8_t receiveBuffer_[kReceiveBufferSize] = {};
     std::size_t receiveLength_ = 0;
     ReceivedTextState receivedTextState_;
