@@ -244,7 +244,7 @@ void TModThread::notifyAll()
 {
     workerWake_.notify_all();
     callerWake_.notify_all();
-    emit notifier_->changed();
+    if (QCoreApplication::instance()) notifier_->post(nullptr);
 }
 
 void TModThread::updateStatusTexts()
@@ -265,7 +265,7 @@ void TModThread::updateStatusTexts()
 void TModThread::postToUserInterface(std::function<void()> call)
 {
     // Queued, never blocking: the worker must not wait on a caller that waits on it.
-    if (QCoreApplication::instance()) QMetaObject::invokeMethod(notifier_, std::move(call), Qt::QueuedConnection);
+    if (QCoreApplication::instance()) notifier_->post(std::move(call));
     else call();
 }
 
@@ -284,7 +284,7 @@ bool TModThread::waitFor(const std::function<bool()>& done, int timeoutMs)
     for (;;) {
         QEventLoop loop;
         // Connected before the check: a change after it still ends the loop.
-        QObject::connect(notifier_, &MasterNotifier::changed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QObject::connect(notifier_, &MasterNotifier::changed, &loop, &QEventLoop::quit);
         {
             std::lock_guard lock(mutex_);
             if (done()) return true;

@@ -11,10 +11,10 @@
 // application object), the worker waits on a condition variable. Nothing spins.
 #pragma once
 
+#include "modbus/MasterNotifier.h"
 #include "modbus/ModbusCodec.h"
 #include "platform/SerialPort.h"
 
-#include <QObject>
 
 #include <atomic>
 #include <chrono>
@@ -40,14 +40,6 @@ enum MasterState : int {
 
 // Results of ReadRegisters and WriteRegisters.
 enum TransactionReturn : int { TransactionOk = 0, TransactionBusy = 1, TransactionFailed = 2 };
-
-// Lives in the user-interface thread; the worker's state changes reach the
-// waiting caller through its queued signal.
-class MasterNotifier : public QObject {
-    Q_OBJECT
-signals:
-    void changed();
-};
 
 class TModThread {
 public:
