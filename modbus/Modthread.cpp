@@ -93,8 +93,8 @@ void TModThread::run()
             const auto woken = [&] { return wake_ || terminate_ || state_ != waitedIn; };
             // A dead line is not waited on: it would report itself again at once, for ever.
             if (waitedIn == StateIdle && !lineLost_) {
-                if (!(portOpen_ && runFlag_ == 2 && !woken() && waitOnIdleLine(lock)))
-                    workerWake_.wait_for(lock, kIdlePoll, woken);
+                if (portOpen_ && runFlag_ == 2 && !woken()) waitOnIdleLine(lock);
+                else workerWake_.wait_for(lock, kIdlePoll, woken);
             } else {
                 workerWake_.wait(lock, woken);
             }
@@ -122,7 +122,7 @@ void TModThread::run()
     }
 }
 
-bool TModThread::waitOnIdleLine(std::unique_lock<std::mutex>& lock)
+void TModThread::waitOnIdleLine(std::unique_lock<std::mutex>& lock)
 {
     // Sleeps until stray input arrives or a caller interrupts, instead of
     // waking every 50 ms to look. Callers interrupt with the mutex held after
@@ -134,7 +134,6 @@ bool TModThread::waitOnIdleLine(std::unique_lock<std::mutex>& lock)
     lock.lock();
     port_.clearInterrupt();
     if (outcome == platform::WaitOutcome::HungUp && runFlag_ == 2) lineHungUp(lock, "ModThread ReadFile - GetLastError", error);
-    return true;
 }
 
 void TModThread::lineHungUp(std::unique_lock<std::mutex>& lock, const char* title, int error)
@@ -519,7 +518,6 @@ bool TModThread::send(const Bytes& frame)
     {
         std::lock_guard lock(mutex_);
         writing_ = false;
-        writeEnded_ = Clock::now();
         if (ok && written == frame.size()) {
             notifyAll();
             return true;

@@ -3,12 +3,14 @@
 //
 // A transaction runs on the calling (user-interface) thread: it builds the
 // request, writes it and waits for the answer while the Qt event loop keeps
-// running, so the window stays alive. The worker thread turns the line around
-// once the output has drained, receives the answer with the line's time-outs
-// and, while the master is idle, drains stray input every 50 ms. The two meet
-// through one mutex: the caller waits on a local event loop woken by the
+// running, so the window stays alive. The worker thread releases the line once
+// the output has drained, receives the answer (ending it the moment it makes a
+// complete frame, unless the written timing is chosen) and, while the master
+// is idle, sleeps on the line and drains stray input as it arrives. The two
+// meet through one mutex: the caller waits on a local event loop woken by the
 // worker's state changes (or on a condition variable when there is no
-// application object), the worker waits on a condition variable. Nothing spins.
+// application object), the worker waits on a condition variable or on the
+// line. Nothing spins.
 #pragma once
 
 #include "modbus/MasterNotifier.h"
@@ -125,7 +127,7 @@ private:
     bool send(const Bytes& frame);
     int guardMs(std::size_t requestBytes) const;
     void run();
-    bool waitOnIdleLine(std::unique_lock<std::mutex>& lock);
+    void waitOnIdleLine(std::unique_lock<std::mutex>& lock);
     void idleDrain(std::unique_lock<std::mutex>& lock);
     void printStray(const std::uint8_t* bytes, std::size_t count);  // with the mutex held
     void lineHungUp(std::unique_lock<std::mutex>& lock, const char* title, int error);
@@ -185,7 +187,6 @@ private:
     bool writing_ = false;
     bool wake_ = false;
     bool terminate_ = false;
-    Clock::time_point writeEnded_;
     // The answer the transaction under way waits for, so reception can end
     // the moment it is complete.
     Expected expected_{};
