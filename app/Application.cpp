@@ -1,24 +1,54 @@
 #include "app/Application.h"
 
+#include "app/Configform.h"
 #include "app/MessageBoxHandler.h"
 
 #include <QApplication>
-#include <QLabel>
+
+#include <exception>
 
 namespace app {
+namespace {
+
+// An exception that escapes a handler is shown and the program goes on, as a
+// number text that cannot be converted ends only the command that met it.
+class SetwrightApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            showException(error.what());
+        } catch (...) {
+            showException("");
+        }
+        return false;
+    }
+
+private:
+    static void showException(const char* text)
+    {
+        platform::showMessage({"Setwright", text, platform::MessageIcon::Error, platform::MessageButtons::Ok});
+    }
+};
+
+}  // namespace
 
 int runApplication(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    SetwrightApplication application(argc, argv);
     QApplication::setApplicationName("Setwright");
     MessageBoxHandler messages;
     platform::installMessageHandler(&messages);
-    // Placeholder until the main window exists: the program starts and closes cleanly.
-    QLabel window("Setwright");
-    window.setWindowTitle("Setwright");
-    window.resize(480, 200);
-    window.show();
-    const int exitCode = QApplication::exec();
+    int exitCode = 0;
+    {
+        TEConfigForm window;
+        window.show();
+        exitCode = QApplication::exec();
+    }
     platform::installMessageHandler(nullptr);
     return exitCode;
 }

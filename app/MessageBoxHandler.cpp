@@ -1,6 +1,8 @@
 #include "app/MessageBoxHandler.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
 
@@ -23,6 +25,9 @@ platform::MessageAnswer showOnThisThread(const platform::Message& message)
     case platform::MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case platform::MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case platform::MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case platform::MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Cancel: return platform::MessageAnswer::Cancel;
@@ -32,18 +37,46 @@ platform::MessageAnswer showOnThisThread(const platform::Message& message)
     }
 }
 
+std::string chooseOnThisThread(const platform::FileRequest& request)
+{
+    const bool save = request.mode == platform::FileRequest::Mode::Save;
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QString::fromStdString(request.filter));
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
+    if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QFileInfo proposed(QString::fromStdString(request.fileName));
+    if (!request.fileName.empty() && proposed.path() != QStringLiteral(".")) dialog.setDirectory(proposed.path());
+    // A pattern such as "*.csv" is the filter's business, not a name to offer.
+    if (!proposed.fileName().contains(QLatin1Char('*'))) dialog.selectFile(proposed.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+template <typename Result, typename Call>
+Result onUserInterfaceThread(Call call)
+{
+    auto* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread()) return call();
+    // The Modbus worker reports line errors; the box must open on the window's thread. The worker holds no
+    // lock while it waits here, and the window's thread keeps its event loop running during transactions.
+    Result result{};
+    QMetaObject::invokeMethod(
+        application, [&] { result = call(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
 }  // namespace
+
+std::string MessageBoxHandler::chooseFile(const platform::FileRequest& request)
+{
+    return onUserInterfaceThread<std::string>([&] { return chooseOnThisThread(request); });
+}
 
 platform::MessageAnswer MessageBoxHandler::show(const platform::Message& message)
 {
-    auto* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() == application->thread()) return showOnThisThread(message);
-    // The Modbus worker reports line errors; the box must open on the window's thread. The worker holds no
-    // lock while it waits here, and the window's thread keeps its event loop running during transactions.
-    platform::MessageAnswer answer = platform::MessageAnswer::Ok;
-    QMetaObject::invokeMethod(
-        application, [&] { answer = showOnThisThread(message); }, Qt::BlockingQueuedConnection);
-    return answer;
+    return onUserInterfaceThread<platform::MessageAnswer>([&] { return showOnThisThread(message); });
 }
 
 }  // namespace app

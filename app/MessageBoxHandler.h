@@ -1,5 +1,5 @@
-// Shows the program's messages and questions as Qt message boxes on the
-// user-interface thread, whichever thread asks.
+// Shows the program's messages, questions and file choices as Qt dialogs on
+// the user-interface thread, whichever thread asks.
 #pragma once
 
 #include "platform/MessageSeam.h"
@@ -9,6 +9,7 @@ namespace app {
 class MessageBoxHandler : public platform::MessageHandler {
 public:
     platform::MessageAnswer show(const platform::Message& message) override;
+    std::string chooseFile(const platform::FileRequest& request) override;
 };
 
 }  // namespace app

@@ -44,7 +44,10 @@ void DataController::moveFrom(DataController& other) noexcept
     errorLogStarted = other.errorLogStarted;
     sessionMode = other.sessionMode;
     fileManager = std::move(other.fileManager);
+    // The window of the previous session is deleted with it (or with the moved-in null).
+    progressDialog = std::move(other.progressDialog);
     cancelRequested = other.cancelRequested;
+    reportedLabelRules = std::move(other.reportedLabelRules);
     other.parameters.clear();
     other.parameterIndex.clear();
 }
@@ -89,4 +92,12 @@ std::string DataController::BuildVersionText()
 {
     toolVersionText = "Version: 4.2";
     return toolVersionText;
+}
+
+ProgressView& DataController::CreateProgressDialog(int menuCount, bool readMode)
+{
+    // The old window goes first, so two never show at once.
+    progressDialog.reset();
+    progressDialog = makeProgressView(menuCount, readMode);
+    return *progressDialog;
 }

@@ -9,12 +9,16 @@
 // window reaches it through a small interface that the window side provides.
 #pragma once
 
+#include "controller/ProgressView.h"
 #include "definitions/Deviceclass.h"
 #include "definitions/Filemanagerclass.h"
 #include "definitions/Parameterclass.h"
 #include "definitions/Paramlabelclass.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,73 @@ public:
     int GetSessionMode() const { return sessionMode; }
     void SetSessionMode(int mode) { sessionMode = mode; }
 
+    // Identification and session checks (Identification.cpp). Each returns
+    // false with a message for the user in `message`.
+    bool IdentifyDevice(std::string& message);
+    bool CheckConnectedDevice(std::string& message);
+    int ReadTextParameter(Parameter& parameter);
+    int WriteTextParameter(const Parameter& parameter);
+    std::string FindModelNameByPrefix(const std::string& prefix) const;
+    void SetPassCode(std::int64_t code);
+
+    // Register value conversion (ValueConversion.cpp); transaction results as
+    // the master returns them (0 success, 1 master busy, 2 failure).
+    struct ReadOutcome {
+        bool transferred = false;  // false: the parameter is never read by itself
+        int result = 0;            // of the first transfer that failed, else 0
+        bool pointSelected = true; // a linearization point number reached the device
+        int factorsFilled = 0;     // factor parameters a pair read gave a value
+    };
+    // One parameter's read step with its follow-ups (sign extension, ZU mode,
+    // error flags), which run only when the value is trustworthy.
+    ReadOutcome ReadParameterValue(Parameter& parameter, const std::vector<Parameter*>& factorList);
+    int ReadNumericValue(Parameter& parameter);
+    int WriteNumericValue(const Parameter& parameter);
+    static void SignExtendRuntimeTemp(Parameter& parameter);
+    ReadOutcome ReadLinearizationPair(Parameter& frequency, const std::vector<Parameter*>& factorList);
+    // `pointSelected` tells a failed point-number write from a failed pair write.
+    int WriteLinearizationPair(const Parameter& frequency, bool& pointSelected);
+    // The factor parameter that shares a frequency's table point ("" for none).
+    static std::string PairedFactorName(const std::string& frequencyName);
+    // Switches the worker to the communication mode a ZUMODE value selects.
+    void ApplyZuMode(std::int64_t zuModeValue);
+
+    // Device commands (DeviceCommands.cpp).
+    bool SendLineCommand(int value, std::string& message);
+    bool FactoryReset(std::string& message);
+    bool RestartDevice(std::string& message);
+    bool EnterShelfMode(std::string& message);
+    bool ClearTotal(const std::string& name, std::string& message);
+    int WriteParameterNow(const Parameter& parameter);
+    // True while a command, identification or settling wait of this
+    // controller is running: the window keeps its commands and the reset away.
+    bool IsDeviceOperationRunning() const { return deviceOperationDepth > 0; }
+
+    // Error log of the running read or write (ErrorLogging.cpp).
+    bool LogCommunicationError(const std::string& logPath, const std::string& parameterText,
+                               const unsigned char* valueBytes);
+    static std::string ExceptionText(int exceptionCode);
+
+    // Replaces the progress window by a new one for a read (true) or a write.
+    ProgressView& CreateProgressDialog(int menuCount, bool readMode);
+    // Model set-up (ModelSetup.cpp). Expects a freshly reset controller: the
+    // records are appended, not replaced. False with the file error in `message`.
+    bool LoadModelDefinition(const std::string& model, const std::string& typeDesignation,
+                             const std::string& version, std::string& message);
+    void FillChoiceLists();
+    // The definition of the device's model, type and version, and the option
+    // flags its FLAGS allow; a missing file leaves every flag cleared.
+    void LoadModelHeader();
+
+    // What the library folder offers (ModelListings.cpp); each file is read at most once per call.
+    std::vector<std::string> ListModelNames();
+    std::vector<std::string> ListDefinitionStems();
+    std::string FindModelKeyById(const std::string& id);
+    std::vector<std::string> ListFirmwareVersions(const std::string& modelKey);
+
+    // Value and unit notes of every label rule (Notes.cpp).
+    void ComputeNotes();
+
     std::map<std::string, Parameter*> parameterIndex;
     std::vector<Parameter*> parameters;
     std::vector<ParamLabel> labelRules;
@@ -56,8 +127,21 @@ public:
     bool errorLogStarted = false;
     int sessionMode = 0;
     FileManager fileManager;
+    std::unique_ptr<ProgressView> progressDialog;
     bool cancelRequested = false;
+    int deviceOperationDepth = 0;
+    // How long the device may stay silent after reset, restart, shelf mode or clearing totals.
+    int settlingMs = 4000;
+    // Label rules whose missing target was already reported since the model was set up.
+    std::set<std::size_t> reportedLabelRules;
 
 private:
     void moveFrom(DataController& other) noexcept;
+    // One transaction at the bus address; results as the master returns them.
+    int readRegisters(std::uint8_t* destination, int slave, int size, int startRegister);
+    int writeRegisters(const std::uint8_t* source, int slave, int size, int startRegister);
+    int busAddress() const;
+    bool noPortSelected() const;
+    bool probeSerialNumber(int slave, std::uint32_t& serial);
+    bool finishCommand(bool accepted, const std::string& failureText, std::string& message);
 };

@@ -33,9 +33,20 @@ void Device::setVersionText(const std::string& text)
 
 void Device::computeVersionText()
 {
-    versionText = paddedVersionDigits(version);
-    if (versionText.size() >= 3) versionText.insert(3, ":");
-    if (versionText.size() >= 6) versionText.insert(6, ":");
+    // Built by appending rather than inserting into the digits: GCC 12 at -O2
+    // reports a false overlap (-Wrestrict) for an insert into a short string.
+    const std::string digits = paddedVersionDigits(version);
+    std::string text;
+    text.append(digits, 0, 3);
+    if (digits.size() >= 3) {
+        text += ':';
+        text.append(digits, 3, 2);
+        if (digits.size() >= 5) {
+            text += ':';
+            text.append(digits, 5);
+        }
+    }
+    versionText = text;
 }
 
 std::string Device::getVersionText()

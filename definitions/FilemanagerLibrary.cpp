@@ -1,6 +1,7 @@
 // The library operations of FileManager that need no located model.
 #include "definitions/Filemanagerclass.h"
 
+#include "definitions/FileNamePart.h"
 #include "definitions/LibraryLines.h"
 #include "definitions/Stringhelperclass.h"
 #include "platform/ProgramDirectory.h"
@@ -39,6 +40,8 @@ std::vector<std::string> FileManager::listDefinitionFolder(std::string& error)
 
 std::string FileManager::readFileId(const std::string& fileName)
 {
+    // Only a name inside the definition folder.
+    if (!filenames::isPlainNamePart(fileName)) return {};
     std::vector<std::string> lines;
     if (!readLines(definitionFolder() + fileName, lines)) return {};
     for (const auto& line : lines) {

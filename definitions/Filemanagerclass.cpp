@@ -1,5 +1,6 @@
 #include "definitions/Filemanagerclass.h"
 
+#include "definitions/FileNamePart.h"
 #include "definitions/LibraryLines.h"
 #include "definitions/Stringhelperclass.h"
 #include "platform/ProgramDirectory.h"
@@ -51,19 +52,27 @@ FileManager::FileManager(const std::string& model, const std::string& type, cons
     error.clear();
     std::string fileVersion = version;
     const std::string stem = selectStem(model, type, fileVersion);
-    if (!locate(stem, fileVersion)) {
+    // The model texts come from the device: one that could lead a path out of
+    // the library (or name the default configuration outside its folder)
+    // names no model of ours.
+    const bool plain = filenames::isPlainNamePart(model) && filenames::isPlainNamePart(type) &&
+                       filenames::isPlainNamePart(stem) && filenames::isPlainNamePart(fileVersion);
+    if (!plain || !locate(stem, fileVersion) || !readBody()) {
         // Headers picked up while scanning other models' files say nothing about this one.
-        flags.clear();
-        image.clear();
-        descriptions.clear();
-        id.clear();
-        brand.clear();
-    }
-    if (!readBody()) {
+        clearHeaders();
         error = deviceFileNotFound;
         return;
     }
     if (!readLabels()) error = labelFileNotFound;
+}
+
+void FileManager::clearHeaders()
+{
+    flags.clear();
+    image.clear();
+    descriptions.clear();
+    id.clear();
+    brand.clear();
 }
 
 std::string FileManager::selectStem(const std::string& model, const std::string& type, std::string& version)

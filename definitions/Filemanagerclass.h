@@ -74,6 +74,7 @@ public:
 
 private:
     bool locate(const std::string& stem, const std::string& version);
+    void clearHeaders();
     void storeHeaderLine(const std::string& line);
     bool readBody();
     bool readLabels();

@@ -1,20 +1,54 @@
 #include "definitions/LibraryLines.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace librarylines {
+
+namespace {
+
+// The whole content of a regular file of at most maxFileSize bytes. The file
+// is opened without waiting, so a FIFO under a library name cannot block, and
+// examined through the open descriptor, so it cannot be swapped in between.
+bool readRegularFile(const std::string& path, std::string& content)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat status {};
+    bool sound = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= maxFileSize;
+    if (sound) {
+        // Read to the end rather than trusting the size: a file growing
+        // meanwhile still stops at the limit.
+        content.reserve(static_cast<std::size_t>(status.st_size));
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                sound = n == 0;
+                break;
+            }
+            content.append(chunk, static_cast<std::size_t>(n));
+            if (content.size() > static_cast<std::size_t>(maxFileSize)) {
+                sound = false;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (!sound) content.clear();
+    return sound;
+}
+
+}  // namespace
 
 bool readLines(const std::string& path, std::vector<std::string>& lines)
 {
     lines.clear();
-    // A folder "opens" as a stream on Linux; it is no file to read.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string content;
+    if (!readRegularFile(path, content)) return false;
     std::string::size_type start = 0;
     while (start < content.size()) {
         auto end = content.find('\n', start);

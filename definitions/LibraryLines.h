@@ -1,10 +1,14 @@
 // Line reading and the "key=value" cuts shared by the library-file readers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace librarylines {
+
+// The largest library file read; the biggest real one is a few dozen KiB.
+constexpr std::int64_t maxFileSize = 4 * 1024 * 1024;
 
 // The lines of a file: LF ends a line, a CR right before it is dropped, the last
 // line needs no LF. False (and no lines) when the file cannot be opened.

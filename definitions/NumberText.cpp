@@ -17,13 +17,15 @@ std::string digitsOf(std::uint64_t magnitude)
 }
 
 // Adds one unit of the last digit, away from zero, carrying leftwards.
+// Characters are inserted as (count, char): GCC 12 at -O2 and above reports a
+// false overlap (-Wrestrict) for inserting a C string into a short string.
 void roundUpLastDigit(std::string& number)
 {
     for (auto i = number.size(); i-- > 0;) {
         char& ch = number[i];
         if (ch == '.') continue;
         if (ch < '0' || ch > '9') {  // the sign: the carry ran past the first digit
-            number.insert(i + 1, "1");
+            number.insert(i + 1, 1, '1');
             return;
         }
         if (ch != '9') {
@@ -32,7 +34,7 @@ void roundUpLastDigit(std::string& number)
         }
         ch = '0';
     }
-    number.insert(0, "1");
+    number.insert(0, 1, '1');
 }
 
 // Splits "[sign]digits[sep digits]" into the integer without the separator and
@@ -80,7 +82,7 @@ std::string formatScaled(std::int64_t n, int decimals, bool isUnsigned)
     std::string digits = digitsOf(negative ? 0 - bits : bits);
     const auto d = static_cast<std::string::size_type>(decimals < 0 ? 0 : decimals);
     if (d >= digits.size()) digits.insert(0, d + 1 - digits.size(), '0');
-    if (d > 0) digits.insert(digits.size() - d, ".");
+    if (d > 0) digits.insert(digits.size() - d, 1, '.');
     return negative ? "-" + digits : digits;
 }
 

@@ -10,6 +10,7 @@ namespace modbus::reg {
 constexpr std::uint16_t ModelCode = 160;        // 2 bytes
 constexpr std::uint16_t FirmwareVersion = 162;  // 4 bytes, two decimal digits per part
 constexpr std::uint16_t SerialNumber = 165;     // 4 bytes; also the identification probe
+constexpr std::uint16_t LogbookSerialNumber = 2; // 4 bytes: the serial number as the logbook readout reads it
 constexpr std::uint16_t PresenceCheck = 173;    // 1 byte; must answer, value unused
 constexpr std::uint16_t CodeLetter = 4608;      // 1 byte, firmware above 30308
 constexpr std::uint16_t TypeDesignation = 4615; // 32 bytes, firmware above 30308

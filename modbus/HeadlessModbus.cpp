@@ -18,6 +18,7 @@ void HeadlessModbus::SetBusAddress(int address)
 
 void HeadlessModbus::SelectPort(int portNumber)
 {
+    if (locked_) return;
     if (portNumber < 0 || portNumber > 255) return;
     port_ = portNumber;
     thread_->OpenPort(port_, thread_->SpeedIndex(), thread_->DataBitsIndex(), thread_->ParityIndex(),
@@ -26,47 +27,56 @@ void HeadlessModbus::SelectPort(int portNumber)
 
 void HeadlessModbus::SelectSpeed(int index)
 {
+    if (locked_) return;
     if (index >= 0 && index < kSpeedCount) thread_->SetSpeedIndex(index);
 }
 
 void HeadlessModbus::SelectDataBits(int index)
 {
+    if (locked_) return;
     if (index >= 0 && index <= 1) thread_->SetDataBitsIndex(index);
 }
 
 void HeadlessModbus::SelectParity(int index)
 {
+    if (locked_) return;
     if (index >= 0 && index <= 2) thread_->SetParityIndex(index);
 }
 
 void HeadlessModbus::SelectStopBits(int index)
 {
+    if (locked_) return;
     if (index >= 0 && index <= 1) thread_->SetStopBitsIndex(index);
 }
 
 void HeadlessModbus::SelectProtocol(int protocol)
 {
+    if (locked_) return;
     thread_->SetProtocol(protocol != 0 ? ProtocolRtu : ProtocolAscii);
 }
 
 void HeadlessModbus::SelectCommMode(int mode)
 {
+    if (locked_) return;
     if (mode < 0 || mode > 4) return;
     thread_->SetCommMode(mode == 4 ? ModeStandard : mode);
 }
 
 void HeadlessModbus::SetNumberOfTries(int tries)
 {
+    if (locked_) return;
     if (tries >= 1 && tries <= 10) thread_->SetNumberOfTries(tries);
 }
 
 void HeadlessModbus::SetResponseTimeout(int ms)
 {
+    if (locked_) return;
     if (ms >= 1 && ms <= 9999) thread_->SetResponseTimeout(ms);
 }
 
 void HeadlessModbus::SetRtuTimeout(int ms)
 {
+    if (locked_) return;
     if (ms >= 0 && ms <= 9999) thread_->SetRtuTimeout(ms);
 }
 

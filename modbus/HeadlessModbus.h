@@ -43,10 +43,16 @@ public:
     int RtuTimeout() const override;
     int SlaveAddress() const override { return slaveAddress_; }
 
+    // Like the Port Setup dialog's "Lock settings": while set, every setter
+    // but the slave address changes nothing.
+    void SetLockSettings(bool locked) { locked_ = locked; }
+    bool LockSettings() const { return locked_; }
+
 private:
     std::unique_ptr<TModThread> thread_;
     int port_ = 0;
     int slaveAddress_ = 1;
+    bool locked_ = false;
 };
 
 }  // namespace modbus

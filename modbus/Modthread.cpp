@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -562,8 +563,13 @@ bool TModThread::OpenPort(int portNumber, int speedIndex, int dataBitsIndex, int
     }
     if (portNumber == 0) return true;
     const std::string path = platform::devicePathForPort(portNumber);
-    int error = 0;
-    if (path.empty() || !port_.open(path, error)) return false;
+    int error = path.empty() ? ENOENT : 0;
+    const bool opened = !path.empty() && port_.open(path, error);
+    {
+        std::lock_guard lock(mutex_);
+        lastOpenError_ = opened ? 0 : error;
+    }
+    if (!opened) return false;
 
     {
         std::lock_guard lock(mutex_);
@@ -619,7 +625,8 @@ bool TModThread::OpenFirstFreePort()
         parity = parityIndex_;
         stopBits = stopBitsIndex_;
     }
-    for (int n = 1; n <= platform::kMaxPortNumber; ++n)
+    // Only the ports that exist: the kernel's placeholder ttyS nodes are no ports to try.
+    for (const int n : platform::presentPorts())
         if (OpenPort(n, speed, dataBits, parity, stopBits)) return true;
     std::lock_guard lock(mutex_);
     portNumber_ = 0;
@@ -746,6 +753,7 @@ SETWRIGHT_GETTER(int, ExceptionCode, exceptionCode_)
 SETWRIGHT_GETTER(int, PortNumber, portNumber_)
 SETWRIGHT_GETTER(int, LastPortNumber, lastPortNumber_)
 SETWRIGHT_GETTER(bool, IsPortOpen, portOpen_)
+SETWRIGHT_GETTER(int, LastOpenError, lastOpenError_)
 SETWRIGHT_GETTER(bool, RtsByHand, rtsByHand_)
 SETWRIGHT_GETTER(int, CharTime, charTime_)
 SETWRIGHT_GETTER(int, FrameGap, frameGap_)

@@ -94,6 +94,8 @@ public:
     int PortNumber() const;
     int LastPortNumber() const;
     bool IsPortOpen() const;
+    // errno of the last OpenPort that failed (ENOENT when no device answers to the number); 0 after a success.
+    int LastOpenError() const;
     bool RtsByHand() const;
 
     // Derived timing of the line as applied.
@@ -158,6 +160,7 @@ private:
     platform::SerialPort port_;
     int portNumber_ = 0;
     int lastPortNumber_ = 0;
+    int lastOpenError_ = 0;
     bool portOpen_ = false;
     bool rtsByHand_ = false;
     // The far end hung up: nothing touches the line until it is opened again.

@@ -13,7 +13,8 @@ MessageAnswer defaultAnswer(MessageButtons buttons)
 {
     switch (buttons) {
     case MessageButtons::OkCancel: return MessageAnswer::Ok;
-    case MessageButtons::YesNo: return MessageAnswer::Yes;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel: return MessageAnswer::Yes;
     default: return MessageAnswer::Ok;
     }
 }
@@ -27,6 +28,13 @@ MessageAnswer showMessage(const Message& message)
     if (MessageHandler* handler = currentHandler.load()) return handler->show(message);
     std::cerr << message.title << ": " << message.text << std::endl;
     return defaultAnswer(message.buttons);
+}
+
+std::string chooseFile(const FileRequest& request)
+{
+    if (MessageHandler* handler = currentHandler.load()) return handler->chooseFile(request);
+    std::cerr << request.title << ": no file chosen without a window" << std::endl;
+    return {};
 }
 
 void showSystemError(const std::string& title, int errorNumber)

@@ -2,18 +2,33 @@
 # Sets up a fresh Debian 12 machine, builds everything and runs the tests.
 #   scripts/test.sh             normal build in build/
 #   scripts/test.sh --sanitize  address + undefined-behaviour build in build-asan/
+#   scripts/test.sh --release   optimised build, as users and packagers make it, in build-release/
+# Warnings are errors in every mode: the optimiser's own warnings show only in
+# the release build, so that build is checked the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=build
+build_type=Debug
 extra=()
-if [ "${1:-}" = "--sanitize" ]; then
-  build_dir=build-asan
-  extra=(-DSETWRIGHT_SANITIZE=ON)
-fi
+case "${1:-}" in
+  "") ;;
+  --sanitize)
+    build_dir=build-asan
+    extra=(-DSETWRIGHT_SANITIZE=ON)
+    ;;
+  --release)
+    build_dir=build-release
+    build_type=Release
+    ;;
+  *)
+    echo "usage: $0 [--sanitize | --release]" >&2
+    exit 2
+    ;;
+esac
 
 bash scripts/install-deps.sh
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSETWRIGHT_WERROR=ON "${extra[@]}"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DSETWRIGHT_WERROR=ON "${extra[@]}"
 cmake --build "$build_dir" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

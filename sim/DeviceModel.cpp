@@ -77,6 +77,7 @@ void DeviceModel::buildRegisters()
     store_.write(reg::ModelCode, numberToWire(id.modelCode, 1));
     store_.write(reg::FirmwareVersion, numberToWire(static_cast<std::uint64_t>(id.version), 2));
     store_.write(reg::SerialNumber, numberToWire(id.serial, 2));
+    store_.write(reg::LogbookSerialNumber, numberToWire(id.serial, 2));
     store_.write(reg::PresenceCheck, numberToWire(1, 1));
     if (id.version > reg::LastVersionWithoutTexts) {
         store_.write(reg::CodeLetter, numberToWire(id.codeLetter.empty() ? 0 : static_cast<std::uint8_t>(id.codeLetter[0]), 1));
@@ -124,7 +125,8 @@ bool DeviceModel::alternativeCodes() const
 bool DeviceModel::identityRegister(std::uint16_t address) const
 {
     return address == reg::ModelCode || address == reg::FirmwareVersion || address == reg::FirmwareVersion + 1 ||
-           address == reg::SerialNumber || address == reg::SerialNumber + 1 || address == reg::PresenceCheck ||
+           address == reg::SerialNumber || address == reg::SerialNumber + 1 || address == reg::LogbookSerialNumber ||
+           address == reg::LogbookSerialNumber + 1 || address == reg::PresenceCheck ||
            address == reg::CodeLetter;
 }
 
@@ -356,7 +358,10 @@ std::string DeviceModel::dumpText() const
     logbooks_.addValues(state);
     auto list = [](const std::vector<std::uint16_t>& v) {
         std::string s;
-        for (const auto x : v) s += (s.empty() ? "" : ",") + std::to_string(x);
+        for (const auto x : v) {
+            if (!s.empty()) s += ',';
+            s += std::to_string(x);
+        }
         return s;
     };
     state["device.address"] = std::to_string(line_.address);

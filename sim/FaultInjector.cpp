@@ -1,11 +1,23 @@
 #include "sim/FaultInjector.h"
 
+#include <cstdint>
+
 namespace sim {
 
 bool FaultInjector::admitRequest()
 {
     ++requests_;
     return settings_.silentAfter < 0 || requests_ <= settings_.silentAfter;
+}
+
+bool FaultInjector::silentFor(const Bytes& message) const
+{
+    if (message.size() < 4) return false;
+    const auto start = static_cast<std::uint16_t>(message[2] << 8 | message[3]);
+    for (const auto silent : settings_.silentRegisters) {
+        if (silent == start) return true;
+    }
+    return false;
 }
 
 bool FaultInjector::shapeAnswer(Protocol, Bytes& message, std::string& note)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -15,6 +16,7 @@ struct FaultSettings {
     int foreignSlaveEvery = 0;
     long silentAfter = -1;
     int idleGarbageMs = 0;
+    std::vector<std::uint16_t> silentRegisters;
 };
 
 class FaultInjector {
@@ -23,6 +25,8 @@ public:
 
     // Counts a request meant for the device; false once the device has gone silent for good.
     bool admitRequest();
+    // True for a request the device never answers because of the register it starts at.
+    bool silentFor(const Bytes& message) const;
     // Applies the faults due for this answer to the message before it is
     // framed, or to the frame after; false when the answer is to be dropped.
     // `note` names what was done.

@@ -1,6 +1,5 @@
 #include "sim/Linearization.h"
 
-#include <cstdlib>
 
 namespace sim {
 
@@ -20,13 +19,13 @@ void Linearization::configure(const std::vector<ParameterSpec>& parameters)
         if (p.address > 0) pairAddresses_.insert(static_cast<std::uint16_t>(p.address));
         frequencyPoint_[p.name] = p.position;
         Pair& pair = defaults_[p.position];
-        pair.frequency = static_cast<std::uint32_t>(std::strtoll(p.defaultText.c_str(), nullptr, 10)) & kMask24;
-        // Only the one character after "FREQ" names the partner, as the program pairs them.
+        pair.frequency = static_cast<std::uint32_t>(p.defaultNumber) & kMask24;
+        // Everything after "FREQ" names the partner: FREQ12 pairs with MFACT12.
         if (p.name.size() > 4) {
-            const auto f = factors.find("MFACT" + p.name.substr(4, 1));
+            const auto f = factors.find("MFACT" + p.name.substr(4));
             if (f != factors.end()) {
                 factorPoint_[f->first] = p.position;
-                pair.factor = static_cast<std::uint32_t>(std::strtoll(f->second->defaultText.c_str(), nullptr, 10)) & kMask24;
+                pair.factor = static_cast<std::uint32_t>(f->second->defaultNumber) & kMask24;
             }
         }
     }

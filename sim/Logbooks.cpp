@@ -45,12 +45,14 @@ bool Logbooks::loadFile(const std::string& path, std::vector<Logbook>& books, st
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']') {
-            books.push_back(Logbook{line.substr(1, line.size() - 2), {}, {}});
+            books.push_back(Logbook{line.substr(1, line.size() - 2), {}, {}, false});
         } else if (books.empty()) {
             error = path + ":" + std::to_string(number) + ": a record before the first [logbook]";
             return false;
         } else if (line.rfind("header=", 0) == 0) {
             books.back().header = line.substr(7);
+        } else if (line == "fail=name") {
+            books.back().nameFails = true;
         } else {
             books.back().records.push_back(line);
         }
@@ -94,6 +96,7 @@ int Logbooks::read(std::uint16_t address, int count, Bytes& wire)
         wire = numberToWire(static_cast<std::uint64_t>(cursor_ < 0 ? 0 : cursor_ + 1), count);
         return 0;
     case reg::LogbookName:
+        if (book && book->nameFails) return 4;
         // The name ends at the first ';'; what follows is the device's own business.
         wire = textToWire(book ? book->name + ";" + std::to_string(selection_) : std::string(), count, 0);
         return 0;

@@ -15,6 +15,7 @@ struct Logbook {
     std::string name;
     std::string header;
     std::vector<std::string> records;
+    bool nameFails = false;  // reading its name answers "slave device failure"
 };
 
 class Logbooks {
@@ -24,6 +25,7 @@ public:
     // Reads logbooks from a text file:
     //   [Name]           starts a logbook
     //   header=TEXT      its header line
+    //   fail=name        reading its name fails (a sick device)
     //   any other line   one record
     //   # ...            comment; empty lines are skipped
     static bool loadFile(const std::string& path, std::vector<Logbook>& books, std::string& error);

@@ -1,12 +1,13 @@
 #include "sim/ModelLibrary.h"
 
 #include "definitions/Filemanagerclass.h"
+#include "definitions/LibraryLines.h"
+#include "definitions/ParameterLine.h"
+#include "definitions/ResetDefaults.h"
 #include "definitions/Stringhelperclass.h"
 #include "platform/ProgramDirectory.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -16,11 +17,6 @@ namespace {
 
 std::string privateLibraryFolder;
 
-int fieldNumber(const std::vector<std::string>& fields, std::size_t i)
-{
-    return i < fields.size() ? stringhelper::textToLong(fields[i]) : 0;
-}
-
 bool isVersion(const std::string& text)
 {
     return text.size() == 6 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -28,25 +24,35 @@ bool isVersion(const std::string& text)
 
 }  // namespace
 
-std::vector<ParameterSpec> parametersFromDefinition(const std::map<std::string, std::vector<std::string>>& lines)
+std::vector<Parameter> defaultRecords(const FileManager& files)
 {
-    std::vector<ParameterSpec> out;
-    for (const auto& [key, f] : lines) {
-        if (f.size() < 10) continue;
-        ParameterSpec p;
-        p.name = key;
-        p.caption = f[0];
-        p.address = fieldNumber(f, 1);
-        p.size = fieldNumber(f, 2);
-        p.menu = fieldNumber(f, 3);
-        p.defaultText = f[4];
-        p.access = fieldNumber(f, 6);
-        p.isFloat = fieldNumber(f, 7) != 0;
-        p.position = fieldNumber(f, 8);
-        p.isText = fieldNumber(f, 10) != 0;
-        out.push_back(p);
+    const FieldMap lists = FileManager::readLists();
+    std::vector<Parameter> records;
+    for (const auto& [key, fields] : files.getParameters()) {
+        if (auto record = parameterFromLine(key, fields, lists)) records.push_back(std::move(*record));
     }
-    return out;
+    std::vector<Parameter*> pointers;
+    for (auto& record : records) pointers.push_back(&record);
+    resetToDefaults(pointers);
+    return records;
+}
+
+ParameterSpec parameterSpec(const Parameter& record)
+{
+    ParameterSpec p;
+    p.name = record.getName();
+    p.caption = record.getText();
+    p.address = record.getAddress();
+    p.size = record.getSize();
+    p.menu = record.getMenu();
+    p.access = record.getAccess();
+    p.isFloat = record.isFloat();
+    p.position = record.getPosition();
+    p.isText = record.isText() && !record.isFloat();
+    p.defaultNumber = record.getValue();
+    p.defaultFloat = record.getFloatValue();
+    p.defaultText = record.getTextValue();
+    return p;
 }
 
 std::string resolveLibrary(const std::string& given, const std::string& executablePath)
@@ -108,15 +114,14 @@ std::string newestVersion(const std::string& model, const std::string& type)
         if (name.rfind(stem, 0) != 0 || name.size() < 4 || name.substr(name.size() - 4) != ".cfg") continue;
         const std::string own = name.substr(stem.size(), name.size() - stem.size() - 4);
         if (isVersion(own) && own > newest) newest = own;
-        std::ifstream in(FileManager::definitionFolder() + name);
-        std::string line;
-        while (std::getline(in, line)) {
+        std::vector<std::string> lines;
+        librarylines::readLines(FileManager::definitionFolder() + name, lines);
+        for (const auto& line : lines) {
             if (line.rfind("VERSION", 0) != 0) continue;
             const auto eq = line.find('=');
             if (eq == std::string::npos) continue;
             const std::string value = line.substr(eq + 1, line.find(';', eq) - eq - 1);
-            for (auto v : stringhelper::split(value, ",")) {
-                if (!v.empty() && v.back() == '\r') v.pop_back();
+            for (const auto& v : stringhelper::split(value, ",")) {
                 if (isVersion(v) && v > newest) newest = v;
             }
         }
@@ -134,7 +139,8 @@ bool loadModel(const std::string& model, const std::string& type, const std::str
         error = "no definition file for " + model + " version " + version + " in " + FileManager::definitionFolder();
         return false;
     }
-    parameters = parametersFromDefinition(files.getParameters());
+    parameters.clear();
+    for (const auto& record : defaultRecords(files)) parameters.push_back(parameterSpec(record));
     return true;
 }
 

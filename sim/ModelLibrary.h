@@ -1,17 +1,21 @@
 // The model the device plays, taken from the shipped library.
 #pragma once
 
+#include "definitions/Parameterclass.h"
 #include "sim/RegisterStore.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
+class FileManager;
+
 namespace sim {
 
-// Parameters of a definition file's parameter lines (key -> fields); lines
-// with fewer than ten fields (headers, stray lines) are no parameters.
-std::vector<ParameterSpec> parametersFromDefinition(const std::map<std::string, std::vector<std::string>>& lines);
+// The program's records of a read model, each at what the program's reset to
+// defaults gives it; lines of fewer than ten fields are no parameters.
+std::vector<Parameter> defaultRecords(const FileManager& files);
+// The device's view of one such record: its register, kind and factory value.
+ParameterSpec parameterSpec(const Parameter& record);
 
 // The library folder to use: `given` when set, else lib/ beside the
 // executable, else lib/ one folder up (the build tree keeps the program's
@@ -29,7 +33,8 @@ void cleanupLibraryLink();
 // model serves; empty when the library has none.
 std::string newestVersion(const std::string& model, const std::string& type);
 
-// Reads the model's parameters through the program's definition reader.
+// Reads the model's parameters through the program's definition reader and
+// records, so the device starts with the values a reset in the program gives.
 bool loadModel(const std::string& model, const std::string& type, const std::string& version,
                std::vector<ParameterSpec>& parameters, std::string& error);
 

@@ -66,7 +66,19 @@ void RegisterStore::write(std::uint16_t first, const Bytes& wire)
     }
 }
 
-void RegisterStore::setDefault(const ParameterSpec& p) { setFromText(p, p.defaultText); }
+void RegisterStore::setDefault(const ParameterSpec& p)
+{
+    if (p.isFloat) setFloat(p, p.defaultFloat);
+    else if (p.isText) setFromText(p, p.defaultText);
+    else setNumber(p, static_cast<std::uint64_t>(p.defaultNumber));
+}
+
+void RegisterStore::setFloat(const ParameterSpec& p, float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    setNumber(p, bits);
+}
 
 void RegisterStore::setFromText(const ParameterSpec& p, const std::string& text)
 {
@@ -85,9 +97,7 @@ void RegisterStore::setFromText(const ParameterSpec& p, const std::string& text)
         // from_chars: "." whatever locale the process runs under.
         float f = 0;
         std::from_chars(text.data(), text.data() + text.size(), f);
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &f, sizeof bits);
-        setNumber(p, bits);
+        setFloat(p, f);
     } else {
         setNumber(p, static_cast<std::uint64_t>(std::strtoll(text.c_str(), nullptr, 10)));
     }

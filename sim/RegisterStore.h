@@ -10,18 +10,23 @@ namespace sim {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// One parameter line of the model's definition file, as the device keeps it.
+// One parameter of the model as the device keeps it, taken from the program's
+// own record of the definition line (sim/ModelLibrary.h).
 struct ParameterSpec {
     std::string name;
     std::string caption;
     int address = 0;
     int size = 0;
     int menu = 0;
-    std::string defaultText;
     int access = 0;
     bool isFloat = false;
     int position = 0;
-    bool isText = false;
+    bool isText = false;  // never together with isFloat: a float it is then
+    // The factory value: what the program's reset to defaults gives, of the
+    // parameter's kind.
+    std::int64_t defaultNumber = 0;
+    float defaultFloat = 0.0f;
+    std::string defaultText;
 
     int registerCount() const { return (size + 1) / 2; }
 };
@@ -41,6 +46,7 @@ public:
 
     // A parameter's value, encoded into or decoded from its registers.
     void setDefault(const ParameterSpec& p);
+    void setFloat(const ParameterSpec& p, float value);
     // Integer text (two's complement when negative), float text or the text itself.
     void setFromText(const ParameterSpec& p, const std::string& text);
     std::string valueText(const ParameterSpec& p) const;

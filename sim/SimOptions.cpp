@@ -70,6 +70,7 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
              return true;
          })},
         {"--type", text(o.type)},
+        {"--model-text", text(o.modelText)},
         {"--serial", number(0, 4294967295LL, o.serial)},
         {"--model-code", number(0, 65535, o.modelCode)},
         {"--code-letter", Setter([&o](const std::string& v) {
@@ -114,6 +115,12 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
         {"--foreign-slave-every", number(0, 1000000, o.foreignSlaveEvery)},
         {"--idle-garbage", number(1, 60000, o.idleGarbageMs)},
         {"--silent-after", number(0, 1000000000, o.silentAfter)},
+        {"--silent-register", Setter([&o](const std::string& v) {
+             RegisterRange r;
+             if (!toRange(v, r) || r.first != r.last) return false;
+             o.silentRegisters.push_back(r.first);
+             return true;
+         })},
         {"--dump", text(o.dumpFile)},
     };
     const std::map<std::string, bool*> flags = {
@@ -191,6 +198,7 @@ Identity and model
   --model NAME            model designation (default S482-P)
   --version NNNNNN        firmware version, six digits (default: newest in the library)
   --type TEXT             type designation with options (default: model-options)
+  --model-text TEXT       what the model text register reports (default: the model)
   --serial N              serial number (default 1)
   --model-code N          model code at register 160 (default 0)
   --code-letter C         code letter at register 4608 (default: first letter of the type)
@@ -217,6 +225,7 @@ Faults
   --foreign-slave-every N answer every Nth request as another slave
   --idle-garbage MS       send a few random bytes every MS while idle
   --silent-after N        stop answering after N requests
+  --silent-register N     never answer a request that starts at register N (repeatable)
 Observability
   --verbose               one traffic line per request on stderr
   --dump FILE             write "NAME = value" lines on exit and on SIGUSR1

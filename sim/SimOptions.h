@@ -20,6 +20,7 @@ struct SimOptions {
     std::string model = "S482-P";
     std::string version;    // six digits; empty: the newest the library has for the model
     std::string type;       // empty: model plus the option text
+    std::string modelText;  // what the model text register reports; empty: the model
     std::uint32_t serial = 1;
     std::uint16_t modelCode = 0;
     std::string codeLetter; // empty: first character of the type designation
@@ -47,6 +48,7 @@ struct SimOptions {
     int foreignSlaveEvery = 0;
     int idleGarbageMs = 0;
     long silentAfter = -1;
+    std::vector<std::uint16_t> silentRegisters;
 
     // Observability.
     bool verbose = false;

@@ -61,7 +61,7 @@ bool buildDevice(const SimOptions& options, const std::string& exe, DeviceModel&
     }
     DeviceSetup setup;
     if (!loadModel(options.model, type, version, setup.parameters, error)) return false;
-    setup.identity.model = options.model;
+    setup.identity.model = options.modelText.empty() ? options.model : options.modelText;
     setup.identity.type = type;
     setup.identity.optionText = effectiveOptionText(options);
     setup.identity.codeLetter = effectiveCodeLetter(options);
@@ -89,7 +89,7 @@ Simulator::Simulator(const SimOptions& options, DeviceModel& device)
     : options_(options),
       device_(device),
       faults_(FaultSettings{options.dropEvery, options.corruptEvery, options.foreignSlaveEvery, options.silentAfter,
-                            options.idleGarbageMs})
+                            options.idleGarbageMs, options.silentRegisters})
 {
     configureFramer();
 }
@@ -200,7 +200,7 @@ void Simulator::handleFrame(const ReceivedFrame& frame, Millis now)
         trace(rx + " | still answering, ignored");
         return;
     }
-    if (frame.message[0] == line.address && !faults_.admitRequest()) {
+    if (frame.message[0] == line.address && (!faults_.admitRequest() || faults_.silentFor(frame.message))) {
         trace(rx + " | silent (fault)");
         return;
     }

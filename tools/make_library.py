@@ -680,7 +680,187 @@ R220_T = dict(
     ],
 )
 
-MODELS = [S482_P, S618_P, T263_P, T735_A, R145_B, R220_T]
+# ---------------------------------------------------------------------------
+# Models whose names the program treats in particular ways.
+# ---------------------------------------------------------------------------
+def linearization_factors_apart(points):
+    """Linearization whose factors live in menu 0, off every page: the page
+    shows the frequencies, the read fills the factors of menu 0."""
+    rows = linearization(points, False).splitlines()
+    freqs = [r for r in rows if not r.startswith("=MFACT")]
+    factors = [r.lstrip("=") for r in rows if r.startswith("=MFACT")]
+    return "\n".join(freqs), "\n".join(factors)
+
+
+# The QLM4620 family shares one set of files: QLM4620 (printer built in),
+# QLM4620-P (no printer), QLM4620-P-ZP and QLM4620-P-TP-ZP report their own
+# designations, all served by the stem QLM4620.
+QLM_RUNTIME = RUNTIME_FLOW + """
+LINESTATE      | Line state                   | 1 | 0 | fill | 0 | i | 1
+TARUNTEMP      | Temperature                  | 2 | 0 | fill | 0 | i | 6
+=TPRUNTEMP     | Temperature                  | 2 | 0 | fill | 0 | i | 6
+"""
+
+QLM4620 = dict(
+    stem="QLM4620", id="QLM4620", series="T", image="qlm4620.png", flags="",
+    desc=[("DESC", "Loading line controller with ticket printer"),
+          ("DESC_TP", "Loading line controller with PT100 input")],
+    files=[["030910", "030920"]],
+    menus=[
+        (10, "Runtime", QLM_RUNTIME),
+        (11, "Total", TOTAL),
+        (12, "Flow Rate", FLOW_RATE),
+        (13, "Flowmeter", FLOWMETER),
+        (14, "Pulse Output", PULSE_OUTPUT),
+        (15, "Ticket", TICKET),
+        (16, "Temperature", TEMPERATURE),
+        (21, "Modbus", MODBUS),
+        (22, "Device Info", DEVICE_INFO),
+        (23, "Other", OTHER),
+    ],
+    labels=COMMON_LABELS + [("PULSEWIDTHU", "UNIT,0,PULSEWIDTH,ms (default 15 ms)")],
+)
+
+# The RALIX line has no Modbus port of its own: the program gives every RALIX
+# but the RALIX38-P the CX option, which drops the Modbus menu.
+RALIX24_P = dict(
+    stem="RALIX24-P", id="RALIX24-P", image="ralix24-p.png", flags="ZL",
+    desc=[("DESC", "Compact flow totalizer"), ("DESC_ZL", "Compact flow totalizer with data logger")],
+    files=[["030600"]],
+    menus=[
+        (10, "Runtime", RUNTIME_FLOW),
+        (11, "Total", TOTAL),
+        (12, "Flow Rate", FLOW_RATE),
+        (13, "Flowmeter", FLOWMETER),
+        (14, "Pulse Output", PULSE_OUTPUT),
+        (15, "Analog Output", ANALOG_OUTPUT),
+        (17, "Linearization", linearization(5, False)),
+        (20, "Datalogging", DATALOGGING),
+        (21, "Modbus", MODBUS),
+        (22, "Device Info", DEVICE_INFO),
+        (23, "Other", OTHER),
+    ],
+    labels=COMMON_LABELS + ANALOG_LABELS + [("PULSEWIDTHU", "UNIT,0,PULSEWIDTH,ms (default 15 ms)")],
+)
+
+# RALIZ files serve a partner's instrument: the offline list shows the family
+# with the partner's model ID, "RALIZ40 (R460-P)".
+RALIZ40_P = dict(
+    stem="RALIZ40-P", id="R460-P", image="r460-p.png", flags="ZL",
+    desc=[("DESC", "Flow totalizer R460"), ("DESC_ZL", "Flow totalizer R460 with data logger")],
+    files=[["030600", "030601"]],
+    menus=[
+        (10, "Runtime", RUNTIME_FLOW),
+        (11, "Total", TOTAL),
+        (12, "Flow Rate", FLOW_RATE),
+        (13, "Flowmeter", FLOWMETER),
+        (14, "Pulse Output", PULSE_OUTPUT),
+        (15, "Analog Output", ANALOG_OUTPUT),
+        (17, "Linearization", linearization(4, False)),
+        (20, "Datalogging", DATALOGGING),
+        (21, "Modbus", MODBUS),
+        (22, "Device Info", DEVICE_INFO),
+        (23, "Other", OTHER),
+    ],
+    labels=COMMON_LABELS + ANALOG_LABELS,
+)
+
+# Old firmware without identity texts: the device reports only its model
+# code, and a configuration may name it with its version, "R5800_030300".
+R5800 = dict(
+    stem="R5800", id="R5800", series="S", image="r5800.png", flags="",
+    desc=[("DESC", "Flow rate indicator")],
+    files=[["030200", "030300", "030308"]],
+    menus=[
+        (10, "Runtime", RUNTIME_FLOW),
+        (11, "Total", TOTAL),
+        (12, "Flow Rate", FLOW_RATE),
+        (13, "Flowmeter", FLOWMETER),
+        (14, "Pulse Output", PULSE_OUTPUT),
+        (15, "Analog Output", ANALOG_OUTPUT),
+        (17, "Linearization", linearization(6, False)),
+        (21, "Modbus", MODBUS),
+        (22, "Device Info", DEVICE_INFO),
+        (23, "Other", OTHER),
+    ],
+    labels=COMMON_LABELS + ANALOG_LABELS,
+)
+
+SK700 = dict(
+    stem="SK700", id="SK700", image="sk700.png", flags="",
+    desc=[("DESC", "Flow totalizer with pulse output")],
+    files=[["030100", "030200"]],
+    menus=[
+        (10, "Runtime", RUNTIME_FLOW),
+        (11, "Total", TOTAL),
+        (12, "Flow Rate", FLOW_RATE),
+        (13, "Flowmeter", FLOWMETER),
+        (14, "Pulse Output", PULSE_OUTPUT),
+        (15, "Analog Output", ANALOG_OUTPUT),
+        (17, "Linearization", linearization(6, False)),
+        (21, "Modbus", MODBUS),
+        (22, "Device Info", DEVICE_INFO),
+        (23, "Other", OTHER),
+    ],
+    labels=COMMON_LABELS + ANALOG_LABELS + [("PULSEWIDTHU", "UNIT,0,PULSEWIDTH,ms (default 15 ms)")],
+)
+
+S9000_FREQS, S9000_FACTORS = linearization_factors_apart(8)
+
+# Listed under T although its designation starts with S; from firmware
+# 03:08:01 its logbook records are twice as long.
+S9000_P = dict(
+    stem="S9000-P", id="Halvern S9000", series="T", image="s9000-p.png", flags="EG,EL,TA,TP,ZL",
+    desc=[("DESC", "Halvern flow computer"), ("DESC_EG", "Halvern flow computer for gas"),
+          ("DESC_EL", "Halvern flow computer for liquids")],
+    files=[["030800"], ["030801", "030802"]],
+    menus=[
+        (0, None, S9000_FACTORS),
+        (10, "Runtime", S482_RUNTIME),
+        (11, "Total", TOTAL),
+        (12, "Flow Rate", FLOW_RATE),
+        (13, "Flowmeter", FLOWMETER),
+        (14, "Pulse Output", PULSE_OUTPUT),
+        (15, "Analog Output", ANALOG_OUTPUT),
+        (16, "Pressure", PRESSURE),
+        (17, "Temperature", TEMPERATURE),
+        (18, "Formula", FORMULA),
+        (19, "Linearization", S9000_FREQS),
+        (20, "Datalogging", DATALOGGING),
+        (21, "Modbus", MODBUS),
+        (22, "Device Info", DEVICE_INFO),
+        (30, "Others", OTHER),
+    ],
+    labels=COMMON_LABELS + ANALOG_LABELS + [
+        ("CORRTOTALV", "VAL,0,CORRTOTAL,TOTALDEC"),
+        ("PULSEWIDTHU", "UNIT,0,PULSEWIDTH,ms (default 15 ms)"),
+    ],
+)
+
+# Sold under a private label: the device reports the type X470-P, whose file
+# names the model T470-P.
+X470_P = dict(
+    stem="X470-P", id="T470-P", image="t470-p.png", flags="TA,TP,ZL",
+    desc=[("DESC", "Flow totalizer T470"), ("DESC_TA", "Flow totalizer T470 with temperature input"),
+          ("DESC_TP", "Flow totalizer T470 with PT100 input")],
+    files=[["030700", "030701"]],
+    menus=[
+        (10, "Runtime", T735_RUNTIME),
+        (11, "Total", TOTAL),
+        (12, "Flow Rate", FLOW_RATE),
+        (13, "Flowmeter", FLOWMETER),
+        (14, "Pulse Output", PULSE_OUTPUT),
+        (16, "Temperature", TEMPERATURE),
+        (20, "Datalogging", DATALOGGING),
+        (21, "Modbus", MODBUS),
+        (22, "Device Info", DEVICE_INFO),
+        (23, "Other", OTHER),
+    ],
+    labels=COMMON_LABELS + [("PULSEWIDTHU", "UNIT,0,PULSEWIDTH,ms (default 15 ms)")],
+)
+
+MODELS = [S482_P, S618_P, T263_P, T735_A, R145_B, R220_T,
+          QLM4620, RALIX24_P, RALIZ40_P, R5800, SK700, S9000_P, X470_P]
 
 HEADER_KEYS = ("ID", "IMAGE", "FLAGS", "DESC", "BRAND", "VERSION")
 
@@ -759,7 +939,7 @@ def write_model(model, versions):
     ]
     lines += [f"{k}={v};" for k, v in model["desc"]]
     lines += [f"BRAND={BRAND};", "[MENUS]"]
-    lines += [f"{number}={title}" for number, title, _ in model["menus"]]
+    lines += [f"{number}={title}" for number, title, _ in model["menus"] if title is not None]
     current = None
     lines.append("[PARAMETERS]")
     for p in params:
@@ -796,12 +976,18 @@ def write_pictures():
     units = os.path.join(ROOT, "img", "units")
     os.makedirs(units, exist_ok=True)
     for model in MODELS:
-        colour = SERIES_COLOURS[model["id"][0].lower()]
-        draw(os.path.join(units, model["image"]), "167x167", colour, model["id"], 26)
+        path = os.path.join(units, model["image"])
+        if os.path.exists(path) and "--redraw" not in sys.argv:
+            continue  # keep committed pictures byte for byte
+        colour = SERIES_COLOURS[model.get("series", model["id"][0]).lower()]
+        draw(path, "167x167", colour, model["id"], 26 if len(model["id"]) <= 8 else 16)
     for letter, colour in SERIES_COLOURS.items():
+        if os.path.exists(os.path.join(units, f"{letter}-series-offline.jpg")) and "--redraw" not in sys.argv:
+            continue
         draw(os.path.join(units, f"{letter}-series-selected.jpg"), "105x105", colour, letter.upper(), 64)
         draw(os.path.join(units, f"{letter}-series-offline.jpg"), "105x105", "#9a9a9a", letter.upper(), 64)
-    draw(os.path.join(units, "all-series.jpg"), "167x167", "#3a3a3a", "R  S  T", 36)
+    if not os.path.exists(os.path.join(units, "all-series.jpg")) or "--redraw" in sys.argv:
+        draw(os.path.join(units, "all-series.jpg"), "167x167", "#3a3a3a", "R  S  T", 36)
 
 
 def main():

@@ -62,6 +62,20 @@ TEST(Device, VersionTextAndDefinitionKey)
     EXPECT_EQ(odd.getVersion(), 0);
 }
 
+TEST(Device, VersionTextReadWhileZeroFollowsALaterVersion)
+{
+    // Read before identification, the text of version 0 is not kept as the device's.
+    Device device;
+    EXPECT_EQ(device.getVersionText(), "00:00:00");
+    device.setVersion(30700);
+    EXPECT_EQ(device.getVersionText(), "03:07:00");
+
+    Device fromText;
+    fromText.setVersionText("00:00:00");
+    fromText.setVersion(10203);
+    EXPECT_EQ(fromText.getVersionText(), "01:02:03");
+}
+
 TEST(Device, VersionTextStaysCachedAcrossSetVersion)
 {
     Device device;

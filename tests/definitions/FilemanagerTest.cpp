@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Fields = std::vector<std::string>;
 
 namespace {
@@ -102,6 +105,22 @@ TEST(FileManagerRead, ReadsHeaderMenusAndParametersOfAnExactFile)
     EXPECT_EQ(parameters.count(";example definition"), 0u);
     EXPECT_EQ(parameters.count("[MENUS]"), 0u);
     EXPECT_EQ(parameters.count("10"), 0u);
+}
+
+TEST(FileManagerRead, MenuLinesAreThoseBeginningWithOneTwoOrThree)
+{
+    LibraryFolder lib;
+    lib.definition("S482-P_030700.cfg",
+                   "0=Zero\n1=One\n20=Twenty\n35=Thirty-five\n3=Three,x\n4=Four\n9=Nine\n-1=Minus\n");
+    lib.label("S482-P_030700_lbls.cfg", minimalLabels);
+    std::string error;
+    const FileManager files("S482-P", "", "030700", error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(files.getMenus(), (std::map<std::int32_t, Fields>{
+                                    {1, {"One"}}, {3, {"Three", "x"}}, {20, {"Twenty"}}, {35, {"Thirty-five"}}}));
+    const auto parameters = files.getParameters();
+    for (const char* key : {"0", "4", "9", "-1"}) EXPECT_EQ(parameters.count(key), 1u) << key;
+    for (const char* key : {"1", "3", "20", "35"}) EXPECT_EQ(parameters.count(key), 0u) << key;
 }
 
 TEST(FileManagerRead, IdleModeLineChangesTheIdHeader)
@@ -262,4 +281,88 @@ TEST(FileManagerRead, CommentOnlyLabelFileLoadsWithoutLabels)
     const FileManager files("S482-P", "", "030700", error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(files.getLabels().empty());
+}
+
+TEST(FileManagerRead, FifoOrDeviceUnderALibraryNameIsAFileThatDoesNotOpen)
+{
+    LibraryFolder lib;
+    // Scanned for version 030700: the FIFO and the device are skipped, the real file serves.
+    lib.definition("S482-P_030600.cfg", "ID=S482-P;\nVERSION=030600,030700;\n10=General\n");
+    lib.label("S482-P_030600_lbls.cfg", minimalLabels);
+    ASSERT_EQ(::mkfifo((lib.devFolder() + "S482-P_010000.cfg").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (lib.devFolder() + "S482-P_020000.cfg").c_str()), 0);
+    ASSERT_EQ(::mkfifo((lib.devFolder() + "lbl/S482-P_030500_lbls.cfg").c_str(), 0600), 0);
+    lib.definition("S482-P_030500.cfg", "ID=S482-P;\n10=General\n");
+
+    std::string error;
+    const FileManager scanned("S482-P", "", "030700", error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(scanned.getDefinitionPath(), lib.devFolder() + "S482-P_030600.cfg");
+
+    const FileManager fifoLabels("S482-P", "", "030500", error);
+    EXPECT_EQ(error, FileManager::labelFileNotFound);
+
+    const FileManager device("S482-P", "", "020000", error);
+    EXPECT_EQ(error, FileManager::deviceFileNotFound);
+}
+
+TEST(FileManagerRead, FailedLoadAfterAScanKeepsNoHeaderOfAnotherModel)
+{
+    LibraryFolder lib;
+    // The scan finds the version in S482-P2's list, but S482-P_030500.cfg does not exist.
+    lib.definition("S482-P2_030500.cfg",
+                   "ID=S482-P2;\nIMAGE=p2.jpg;\nFLAGS=EL,TA;\nDESC=P2;\nBRAND=Other;\nVERSION=030500,030700;\n");
+    lib.label("S482-P_030500_lbls.cfg", minimalLabels);
+
+    std::string error;
+    const FileManager files("S482-P", "", "030700", error);
+    EXPECT_EQ(error, FileManager::deviceFileNotFound);
+    EXPECT_EQ(files.getId(), "");
+    EXPECT_EQ(files.getImage(), "");
+    EXPECT_EQ(files.getFlags(), "");
+    EXPECT_EQ(files.getBrand(), "");
+    EXPECT_TRUE(files.getDescriptions().empty());
+    EXPECT_TRUE(files.getParameters().empty());
+}
+
+// A model text from the device must not lead the readers out of the library:
+// with a path separator, ".." or a control character the model is not found,
+// even where a file of that name can be reached.
+TEST(FileManagerRead, HostileModelTextsAreNotFound)
+{
+    LibraryFolder lib;
+    const std::string model = "ID=WRONG;\n10=General\nA=a,1,2,10,0,fill,1,0,0,1\n";
+    lib.dir.write("lib/evil-X_030700.cfg", model);          // dev/../../evil-X
+    lib.dir.write("lib/cfg/evil-X_030700_lbls.cfg", ";\n");  // dev/lbl/../../evil-X
+    lib.definition("S4\x01-P_030700.cfg", model);
+    lib.label("S4\x01-P_030700_lbls.cfg", ";\n");
+    lib.definition("S482-P_030700.cfg", model);
+    lib.label("S482-P_030700_lbls.cfg", ";\n");
+    lib.definition("S482-P_sub/x.cfg", model);
+
+    struct Case {
+        const char* model;
+        const char* type;
+        const char* version;
+    } cases[] = {
+        {"../../evil-X", "", "030700"},
+        {"", "../../evil-X", "030700"},
+        {"S4\x01-P", "", "030700"},
+        {"S482-P\t", "", "030700"},
+        {"S482-P", "S482-P-EL\x7f", "030700"},
+        {"S482-P/..", "", "030700"},
+        {"S482-P", "", "sub/x"},
+        {"S482-P", "", "03..00"},
+        {"S482-P\\x", "", "030700"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const FileManager files(c.model, c.type, c.version, error);
+        EXPECT_EQ(error, FileManager::deviceFileNotFound) << testing::PrintToString(std::string(c.model)) << " / "
+                                                          << c.type << " / " << c.version;
+        EXPECT_EQ(files.getId(), "");
+        EXPECT_TRUE(files.getParameters().empty());
+    }
+    EXPECT_EQ(FileManager::readFileId("../../evil-X_030700.cfg"), "");
+    EXPECT_EQ(FileManager::readFileId("S482-P_030700.cfg"), "WRONG");
 }

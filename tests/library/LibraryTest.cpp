@@ -2,9 +2,14 @@
 // every firmware version its files serve loads through FileManager with its
 // label file, and its parameter lines, registers, menus, choice lists and
 // notes fit together.
+#include "controller/Datacontrollerclass.h"
 #include "definitions/Filemanagerclass.h"
 #include "definitions/Stringhelperclass.h"
 #include "platform/ProgramDirectory.h"
+#include "sim/DeviceModel.h"
+#include "sim/ModelLibrary.h"
+#include "support/ProgramRegisters.h"
+#include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +81,7 @@ std::string caseName(const testing::TestParamInfo<LibraryCase>& info)
 // only where it is that register on purpose.
 bool isFixedRegister(std::int32_t reg)
 {
-    return reg == 13 || reg == 25 || reg == 81 || reg == 269 || (reg >= 160 && reg <= 174) ||
+    return reg == 2 || reg == 3 || reg == 13 || reg == 25 || reg == 81 || reg == 269 || (reg >= 160 && reg <= 174) ||
            (reg >= 4608 && reg <= 4640) || (reg >= 8192 && reg <= 8224);
 }
 const std::map<std::string, std::int32_t> identityRegisters = {
@@ -96,13 +101,16 @@ protected:
     {
         platform::setProgramDirectory(libraryRoot);
         const LibraryCase& c = GetParam();
-        fm = FileManager(c.id, "", c.version, error);
+        // The file-name key finds the file whatever the model's ID looks like.
+        fm = FileManager(modelKey(), "", c.version, error);
         lists = FileManager::readLists();
         for (const auto& [key, fields] : fm.getParameters())
             if (!isHeaderKey(key)) params[key] = fields;
         for (const auto& [numberKey, fields] : fm.getMenus()) menuTitles[numberKey] = fields.at(0);
     }
     void TearDown() override { platform::setProgramDirectory(""); }
+
+    std::string modelKey() const { return GetParam().fileName.substr(0, GetParam().fileName.find('_')); }
 
     std::string menuTitleOf(const std::string& name) const
     {
@@ -125,8 +133,9 @@ TEST_P(LibraryModel, LoadsThisFileWithItsLabels)
     const std::string path = fm.getDefinitionPath();
     EXPECT_EQ(path.substr(path.size() - c.fileName.size()), c.fileName)
         << "firmware " << c.version << " is served by another file";
-    const std::string stem = c.fileName.substr(0, c.fileName.find('_'));
-    EXPECT_EQ(fm.getId(), stem);
+    // The offline selection goes from the ID back to the file-name key.
+    EXPECT_FALSE(fm.getId().empty());
+    EXPECT_EQ(DataController().FindModelKeyById(fm.getId()), modelKey()) << "another model has the ID " << fm.getId();
     EXPECT_FALSE(fm.getImage().empty());
     EXPECT_FALSE(fm.getBrand().empty());
     EXPECT_FALSE(fm.getDescriptions().empty());
@@ -159,7 +168,9 @@ TEST_P(LibraryModel, ParameterLinesAreComplete)
             EXPECT_TRUE(fields[4][0] == '-' || std::isdigit(static_cast<unsigned char>(fields[4][0])));
         }
         kinds.insert(isFloat ? "float" : isText ? "text" : "integer");
-        EXPECT_TRUE(menuTitles.count(number(fields[3]))) << "menu " << fields[3] << " is not defined";
+        // Menu 0 is no page: values the program keeps without showing them.
+        EXPECT_TRUE(number(fields[3]) == 0 || menuTitles.count(number(fields[3])))
+            << "menu " << fields[3] << " is not defined";
         const std::string& list = fields[5];
         EXPECT_TRUE(list == "fill" || lists.count(list)) << "list " << list << " is not defined";
         if (list != "fill") {
@@ -205,7 +216,8 @@ TEST_P(LibraryModel, EveryParameterHasAPlaceOnItsPage)
         ASSERT_TRUE(params.count(factor)) << name << " has no factor " << factor;
         EXPECT_EQ(name.size(), 5u) << name << " would pair by its fifth character only";
         EXPECT_EQ(params.at(factor).at(8), fields[8]);
-        EXPECT_EQ(params.at(factor).at(3), fields[3]);
+        EXPECT_TRUE(params.at(factor).at(3) == fields[3] || number(params.at(factor).at(3)) == 0)
+            << factor << " is neither beside its frequency nor in menu 0";
         EXPECT_EQ(menuTitleOf(name), "Linearization");
         EXPECT_EQ(number(fields[2]), 6) << "a point is a 6-byte pair";
     }
@@ -287,6 +299,98 @@ TEST_P(LibraryModel, ChoiceListsMatchTheRulesThatIndexThem)
     }
 }
 
+// The simulated instrument and the program read the same files into the same
+// records: a freshly started device holds what "reset to defaults" gives.
+TEST_P(LibraryModel, FreshSimulatorHoldsTheProgramsResetDefaults)
+{
+    const LibraryCase& c = GetParam();
+    ASSERT_EQ(error, "");
+    std::string simError;
+    sim::DeviceSetup setup;
+    ASSERT_TRUE(sim::loadModel(modelKey(), "", c.version, setup.parameters, simError)) << simError;
+    setup.identity.model = modelKey();
+    setup.identity.version = number(c.version);
+    setup.line = sim::factoryLine();
+    sim::DeviceModel device;
+    ASSERT_TRUE(device.setup(setup, simError)) << simError;
+    const std::string dump = device.dumpText();
+
+    const auto records = testsupport::programDefaults(fm);
+    ASSERT_EQ(records.size(), setup.parameters.size());
+    int compared = 0;
+    for (const auto& record : records) {
+        const std::string& name = record.name;
+        if (record.getAddress() <= 0) continue;
+        // The device answers its identity there, not a default.
+        if (identityRegisters.count(name)) continue;
+        if (startsWith(name, "FREQ") || startsWith(name, "MFACT")) {
+            // Linearization points live in the device's table, 24 bits each.
+            const std::string line = name + " = " + std::to_string(record.getValue() & 0xFFFFFF) + "\n";
+            EXPECT_NE(dump.find(line), std::string::npos) << line;
+            continue;
+        }
+        const auto count = (record.getSize() + 1) / 2;
+        EXPECT_EQ(device.registers().read(static_cast<std::uint16_t>(record.getAddress()), count),
+                  testsupport::programWireBytes(record))
+            << name;
+        ++compared;
+    }
+    EXPECT_GE(compared, 50);
+}
+
+// Every option set the offline selection can produce sets the model up
+// without a box: the option suffixes a user can check (EG or EL, TA or TP,
+// ZL, ZU; ZP only where the selection forces it), joined in the order the
+// selection writes them.
+std::vector<std::string> offlineSuffixes(const std::string& flags, const std::string& id)
+{
+    const auto offered = stringhelper::split(flags, "-");
+    const auto has = [&](const char* code) { return std::find(offered.begin(), offered.end(), code) != offered.end(); };
+    std::vector<std::vector<std::string>> choices;
+    for (auto [first, second] : {std::pair{"EG", "EL"}, std::pair{"TA", "TP"}}) {
+        std::vector<std::string> group = {""};
+        if (has(first)) group.push_back(std::string("-") + first);
+        if (has(second)) group.push_back(std::string("-") + second);
+        choices.push_back(group);
+    }
+    for (const char* code : {"ZL", "ZU"}) choices.push_back(has(code) ? std::vector<std::string>{"", std::string("-") + code}
+                                                                      : std::vector<std::string>{""});
+    std::vector<std::string> suffixes = {""};
+    for (const auto& group : choices) {
+        std::vector<std::string> next;
+        for (const auto& before : suffixes)
+            for (const auto& choice : group) next.push_back(before + choice);
+        suffixes = next;
+    }
+    if (id == "S482-P") suffixes.push_back("-EG-TA");
+    if (id == "T263-P")
+        for (auto& suffix : suffixes) suffix += "-ZP";
+    return suffixes;
+}
+
+TEST_P(LibraryModel, SetsUpForEveryOptionSetOfferedOffline)
+{
+    testsupport::ScriptedMessages messages;
+    const std::string id = fm.getId();
+    for (const auto& suffix : offlineSuffixes(fm.getFlags(), id)) {
+        SCOPED_TRACE(id + " with " + (suffix.empty() ? "no options" : suffix));
+        DataController controller;
+        controller.device.model = id;
+        controller.device.typeDesignation = modelKey() + suffix;
+        std::string message;
+        ASSERT_TRUE(controller.LoadModelDefinition(id, modelKey() + suffix, GetParam().version, message)) << message;
+        EXPECT_FALSE(controller.device.menuTitles.empty());
+        EXPECT_GE(controller.parameters.size(), 40u);
+        for (const auto& code : stringhelper::split(suffix, "-")) {
+            EXPECT_TRUE(stringhelper::contains(controller.device.options, code)) << code << " got lost";
+        }
+        for (const auto& [number, title] : controller.device.menuTitles)
+            EXPECT_FALSE(controller.ParametersOfMenu(number).empty()) << "menu " << title << " has nothing to show";
+        controller.ClearParameters();
+    }
+    EXPECT_TRUE(messages.shown().empty()) << messages.shown().front().text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, LibraryModel, testing::ValuesIn(libraryCases()), caseName);
 
 // What the library as a whole must offer.
@@ -328,6 +432,87 @@ TEST(Library, ListsFileDefinesEveryListOnceAndNonEmpty)
         EXPECT_FALSE(stringhelper::split(line.substr(line.find('=') + 1), ",").empty()) << name;
     }
     EXPECT_FALSE(seen.count("fill")) << "fill is the program's empty list";
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped models whose names the set-up rules key on set up as those rules intend.
+class LibrarySetUp : public testing::Test {
+protected:
+    void SetUp() override { platform::setProgramDirectory(libraryRoot); }
+    void TearDown() override
+    {
+        controller.ClearParameters();
+        platform::setProgramDirectory("");
+    }
+    bool hasMenu(const std::string& title) const
+    {
+        for (const auto& [number, t] : controller.device.menuTitles)
+            if (t == title) return true;
+        return false;
+    }
+
+    testsupport::ScriptedMessages messages;
+    DataController controller;
+    std::string message;
+};
+
+TEST_F(LibrarySetUp, OffersTheModelsWhoseNamesTheRulesKeyOn)
+{
+    const auto names = controller.ListModelNames();
+    for (const char* name : {"QLM4620", "R5800", "SK700", "Halvern S9000", "RALIZ40 (R460-P)", "RALIX24-P", "T470-P"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    EXPECT_EQ(controller.FindModelKeyById("T470-P"), "X470-P");
+    EXPECT_EQ(controller.FindModelKeyById("R460-P"), "RALIZ40-P");
+}
+
+TEST_F(LibrarySetUp, R5800CarriesItsVersionInTheModelText)
+{
+    controller.device.model = "R5800_030300";
+    ASSERT_TRUE(controller.LoadModelDefinition("R5800_030300", "", "000000", message)) << message;
+    EXPECT_EQ(controller.device.model, "R5800");
+    EXPECT_EQ(controller.device.typeDesignation, "R5800_030300");
+    EXPECT_EQ(controller.fileManager.getDefinitionPath().substr(controller.fileManager.getDefinitionPath().rfind('/') + 1),
+              "R5800_030200.cfg");
+}
+
+TEST_F(LibrarySetUp, QlmFamilySharesItsFiles)
+{
+    ASSERT_TRUE(controller.LoadModelDefinition("QLM4620-P", "QLM4620-P-TP-ZP", "030920", message)) << message;
+    EXPECT_EQ(controller.device.options, "TP-ZP");
+    EXPECT_TRUE(hasMenu("Ticket") && hasMenu("Temperature"));
+    EXPECT_EQ(controller.FindParameter("COMMODE"), nullptr);
+    EXPECT_NE(controller.FindParameter("TPRUNTEMP"), nullptr);
+}
+
+TEST_F(LibrarySetUp, RalixHasNoModbusMenu)
+{
+    ASSERT_TRUE(controller.LoadModelDefinition("RALIX24-P", "RALIX24-P-ZL", "030600", message)) << message;
+    EXPECT_TRUE(controller.device.optionCX && controller.device.optionZL);
+    EXPECT_FALSE(hasMenu("Modbus"));
+    EXPECT_TRUE(hasMenu("Datalogging"));
+    EXPECT_EQ(controller.FindParameter("COMADDRESS"), nullptr);
+    EXPECT_EQ(controller.device.description, "Compact flow totalizer with data logger");
+}
+
+TEST_F(LibrarySetUp, S9000KeepsFactorsOffThePagesAndAMenuNumberedFromThree)
+{
+    ASSERT_TRUE(controller.LoadModelDefinition("Halvern S9000", "S9000-P-EL-TA", "030802", message)) << message;
+    EXPECT_EQ(controller.device.menuTitles.at(30), "Others");
+    EXPECT_EQ(controller.ParametersOfMenu(0).size(), 8u);
+    EXPECT_NE(controller.FindParameter("MFACT0"), nullptr);
+}
+
+TEST_F(LibrarySetUp, PrivateLabelTypeNamesItsModel)
+{
+    controller.device.model = "T470-P";
+    controller.device.typeDesignation = "X470-P-ZL";
+    ASSERT_TRUE(controller.LoadModelDefinition("T470-P", "X470-P-ZL", "030701", message)) << message;
+    EXPECT_EQ(controller.device.codeLetter, "X");
+    EXPECT_EQ(controller.device.getDisplayName(), "X470 (T470-P)");
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST(ModbusFrames, CheckFrameTable)
         {"ascii lower case", ProtocolAscii, bytesOf(lower), 0, 6},
         {"ascii even length", ProtocolAscii, bytesOf(":0103020000FA\r\n "), 5, 0},
         {"ascii 10 characters", ProtocolAscii, bytesOf(":01030201\r\n"), 5, 0},
-        {"ascii no colon", ProtocolAscii, bytesOf("x" + good.substr(1)), 5, 0},
+        {"ascii no colon", ProtocolAscii, bytesOf(std::string(1, 'x').append(good, 1)), 5, 0},
         {"ascii no cr lf", ProtocolAscii, bytesOf(good.substr(0, good.size() - 2) + "\n\n"), 5, 0},
         {"ascii not hex", ProtocolAscii, bytesOf(":0103G2ABCD7B\r\n"), 5, 0},
         {"ascii bad lrc", ProtocolAscii, bytesOf(":010302ABCD00\r\n"), 5, 0},

@@ -1,6 +1,8 @@
 // The device's answers to single requests, without a line in between.
 #include "RawMaster.h"
+#include "definitions/ParameterLine.h"
 #include "sim/DeviceModel.h"
+#include "sim/ModelLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +16,16 @@ using simtest::writeRequest;
 
 namespace {
 
+// A parameter as the simulator takes it from a definition line: through the program's record.
 sim::ParameterSpec param(const std::string& name, int address, int size, const std::string& def, int access = 1,
                          int position = 0, bool isText = false, bool isFloat = false)
 {
-    sim::ParameterSpec p;
-    p.name = name;
-    p.caption = name;
-    p.address = address;
-    p.size = size;
-    p.defaultText = def;
-    p.access = access;
-    p.position = position;
-    p.isText = isText;
-    p.isFloat = isFloat;
-    return p;
+    const auto n = [](int v) { return std::to_string(v); };
+    const auto record = parameterFromLine(
+        name, {name, n(address), n(size), "10", def, "fill", n(access), isFloat ? "1" : "0", n(position), "8",
+               isText ? "1" : "0"},
+        {});
+    return sim::parameterSpec(*record);
 }
 
 sim::DeviceSetup testSetup(int version = 30700, const std::string& options = "EL-ZU")
@@ -92,6 +90,7 @@ TEST_F(DeviceModelTest, IdentityRegistersAnswerWithTheGivenIdentity)
         {160, 1, {482}},
         {162, 2, {0, 30700}},
         {165, 2, {0, 12345}},
+        {2, 2, {0, 12345}},
         {173, 1, {1}},
         {4608, 1, {'X'}},
     };
@@ -103,6 +102,16 @@ TEST_F(DeviceModelTest, IdentityRegistersAnswerWithTheGivenIdentity)
     EXPECT_EQ(textOf(answer(readRequest(1, 4617, 16))), "EL-ZU");
     // Texts travel in natural order, first character in the high byte.
     EXPECT_EQ(registersOf(answer(readRequest(1, 4616, 2))), (std::vector<std::uint16_t>{0x5831, 0x322D}));
+}
+
+TEST_F(DeviceModelTest, SerialNumberSpansTwoRegistersHighWordFirst)
+{
+    sim::DeviceSetup setup = testSetup();
+    setup.identity.serial = 1234567;  // 0x0012D687
+    build(setup);
+    for (const std::uint16_t start : {2, 165}) {
+        EXPECT_EQ(registersOf(answer(readRequest(1, start, 2))), (std::vector<std::uint16_t>{0x0012, 0xD687})) << start;
+    }
 }
 
 TEST_F(DeviceModelTest, FirmwareWithoutTextsHoldsNoTextRegisters)
@@ -129,6 +138,7 @@ TEST_F(DeviceModelTest, RefusesWithTheRightException)
         {"byte count off", {1, 0x10, 0x04, 0x4C, 0, 1, 3, 0, 5, 0}, {1, 0x90, 3}},
         {"write-protected range", writeRequest(1, 3005, {1}), {1, 0x90, 6}},
         {"identity is read-only", writeRequest(1, 165, {0, 1}), {1, 0x90, 2}},
+        {"serial for the logbooks is read-only", writeRequest(1, 3, {1}), {1, 0x90, 2}},
         {"unknown command", writeRequest(1, 25, {1}), {1, 0x90, 3}},
         {"line command out of range", writeRequest(1, 269, {5}), {1, 0x90, 3}},
         {"clear totals bad mask", writeRequest(1, 4640, {0x0201}), {1, 0x90, 3}},
@@ -140,12 +150,13 @@ TEST_F(DeviceModelTest, RefusesWithTheRightException)
 TEST_F(DeviceModelTest, ParametersHoldTheirDefaultsInDeviceOrder)
 {
     EXPECT_EQ(textOf(answer(readRequest(1, 1100, 4))), "NONE    ");
-    EXPECT_EQ(registersOf(answer(readRequest(1, 1300, 2))), (std::vector<std::uint16_t>{0x3FC0, 0x0000}));
+    // The default field is an integer for every kind: "1.5" gives 1.0, as in the program.
+    EXPECT_EQ(registersOf(answer(readRequest(1, 1300, 2))), (std::vector<std::uint16_t>{0x3F80, 0x0000}));
     EXPECT_EQ(registersOf(answer(readRequest(1, 1050, 1))), (std::vector<std::uint16_t>{1}));
     // A preset replaces the default; 777 in 8 bytes is four registers.
     EXPECT_EQ(registersOf(answer(readRequest(1, 1000, 4))), (std::vector<std::uint16_t>{0, 0, 0, 777}));
     EXPECT_EQ(value("TAG"), "NONE");
-    EXPECT_EQ(value("FLOWK"), "1.5");
+    EXPECT_EQ(value("FLOWK"), "1");
 
     EXPECT_EQ(answer(writeRequest(1, 1100, {0x4142, 0x2020, 0x2020, 0x2020})), (Bytes{1, 0x10, 0x04, 0x4C, 0, 4}));
     EXPECT_EQ(value("TAG"), "AB");

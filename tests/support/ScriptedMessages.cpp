@@ -27,8 +27,31 @@ platform::MessageAnswer ScriptedMessages::show(const platform::Message& message)
         answers_.pop_front();
         return answer;
     }
-    return message.buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes
-                                                              : platform::MessageAnswer::Ok;
+    const bool yesDefault = message.buttons == platform::MessageButtons::YesNo ||
+                            message.buttons == platform::MessageButtons::YesNoCancel;
+    return yesDefault ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok;
+}
+
+void ScriptedMessages::chooseFiles(std::vector<std::string> paths)
+{
+    std::lock_guard lock(mutex_);
+    files_.assign(paths.begin(), paths.end());
+}
+
+std::vector<platform::FileRequest> ScriptedMessages::fileRequests() const
+{
+    std::lock_guard lock(mutex_);
+    return fileRequests_;
+}
+
+std::string ScriptedMessages::chooseFile(const platform::FileRequest& request)
+{
+    std::lock_guard lock(mutex_);
+    fileRequests_.push_back(request);
+    if (files_.empty()) return {};
+    std::string path = files_.front();
+    files_.pop_front();
+    return path;
 }
 
 }  // namespace testsupport

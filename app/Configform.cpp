@@ -1,0 +1,404 @@
+#include "app/Configform.h"
+
+#include "app/CommandStates.h"
+#include "dialogs/BuiltinLogo.h"
+#include "dialogs/Pictures.h"
+#include "modbus/HeadlessModbus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kIdentificationHeight = 104;
+constexpr int kUnitPictureWidth = 167;
+constexpr int kModelDescriptionWidth = 522;
+constexpr int kNavigationWidth = 210;
+constexpr int kStatusStripHeight = 20;
+constexpr int kToolbarIconSize = 32;
+
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const char* text)
+{
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// Captions of the identification area: bold, in the brand's blue.
+QLabel* captionLabel(QWidget* parent, const char* name, const char* text, int pixelSize)
+{
+    QLabel* label = makeLabel(parent, name, text);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    setTextColour(label, dialogs::kBrandBlue);
+    return label;
+}
+
+QLabel* valueLabel(QWidget* parent, const char* name, const char* text, int pixelSize)
+{
+    QLabel* label = makeLabel(parent, name, text);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+}  // namespace
+
+TEConfigForm::~TEConfigForm()
+{
+    // The records belong to the controller's content, which the window discards here.
+    dataController.ClearParameters();
+}
+
+void TEConfigForm::createMaster()
+{
+    // Until the status strip's own master is in place, a master without a window does the work.
+    ownMaster_ = std::make_unique<modbus::HeadlessModbus>();
+    modbus = ownMaster_.get();
+    modbus->SetBusAddress(1);
+}
+
+void TEConfigForm::buildActions()
+{
+    commands_ = new QActionGroup(this);
+    commands_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+
+    mainMenuToolBar = new QToolBar(this);
+    mainMenuToolBar->setObjectName("mainMenuToolBar");
+    mainMenuToolBar->setWindowTitle("Commands");
+    mainMenuToolBar->setMovable(false);
+    mainMenuToolBar->setFloatable(false);
+    mainMenuToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    mainMenuToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    mainMenuToolBar->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
+    QFont captions = mainMenuToolBar->font();
+    captions.setPixelSize(11);
+    mainMenuToolBar->setFont(captions);
+    addToolBar(Qt::TopToolBarArea, mainMenuToolBar);
+
+    auto tool = [this](QAction*& action, const char* name, const char* caption, int picture, const char* hint,
+                       void (TEConfigForm::*handler)()) {
+        action = new QAction(QString::fromLatin1(caption), this);
+        action->setObjectName(name);
+        action->setIcon(toolbarImages_.picture(picture));
+        action->setToolTip(QString::fromLatin1(hint));
+        action->setStatusTip(QString::fromLatin1(hint));
+        commands_->addAction(action);
+        mainMenuToolBar->addAction(action);
+        // The button carries the action's name too, so it is found (and read out) by name.
+        if (auto* button = qobject_cast<QToolButton*>(mainMenuToolBar->widgetForAction(action))) {
+            button->setObjectName(QString::fromLatin1(name) + "Button");
+            button->setAccessibleName(action->text());
+        }
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+
+    using app::ToolbarPicture;
+    tool(menuPortSetup, "menuPortSetup", "Port Setup", app::picPortSetup, "Port setup (ctrl+M)",
+         &TEConfigForm::btnModbusConfigClick);
+    tool(menuConnectDevice, "menuConnectDevice", "Connect device", app::picConnectDevice,
+         "Connect to device (ctrl+D)", &TEConfigForm::btnConnectDeviceClick);
+    tool(menuReadFromDevice, "menuReadFromDevice", "Read device", app::picReadDevice, "Read from device (ctrl+R)",
+         &TEConfigForm::btnReadFromDeviceClick);
+    tool(menuWriteToDevice, "menuWriteToDevice", "Write device", app::picWriteDevice, "Write to device (ctrl+W)",
+         &TEConfigForm::btnWriteToDeviceClick);
+    tool(menuReadLogData, "menuReadLogData", "Read log data", app::picReadLogData, "Read logdata from device",
+         &TEConfigForm::btnReadLogDataClick);
+    mainMenuToolBar->addSeparator();
+    tool(menuOfflineConfiguration, "menuOfflineConfiguration", "New", app::picNewConfig, "Create new configuration",
+         &TEConfigForm::btnOfflineConfigurationClick);
+    tool(menuLoadConfig, "menuLoadConfig", "Load", app::picLoadConfig, "Load existing configuration (ctrl+L)",
+         &TEConfigForm::btnLoadConfigurationClick);
+    tool(menuSaveConfig, "menuSaveConfig", "Save", app::picSaveConfig, "Save configuration (ctrl+S)",
+         &TEConfigForm::btnSaveConfigurationClick);
+    mainMenuToolBar->addSeparator();
+    tool(menuFactoryConfiguration, "menuFactoryConfiguration", "Factory defaults", app::picFactoryConfig,
+         "Reload factory defaults", &TEConfigForm::btnFactoryConfigurationClick);
+    tool(menuDefaultConfig, "menuDefaultConfig", "Default Config.", app::picLoadDefaultConfig,
+         "Load default configuration", &TEConfigForm::btnLoadDefaultConfigClick);
+    tool(menuSaveDefaultConfig, "menuSaveDefaultConfig", "Save as default", app::picSaveDefaultConfig,
+         "Save as default configuration", &TEConfigForm::btnSaveDefaultConfigClick);
+    // About sits at the far end of the bar.
+    auto* spacer = new QWidget(mainMenuToolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    spacer->setAccessibleName("Space");
+    mainMenuToolBar->addWidget(spacer);
+    tool(menuAbout, "menuAbout", "About", app::picAbout, "About", &TEConfigForm::StatusBar1Click);
+
+    // The shortcut items: held by a menu that is never shown, and by the window so their keys work.
+    mainMenuBar = new QMenu("Commands", this);
+    mainMenuBar->setObjectName("mainMenuBar");
+    auto item = [this](QAction*& action, const char* name, const char* caption, const QKeySequence& keys,
+                       void (TEConfigForm::*handler)()) {
+        action = new QAction(QString::fromLatin1(caption), this);
+        action->setObjectName(name);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        commands_->addAction(action);
+        mainMenuBar->addAction(action);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    item(menuBarPortSetup, "menuBarPortSetup", "Port setup", QKeySequence(Qt::CTRL | Qt::Key_M),
+         &TEConfigForm::btnModbusConfigClick);
+    item(menuBarConnectDevice, "menuBarConnectDevice", "Connect device", QKeySequence(Qt::CTRL | Qt::Key_D),
+         &TEConfigForm::btnConnectDeviceClick);
+    item(menuBarReadDevice, "menuBarReadDevice", "Read from device", QKeySequence(Qt::CTRL | Qt::Key_R),
+         &TEConfigForm::btnReadFromDeviceClick);
+    item(menuBarWriteDevice, "menuBarWriteDevice", "Write to device", QKeySequence(Qt::CTRL | Qt::Key_W),
+         &TEConfigForm::btnWriteToDeviceClick);
+    item(menuBarNewConfig, "menuBarNewConfig", "New configuration", QKeySequence(Qt::CTRL | Qt::Key_N),
+         &TEConfigForm::btnOfflineConfigurationClick);
+    item(menuBarOpenConfig, "menuBarOpenConfig", "Load configuration", QKeySequence(Qt::CTRL | Qt::Key_L),
+         &TEConfigForm::btnLoadConfigurationClick);
+    item(menuBarSaveConfig, "menuBarSaveConfig", "Save configuration", QKeySequence(Qt::CTRL | Qt::Key_S),
+         &TEConfigForm::btnSaveConfigurationClick);
+
+    app::CommandActions actions;
+    actions.menuBarConnectDevice = menuBarConnectDevice;
+    actions.menuBarNewConfig = menuBarNewConfig;
+    actions.menuBarOpenConfig = menuBarOpenConfig;
+    actions.menuBarPortSetup = menuBarPortSetup;
+    actions.menuBarReadDevice = menuBarReadDevice;
+    actions.menuBarWriteDevice = menuBarWriteDevice;
+    actions.menuBarSaveConfig = menuBarSaveConfig;
+    actions.menuConnectDevice = menuConnectDevice;
+    actions.menuOfflineConfiguration = menuOfflineConfiguration;
+    actions.menuPortSetup = menuPortSetup;
+    actions.menuLoadConfig = menuLoadConfig;
+    actions.menuSaveConfig = menuSaveConfig;
+    actions.menuDefaultConfig = menuDefaultConfig;
+    actions.menuFactoryConfiguration = menuFactoryConfiguration;
+    actions.menuSaveDefaultConfig = menuSaveDefaultConfig;
+    actions.menuReadFromDevice = menuReadFromDevice;
+    actions.menuWriteToDevice = menuWriteToDevice;
+    actions.menuReadLogData = menuReadLogData;
+    commandStates_ = std::make_unique<app::CommandStates>(
+        actions, [this](int index) { return toolbarImages_.picture(index); });
+}
+
+void TEConfigForm::buildIdentificationArea()
+{
+    PanelIdentificationArea = new QFrame(workArea_);
+    PanelIdentificationArea->setObjectName("PanelIdentificationArea");
+    PanelIdentificationArea->setFrameShape(QFrame::Box);
+    PanelIdentificationArea->setFrameShadow(QFrame::Plain);
+    PanelIdentificationArea->setFixedHeight(kIdentificationHeight);
+    PanelIdentificationArea->setAutoFillBackground(true);
+    QPalette white = PanelIdentificationArea->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, QColor(160, 160, 160));
+    PanelIdentificationArea->setPalette(white);
+
+    auto* row = new QHBoxLayout(PanelIdentificationArea);
+    row->setContentsMargins(1, 1, 8, 1);
+    row->setSpacing(12);
+
+    imgUnitID = new QLabel(PanelIdentificationArea);
+    imgUnitID->setObjectName("imgUnitID");
+    imgUnitID->setAccessibleName("Unit picture");
+    imgUnitID->setFixedWidth(kUnitPictureWidth);
+    imgUnitID->setAlignment(Qt::AlignCenter);
+    row->addWidget(imgUnitID);
+
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 4, 0, 4);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(0);
+    QWidget* p = PanelIdentificationArea;
+    lblModellbl = captionLabel(p, "lblModellbl", "Model:", 16);
+    lblModelNo = valueLabel(p, "lblModelNo", "- - -", 16);
+    lblModelDesclbl = captionLabel(p, "lblModelDesclbl", "Description:", 13);
+    lblModelDesc = valueLabel(p, "lblModelDesc", "- - -", 13);
+    lblModelDesc->setWordWrap(true);
+    lblModelDesc->setMaximumWidth(kModelDescriptionWidth);
+    lblTagNolbl = captionLabel(p, "lblTagNolbl", "TAG-number:", 13);
+    lblTagNo = valueLabel(p, "lblTagNo", "-------", 13);
+    lblSeriallbl = captionLabel(p, "lblSeriallbl", "Serial number:", 13);
+    lblSerialNo = valueLabel(p, "lblSerialNo", "-------", 13);
+    lblBrandlbl = captionLabel(p, "lblBrandlbl", "Brand:", 13);
+    lblCompanyName = valueLabel(p, "lblCompanyName", "- - -", 13);
+    lblUnitStatuslbl = captionLabel(p, "lblUnitStatuslbl", "Status:", 13);
+    lblUnitStatus = valueLabel(p, "lblUnitStatus", "- - -", 13);
+    lblProdVersionlbl = captionLabel(p, "lblProdVersionlbl", "Product version:", 13);
+    lblProdVersion = valueLabel(p, "lblProdVersion", "-", 13);
+    lblFirmwarelbl = captionLabel(p, "lblFirmwarelbl", "Firmware version:", 13);
+    lblFirmware = valueLabel(p, "lblFirmware", "-", 13);
+    for (QLabel* value : {lblModelNo, lblModelDesc, lblTagNo, lblSerialNo, lblCompanyName, lblUnitStatus,
+                          lblProdVersion, lblFirmware})
+        setTextColour(value, QApplication::palette().color(QPalette::WindowText));
+
+    grid->addWidget(lblModellbl, 0, 0);
+    grid->addWidget(lblModelNo, 0, 1, 1, 3);
+    grid->addWidget(lblModelDesclbl, 1, 0, Qt::AlignTop);
+    grid->addWidget(lblModelDesc, 1, 1, 1, 3, Qt::AlignTop);
+    grid->addWidget(lblTagNolbl, 2, 0);
+    grid->addWidget(lblTagNo, 2, 1);
+    grid->addWidget(lblSeriallbl, 3, 0);
+    grid->addWidget(lblSerialNo, 3, 1);
+    grid->addWidget(lblBrandlbl, 4, 0);
+    grid->addWidget(lblCompanyName, 4, 1);
+    grid->addWidget(lblUnitStatuslbl, 2, 2);
+    grid->addWidget(lblUnitStatus, 2, 3);
+    grid->addWidget(lblProdVersionlbl, 3, 2);
+    grid->addWidget(lblProdVersion, 3, 3);
+    grid->addWidget(lblFirmwarelbl, 4, 2);
+    grid->addWidget(lblFirmware, 4, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(1, 150);
+    row->addLayout(grid, 1);
+
+    imgCompanyID = new QLabel(PanelIdentificationArea);
+    imgCompanyID->setObjectName("imgCompanyID");
+    imgCompanyID->setAccessibleName("Company logo");
+    imgCompanyID->setAlignment(Qt::AlignCenter);
+    row->addWidget(imgCompanyID);
+}
+
+void TEConfigForm::buildStatusLine()
+{
+    gbTopButtons = new QWidget(workArea_);
+    gbTopButtons->setObjectName("gbTopButtons");
+    auto* layout = new QHBoxLayout(gbTopButtons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    StatusBar1 = new QStatusBar(gbTopButtons);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    auto field = [this](const char* name, const char* text, int width) {
+        QLabel* label = makeLabel(StatusBar1, name, text);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        label->setFixedWidth(width);
+        StatusBar1->addWidget(label);
+    };
+    field("StatusBar1Field1", " Current Device: no device detected", 320);
+    field("StatusBar1Field2", " Status: no device detected", 370);
+    layout->addWidget(StatusBar1);
+    gbTopButtons->hide();
+}
+
+std::string TEConfigForm::StatusText(int field) const
+{
+    const auto* label = StatusBar1->findChild<QLabel*>(field == 1 ? "StatusBar1Field1" : "StatusBar1Field2");
+    return label != nullptr ? label->text().toStdString() : std::string();
+}
+
+void TEConfigForm::SetStatusText(int field, const std::string& text)
+{
+    if (auto* label = StatusBar1->findChild<QLabel*>(field == 1 ? "StatusBar1Field1" : "StatusBar1Field2"))
+        label->setText(QString::fromLocal8Bit(text));
+}
+
+void TEConfigForm::buildBody()
+{
+    auto* body = new QWidget(workArea_);
+    body->setObjectName("bodyArea");
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    navigationTree = new QTreeWidget(body);
+    navigationTree->setObjectName("navigationTree");
+    navigationTree->setAccessibleName("Navigation");
+    navigationTree->setFixedWidth(kNavigationWidth);
+    navigationTree->setHeaderHidden(true);
+    navigationTree->setColumnCount(1);
+    navigationTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    navigationTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    navigationTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    navigationTree->setMouseTracking(true);
+    navigationTree->setIndentation(14);
+    QFont treeFont = navigationTree->font();
+    treeFont.setBold(true);
+    treeFont.setPixelSize(13);
+    navigationTree->setFont(treeFont);
+    // The light blue of an inactive caption's gradient, with a hover highlight.
+    navigationTree->setStyleSheet(
+        "QTreeWidget#navigationTree { background: rgb(215, 228, 242); border: none; padding-top: 6px; }"
+        "QTreeWidget#navigationTree::item { padding: 3px 2px; }"
+        "QTreeWidget#navigationTree::item:hover { background: rgb(190, 210, 234); }"
+        "QTreeWidget#navigationTree::item:selected { background: rgb(0, 108, 171); color: white; }");
+    connect(navigationTree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { navigationTreeChange(current); });
+    row->addWidget(navigationTree);
+
+    pcMainPageControl = new QTabWidget(body);
+    pcMainPageControl->setObjectName("pcMainPageControl");
+    pcMainPageControl->setAccessibleName("Pages");
+    pcMainPageControl->tabBar()->hide();
+    pcMainPageControl->setDocumentMode(true);
+    homeSheet = new QWidget;
+    homeSheet->setObjectName("homeSheet");
+    homeSheet->setAutoFillBackground(true);
+    QPalette white = homeSheet->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    homeSheet->setPalette(white);
+    pcMainPageControl->addTab(homeSheet, "Home");
+    row->addWidget(pcMainPageControl, 1);
+
+    static_cast<QVBoxLayout*>(workArea_->layout())->addWidget(body, 1);
+}
+
+void TEConfigForm::buildStatusStrip()
+{
+    ModbusStatusPanel = new QWidget(centralWidget());
+    ModbusStatusPanel->setObjectName("ModbusStatusPanel");
+    ModbusStatusPanel->setFixedHeight(kStatusStripHeight);
+    auto* layout = new QVBoxLayout(ModbusStatusPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The Modbus master's status strip takes this place once it exists.
+    auto* placeholder = new QStatusBar(ModbusStatusPanel);
+    placeholder->setObjectName("ModbusStatusPlaceholder");
+    placeholder->setSizeGripEnabled(false);
+    placeholder->setFixedHeight(kStatusStripHeight);
+    placeholder->showMessage("ModMaster: Not Available");
+    layout->addWidget(placeholder);
+}
+
+void TEConfigForm::setWorkAreaEnabled(bool enabled)
+{
+    workArea_->setEnabled(enabled);
+    commands_->setEnabled(enabled);
+    // The strip stays readable, but Port Setup cannot be opened from it meanwhile.
+    ModbusStatusPanel->setContextMenuPolicy(enabled ? Qt::DefaultContextMenu : Qt::PreventContextMenu);
+}
+
+void TEConfigForm::setUnitPicture(const std::string& relative)
+{
+    const QPixmap picture = dialogs::programPicture(relative);
+    if (picture.isNull()) return;
+    const int height = kIdentificationHeight - 4;
+    imgUnitID->setPixmap(picture.height() > height || picture.width() > kUnitPictureWidth
+                             ? picture.scaled(kUnitPictureWidth, height, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                             : picture);
+}

@@ -1,0 +1,205 @@
+// The main window: tool bar, identification area, navigation tree with the
+// page control, and the Modbus status strip at the bottom. It holds the
+// session state every command reads and changes, and owns the controller and
+// the Modbus master for the whole run.
+//
+// Its sources are split by concern: Configform.cpp builds the window,
+// ConfigformStartup.cpp runs start-up, show and close, ConfigformCommands.cpp
+// holds the commands, ConfigformSession.cpp the identification area and the
+// command states, ConfigformNavigation.cpp the tree and the pages.
+#pragma once
+
+#include "app/SessionMode.h"
+#include "app/ToolbarImages.h"
+#include "controller/Datacontrollerclass.h"
+
+#include <QIcon>
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TabView;
+
+namespace modbus {
+class ModbusLink;
+}
+
+namespace app {
+class BusyGuard;
+class CommandStates;
+}
+
+class TEConfigForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kClientWidth = 980;
+    static constexpr int kClientHeight = 780;
+    static constexpr int kBrandNumber = 5;
+
+    // Builds the window and runs its start-up: splash, port defaults, home page.
+    explicit TEConfigForm(QWidget* parent = nullptr);
+    ~TEConfigForm() override;
+
+    // ---- Session state -------------------------------------------------------
+    DataController dataController;
+    modbus::ModbusLink* modbus = nullptr;
+    std::vector<TabView*> pages;
+    int sessionMode = smNone;
+    bool busy = false;
+    bool configChanged = false;
+    bool selectOperationalAfterRead = true;
+    bool writing = false;
+    bool commandLineConfigLoaded = false;
+    bool modelReady = false;
+    int brandNumber = kBrandNumber;
+    std::string settingsFileName;
+    std::string exportCompanyName;
+    std::string exportDeviceLocation;
+    std::string firmwareText;
+    bool runtimeRefreshActive = false;
+
+    // The window icons chosen at start-up (null when the brand folder has none).
+    QIcon smallIcon;
+    QIcon largeIcon;
+
+    // ---- Session state operations -------------------------------------------
+    void UpdateIdentification();
+    void UpdateCommandStates();
+    // A fresh controller in place of the old one, bound to the same master; the parameters are cleared first.
+    void ResetController();
+    // The two fields of the status line (1 and 2).
+    std::string StatusText(int field) const;
+    void SetStatusText(int field, const std::string& text);
+
+    // ---- Commands --------------------------------------------------------------
+    void btnModbusConfigClick();
+    void btnConnectDeviceClick();
+    void btnReadFromDeviceClick();
+    void btnReadLogDataClick();
+    void btnWriteToDeviceClick();
+    void btnOfflineConfigurationClick();
+    void btnLoadConfigurationClick();
+    void btnSaveConfigurationClick();
+    void btnFactoryConfigurationClick();
+    void btnSaveDefaultConfigClick();
+    void btnLoadDefaultConfigClick();
+    void StatusBar1Click();
+
+    // ---- Navigation ------------------------------------------------------------
+    // The tree back to its single node "Home", selected, with the home page shown.
+    void ResetNavigation();
+    void ShowHomePage();
+    void navigationTreeChange(QTreeWidgetItem* node);
+
+    // ---- Controls (named as the program's objects) -------------------------------
+    QToolBar* mainMenuToolBar = nullptr;
+    QAction* menuPortSetup = nullptr;
+    QAction* menuConnectDevice = nullptr;
+    QAction* menuReadFromDevice = nullptr;
+    QAction* menuReadLogData = nullptr;
+    QAction* menuWriteToDevice = nullptr;
+    QAction* menuOfflineConfiguration = nullptr;
+    QAction* menuLoadConfig = nullptr;
+    QAction* menuSaveConfig = nullptr;
+    QAction* menuFactoryConfiguration = nullptr;
+    QAction* menuSaveDefaultConfig = nullptr;
+    QAction* menuDefaultConfig = nullptr;
+    QAction* menuAbout = nullptr;
+
+    // Never shown: these items carry the keyboard shortcuts.
+    QMenu* mainMenuBar = nullptr;
+    QAction* menuBarPortSetup = nullptr;
+    QAction* menuBarConnectDevice = nullptr;
+    QAction* menuBarReadDevice = nullptr;
+    QAction* menuBarWriteDevice = nullptr;
+    QAction* menuBarNewConfig = nullptr;
+    QAction* menuBarOpenConfig = nullptr;
+    QAction* menuBarSaveConfig = nullptr;
+
+    QFrame* PanelIdentificationArea = nullptr;
+    QLabel* imgUnitID = nullptr;
+    QLabel* imgCompanyID = nullptr;
+    QLabel* lblModellbl = nullptr;
+    QLabel* lblModelNo = nullptr;
+    QLabel* lblModelDesclbl = nullptr;
+    QLabel* lblModelDesc = nullptr;
+    QLabel* lblTagNolbl = nullptr;
+    QLabel* lblTagNo = nullptr;
+    QLabel* lblSeriallbl = nullptr;
+    QLabel* lblSerialNo = nullptr;
+    QLabel* lblBrandlbl = nullptr;
+    QLabel* lblCompanyName = nullptr;
+    QLabel* lblUnitStatuslbl = nullptr;
+    QLabel* lblUnitStatus = nullptr;
+    QLabel* lblProdVersionlbl = nullptr;
+    QLabel* lblProdVersion = nullptr;
+    QLabel* lblFirmwarelbl = nullptr;
+    QLabel* lblFirmware = nullptr;
+
+    // The status line lives in a panel the layout keeps hidden; its texts are kept up to date all the same.
+    QWidget* gbTopButtons = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    QTreeWidget* navigationTree = nullptr;
+    QTabWidget* pcMainPageControl = nullptr;
+    QWidget* homeSheet = nullptr;
+    QLabel* homeTitle = nullptr;
+    QLabel* ModelLabel = nullptr;
+    QLabel* labelPortSetup = nullptr;
+    QLabel* labelConnectDevice = nullptr;
+    QLabel* labelReadDevice = nullptr;
+    QLabel* labelWriteDevice = nullptr;
+    QLabel* labelReadDeviceLog = nullptr;
+    QLabel* labelNewConfig = nullptr;
+    QLabel* labelAfterList = nullptr;
+
+    QWidget* ModbusStatusPanel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class app::BusyGuard;
+
+    // Start-up, show and close (ConfigformStartup.cpp).
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void loadWindowIcons();
+    void showSplashAndWait();
+    void setPortSetupDefaults();
+    void buildHomePage();
+    void addHomeRow(int top, const char* picture, QLabel*& label, const char* name, const char* text);
+
+    // Building the window (Configform.cpp).
+    void createMaster();
+    void buildActions();
+    void buildIdentificationArea();
+    void buildStatusLine();
+    void buildBody();
+    void buildStatusStrip();
+    // Disabled while a device operation runs; child windows such as Port Setup stay usable.
+    void setWorkAreaEnabled(bool enabled);
+    void setUnitPicture(const std::string& relative);
+
+    QWidget* workArea_ = nullptr;
+    QActionGroup* commands_ = nullptr;
+    app::ToolbarImages toolbarImages_;
+    std::unique_ptr<app::CommandStates> commandStates_;
+    std::unique_ptr<modbus::ModbusLink> ownMaster_;
+    bool shown_ = false;
+};

@@ -1,0 +1,39 @@
+// The navigation tree and the page control.
+#include "app/Configform.h"
+
+#include <QTabWidget>
+#include <QTreeWidget>
+
+void TEConfigForm::ResetNavigation()
+{
+    navigationTree->clear();
+    auto* home = new QTreeWidgetItem(navigationTree, QStringList{"Home"});
+    navigationTree->setCurrentItem(home);
+    ShowHomePage();
+}
+
+void TEConfigForm::ShowHomePage()
+{
+    pcMainPageControl->setCurrentWidget(homeSheet);
+    pcMainPageControl->show();
+}
+
+void TEConfigForm::navigationTreeChange(QTreeWidgetItem* node)
+{
+    if (node == nullptr) return;
+    const QString text = node->text(0);
+    if (text == "Home") {
+        ShowHomePage();
+        return;
+    }
+    // "Operational" and "Configuration" only group the pages below them.
+    if (text == "Operational" || text == "Configuration") return;
+    pcMainPageControl->hide();
+    for (int index = 1; index < pcMainPageControl->count(); ++index) {
+        if (pcMainPageControl->tabText(index) == text) {
+            pcMainPageControl->setCurrentIndex(index);
+            pcMainPageControl->show();
+            return;
+        }
+    }
+}

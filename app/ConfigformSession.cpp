@@ -1,0 +1,48 @@
+// The session state as the window shows it: the identification area, the
+// status line and the state of every command.
+#include "app/Configform.h"
+
+#include "app/CommandStates.h"
+#include "app/IdentificationText.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace {
+
+// The unit's error state is drawn in red; every other status in the normal text colour.
+void setStatusColour(QLabel* label, bool error)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, error ? QColor(255, 0, 0) : QApplication::palette().color(QPalette::WindowText));
+    label->setPalette(palette);
+}
+
+QString qt(const std::string& text) { return QString::fromLocal8Bit(text); }
+
+}  // namespace
+
+void TEConfigForm::UpdateIdentification()
+{
+    const auto view = app::identificationFor(sessionMode, configChanged, dataController, firmwareText);
+    if (!view) return;
+    lblModelNo->setText(qt(view->modelNo));
+    lblModelDesc->setText(qt(view->modelDesc));
+    lblTagNo->setText(qt(view->tagNo));
+    lblSerialNo->setText(qt(view->serialNo));
+    lblCompanyName->setText(qt(view->companyName));
+    lblUnitStatus->setText(qt(view->unitStatus));
+    lblFirmware->setText(qt(view->firmware));
+    setStatusColour(lblUnitStatus, view->unitError);
+    if (view->statusField1) SetStatusText(1, *view->statusField1);
+    if (view->statusField2) SetStatusText(2, *view->statusField2);
+}
+
+void TEConfigForm::UpdateCommandStates()
+{
+    commandStates_->Apply(sessionMode, dataController.device);
+    // The Port Setup dialog follows the session: usable without a device, closed with one.
+    UpdateIdentification();
+}
+
+void TEConfigForm::ResetController() { dataController.Reset(); }

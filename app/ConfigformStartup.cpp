@@ -1,0 +1,239 @@
+// Start-up of the main window (construction and its create event), the first
+// show, and closing.
+#include "app/Configform.h"
+
+#include "app/CommandStates.h"
+#include "dialogs/Pictures.h"
+#include "dialogs/Startupform.h"
+#include "modbus/ModbusCodec.h"
+#include "modbus/ModbusLink.h"
+#include "platform/ProgramDirectory.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <clocale>
+
+namespace {
+
+constexpr int kHomeLeft = 8;
+constexpr int kHomeIconSize = 32;
+constexpr int kHomeTextLeft = kHomeLeft + kHomeIconSize + 10;
+constexpr int kHomeTextWidth = 700;
+constexpr int kRtuTimeoutMs = 20;
+
+// The texts keep their CR LF line ends; a label breaks lines at LF alone.
+QString displayText(const char* text) { return QString::fromLatin1(text).replace("\r\n", "\n"); }
+
+}  // namespace
+
+TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
+{
+    // 1. The controller starts default-constructed, the page list empty (member initialisers).
+    // 2. Number texts use "." whatever the system's locale: Qt's conversions and the C library's.
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_NUMERIC, "C");
+    // 3. The program's settings beside the executable, under its name.
+    settingsFileName = platform::programPath("setwright.ini");
+
+    setObjectName("EConfigForm");
+    setWindowTitle("Setwright");
+    toolbarImages_.Load();
+
+    auto* central = new QWidget(this);
+    central->setObjectName("centralArea");
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    setCentralWidget(central);
+    workArea_ = new QWidget(central);
+    workArea_->setObjectName("workArea");
+    auto* workColumn = new QVBoxLayout(workArea_);
+    workColumn->setContentsMargins(0, 0, 0, 0);
+    workColumn->setSpacing(0);
+    column->addWidget(workArea_, 1);
+
+    buildActions();
+    buildIdentificationArea();
+    workColumn->addWidget(PanelIdentificationArea);
+    buildStatusLine();
+    workColumn->addWidget(gbTopButtons);
+    buildBody();
+    // 4. The master with its status strip at the bottom, then a controller bound to it.
+    buildStatusStrip();
+    column->addWidget(ModbusStatusPanel);
+    createMaster();
+    dataController = DataController(modbus);
+
+    setFixedSize(kClientWidth, kClientHeight);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    FormCreate();
+}
+
+void TEConfigForm::FormCreate()
+{
+    // 5.
+    brandNumber = kBrandNumber;
+    loadWindowIcons();
+    const std::string brandFolder = "img/" + std::to_string(brandNumber) + "/";
+    const QPixmap companyLogo = dialogs::programPicture(brandFolder + "logo_ID.png");
+    if (!companyLogo.isNull()) imgCompanyID->setPixmap(companyLogo);
+
+    // 6. to 10.
+    showSplashAndWait();
+
+    // 11.
+    setUnitPicture("img/units/all-series.jpg");
+
+    // 12.
+    modbus->SetRtuTimeout(kRtuTimeoutMs);
+
+    // 13. to 15.
+    buildHomePage();
+    ResetNavigation();
+    UpdateCommandStates();
+}
+
+void TEConfigForm::loadWindowIcons()
+{
+    const std::string folder = "img/" + std::to_string(brandNumber) + "/";
+    smallIcon = dialogs::programIcon(folder + "icon.ico");
+    largeIcon = dialogs::programIcon(folder + "icon_large.ico");
+    if (!largeIcon.isNull() && smallIcon.isNull()) smallIcon = largeIcon;
+    if (largeIcon.isNull()) largeIcon = smallIcon;
+    // One window icon holding both: the desktop picks the small one for the title bar, the large one elsewhere.
+    QIcon windowIcon;
+    for (const QIcon& icon : {smallIcon, largeIcon})
+        for (const QSize& size : icon.availableSizes()) windowIcon.addPixmap(icon.pixmap(size));
+    if (!windowIcon.isNull()) setWindowIcon(windowIcon);
+}
+
+void TEConfigForm::showSplashAndWait()
+{
+    // 6. The splash paints at once; its display time runs from here.
+    TStartUpForm splash(this, brandNumber, dataController.BuildVersionText());
+    splash.show();
+    QCoreApplication::processEvents();
+
+    // 7. to 9.
+    // The Port Setup dialog's caption, "Port Setup", and its response time-out caption are the dialog's own.
+    dataController.device.setSerialNumber(-1);
+    selectOperationalAfterRead = true;
+    configChanged = false;
+    commandLineConfigLoaded = false;
+    sessionMode = smNone;
+    dataController.SetSessionMode(smNone);
+    busy = false;
+    writing = false;
+    modelReady = false;
+    setPortSetupDefaults();
+
+    // 10. The rest of start-up waits on the event loop until the splash has been up long enough.
+    if (splash.StartupTimerActive()) {
+        QEventLoop wait;
+        connect(&splash, &TStartUpForm::startupTimeOver, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    splash.close();
+}
+
+void TEConfigForm::setPortSetupDefaults()
+{
+    modbus->SelectSpeed(3);       // 9600
+    modbus->SelectDataBits(0);    // 8 bits
+    modbus->SelectParity(0);      // None
+    modbus->SelectStopBits(0);    // 1 bit
+    modbus->SelectProtocol(modbus::ProtocolRtu);
+}
+
+void TEConfigForm::addHomeRow(int top, const char* picture, QLabel*& label, const char* name, const char* text)
+{
+    auto* image = new QLabel(homeSheet);
+    image->setObjectName(QString::fromLatin1(name).replace("label", "img"));
+    image->setGeometry(kHomeLeft, top, kHomeIconSize, kHomeIconSize);
+    const QPixmap pixmap = dialogs::programPicture(std::string("img/icons/") + picture);
+    if (!pixmap.isNull()) image->setPixmap(pixmap);
+    label = new QLabel(displayText(text), homeSheet);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(kHomeTextLeft, top, kHomeTextWidth, 46);
+    image->setAccessibleName(label->text());
+}
+
+void TEConfigForm::buildHomePage()
+{
+    pcMainPageControl->setCurrentWidget(homeSheet);
+    homeTitle = new QLabel("Home", homeSheet);
+    homeTitle->setObjectName("homeTitle");
+    QFont titleFont = homeTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(12);
+    homeTitle->setFont(titleFont);
+    homeTitle->setGeometry(kHomeLeft, 8, kClientWidth, 30);
+    ModelLabel = new QLabel(homeSheet);
+    ModelLabel->setObjectName("ModelLabel");
+    ModelLabel->clear();
+
+    addHomeRow(40, "config usb5_whiteBG.bmp", labelPortSetup, "labelPortSetup",
+               "Please connect your device to the communications bus.\r\nClick 'Port Setup' (or use ctrl+M) to change "
+               "e.g. communications port, speed, protocol and bus address.");
+    addHomeRow(90, "connect device5_whiteBG.bmp", labelConnectDevice, "labelConnectDevice",
+               "Click 'Connect Device' (ctrl+D) to identify the model, revision and serial number.");
+    addHomeRow(140, "data readout_whiteBG.bmp", labelReadDevice, "labelReadDevice",
+               "Once you have successfully connected, you can read the settings (ctrl+R) from the device.");
+    addHomeRow(190, "data write_whiteBG.bmp", labelWriteDevice, "labelWriteDevice",
+               "After configuring the settings, you can write the settings (ctrl+W) to the device.");
+    addHomeRow(240, "Read log data.bmp", labelReadDeviceLog, "labelReadDeviceLog",
+               "When your device offers datalogging, you can read out the records.");
+    addHomeRow(290, "new file_whiteBG.bmp", labelNewConfig, "labelNewConfig",
+               "To create a custom configuration without connecting a device, please click the 'New' icon above "
+               "(ctrl+N), select your model, firmware revision and device options, and click 'Confirm'.");
+
+    labelAfterList = new QLabel(homeSheet);
+    labelAfterList->setObjectName("labelAfterList");
+    labelAfterList->setWordWrap(true);
+    labelAfterList->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    labelAfterList->setText(displayText(
+        "When you later succesfully connect your device, you can load your custom configuration and download it to "
+        "the unit.\r\nAfter correct identification, you have the possiblity to load (ctrl+L) a previously saved "
+        "(ctrl+S) configuration from your PC."));
+    labelAfterList->setGeometry(kHomeLeft, labelNewConfig->y() + 50, kHomeTextLeft - kHomeLeft + kHomeTextWidth, 200);
+}
+
+void TEConfigForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    FormShow();
+}
+
+void TEConfigForm::FormShow()
+{
+    // The port settings saved last time override the defaults of start-up.
+}
+
+void TEConfigForm::closeEvent(QCloseEvent* event)
+{
+    // A device operation holds the window until it ends; closing half-way would leave the device half-written.
+    if (busy) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TEConfigForm::FormClose()
+{
+    // The port settings in use are kept for the next start.
+}

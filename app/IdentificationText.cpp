@@ -1,0 +1,98 @@
+#include "app/IdentificationText.h"
+
+#include "app/SessionMode.h"
+#include "controller/Datacontrollerclass.h"
+
+namespace app {
+namespace {
+
+constexpr int kTagDigits = 7;
+constexpr std::size_t kErrorsMaxLength = 10;
+constexpr std::size_t kBatteryMaxLength = 1;
+
+}  // namespace
+
+std::string tagNumberText(const DataController& controller)
+{
+    const Parameter* tag = controller.FindParameter("TAGNUMBER");
+    if (tag == nullptr) return "-";
+    std::string text = std::to_string(tag->getValue());
+    int length = tag->getMaxLength();
+    if (length < 1 || length > kTagDigits) length = kTagDigits;
+    if (text.size() > static_cast<std::size_t>(length)) return "-";
+    return std::string(length - text.size(), '0') + text;
+}
+
+std::string errorsText(const DataController& controller)
+{
+    const Parameter* errors = controller.FindParameter("ERRORS");
+    if (errors == nullptr) return "";
+    const std::string text = std::to_string(errors->getValue());
+    return text.size() > kErrorsMaxLength ? "" : text;
+}
+
+std::string batteryText(const DataController& controller)
+{
+    const Parameter* battery = controller.FindParameter("BATTERY");
+    if (battery == nullptr) return "";
+    const std::string text = std::to_string(battery->getValue());
+    return text.size() > kBatteryMaxLength ? "" : text;
+}
+
+std::optional<IdentificationText> identificationFor(int sessionMode, bool configChanged, DataController& controller,
+                                                    std::string& firmwareText)
+{
+    Device& device = controller.device;
+    const std::string serial = device.getSerialText();
+    const std::string model = device.getModel();
+    if (firmwareText.empty() || firmwareText == "00:00:00") firmwareText = device.getVersionText();
+
+    std::string tag = "-";
+    std::string errors;
+    std::string battery;
+    std::string status = "Normal";
+    if (sessionMode != smNone) {
+        tag = tagNumberText(controller);
+        errors = errorsText(controller);
+        battery = batteryText(controller);
+    }
+    const bool batteryBad = !battery.empty() && battery[0] != '0' && battery[0] != '1' && battery[0] != '3';
+    const bool unitError = (!errors.empty() && errors[0] != '0') || batteryBad;
+    if (unitError)
+        status = "Error";
+    else if (sessionMode == smOffline)
+        status = "Offline mode";
+
+    IdentificationText view;
+    switch (sessionMode) {
+    case smNone:
+        view.modelNo = "No device connected";
+        view.modelDesc = "-";
+        view.tagNo = "-------";
+        view.firmware = "-";
+        view.serialNo = "-------";
+        view.unitStatus = "- - -";
+        view.companyName = "- - -";
+        view.statusField1 = " Current device: No device connected.";
+        view.statusField2 = " Status: no device detected.";
+        return view;
+    case smOffline:
+        view.modelNo = model + (configChanged ? " - Please save configuration" : " - No device connected");
+        break;
+    case smDevice:
+        view.modelNo = model;
+        break;
+    default:
+        return std::nullopt;
+    }
+    view.firmware = firmwareText;
+    view.serialNo = serial;
+    view.modelDesc = device.getDescription();
+    view.tagNo = tag;
+    view.unitStatus = status;
+    view.unitError = unitError;
+    view.companyName = device.getBrand();
+    return view;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// The controller's two ways to reach a device: one read or write transaction
+// through the master's worker. Without a master every transaction fails.
+#include "controller/Datacontrollerclass.h"
+
+#include "modbus/ModbusLink.h"
+#include "modbus/Modthread.h"
+
+int DataController::readRegisters(std::uint8_t* destination, int slave, int size, int startRegister)
+{
+    modbus::TModThread* thread = modbus != nullptr ? modbus->ModThread() : nullptr;
+    if (thread == nullptr || size <= 0) return modbus::TransactionFailed;
+    return thread->ReadRegisters(destination, static_cast<std::uint8_t>(slave), size,
+                                 static_cast<std::uint16_t>(startRegister));
+}
+
+int DataController::writeRegisters(const std::uint8_t* source, int slave, int size, int startRegister)
+{
+    modbus::TModThread* thread = modbus != nullptr ? modbus->ModThread() : nullptr;
+    if (thread == nullptr || size <= 0) return modbus::TransactionFailed;
+    return thread->WriteRegisters(source, static_cast<std::uint8_t>(slave), size,
+                                  static_cast<std::uint16_t>(startRegister));
+}
+
+int DataController::busAddress() const
+{
+    return modbus != nullptr ? modbus->GetBusAddress() : 1;
+}
+
+void DataController::ApplyZuMode(std::int64_t zuModeValue)
+{
+    device.setZuModeActive(zuModeValue != 0);
+    if (modbus != nullptr && modbus->ModThread() != nullptr)
+        modbus->ModThread()->SetCommMode(device.getZuModeActive() ? modbus::ModeAlternative : modbus::ModeStandard);
+}

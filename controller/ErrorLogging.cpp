@@ -1,0 +1,32 @@
+// The error log of a read or write: a header at the operation's first failed
+// parameter, then one line per failure with the device's exception text.
+#include "controller/Datacontrollerclass.h"
+
+#include "modbus/ModbusLink.h"
+#include "modbus/Modthread.h"
+
+std::string DataController::ExceptionText(int exceptionCode)
+{
+    switch (exceptionCode) {
+    case 1: return "1, Illegal function";
+    case 2: return "2, Illegal data address";
+    case 3: return "3, Illegal data value";
+    case 4: return "4, Failure in associated device";
+    case 6: return "6, Device in write protect mode";
+    default: return {};
+    }
+}
+
+bool DataController::LogCommunicationError(const std::string& logPath, const std::string& parameterText,
+                                           const unsigned char* valueBytes)
+{
+    if (!errorLogStarted) {
+        errorLogStarted = true;
+        FileManager::writeErrorLogHeader(logPath, device.getDefinitionKey(), toolVersionText);
+    }
+    const int exceptionCode =
+        modbus != nullptr && modbus->ModThread() != nullptr ? modbus->ModThread()->ExceptionCode() : 0;
+    const std::int32_t value = valueBytes != nullptr ? static_cast<std::int8_t>(valueBytes[0]) : 0;
+    FileManager::appendErrorLogLine(logPath, parameterText, value, ExceptionText(exceptionCode));
+    return true;
+}

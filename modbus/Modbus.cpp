@@ -1,0 +1,318 @@
+#include "modbus/Modbus.h"
+
+#include "modbus/Modconfig.h"
+#include "modbus/Modthread.h"
+#include "modbus/StatusPanels.h"
+#include "platform/ProgramDirectory.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
+
+namespace modbus {
+namespace {
+
+// Every strip alive, so that a worker handed to one is taken from any other.
+std::vector<TModbus*>& strips()
+{
+    static std::vector<TModbus*> all;
+    return all;
+}
+
+QLabel* textPanel(QWidget* parent, const char* name, const QString& text, int width, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFixedWidth(width);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    return label;
+}
+
+}  // namespace
+
+TModbus::TModbus(QWidget* owner, bool customThread) : QStatusBar(owner), customThread_(customThread)
+{
+    setObjectName("ModbusStatusBar");
+    setSizeGripEnabled(false);
+    lightPanel_ = new LightPanel(this);
+    lightPanel_->setObjectName("StatusLed");
+    lightPanel_->setFixedWidth(17);
+    portPanel_ = new PortPanel(this);
+    portPanel_->setObjectName("PortPanel");
+    portPanel_->setFixedWidth(50);
+    triesPanel_ = textPanel(this, "TriesPanel", "0", 40, Qt::AlignHCenter);
+    statusPanel_ = textPanel(this, "StatusPanel", "ModMaster: Not Available", 150, Qt::AlignLeft);
+    resultPanel_ = textPanel(this, "LastResultPanel", "Last Result: none", 50, Qt::AlignLeft);
+    resultPanel_->setMinimumWidth(50);
+    resultPanel_->setMaximumWidth(QWIDGETSIZE_MAX);
+    addWidget(lightPanel_);
+    addWidget(portPanel_);
+    addWidget(triesPanel_);
+    addWidget(statusPanel_);
+    addWidget(resultPanel_, 1);  // the last panel runs to the end of the strip
+
+    menu_ = new QMenu(this);
+    menu_->setObjectName("ModbusMenu");
+    QAction* setup = menu_->addAction("&Modbus Setup");
+    setup->setObjectName("ModbusSetupAction");
+    connect(setup, &QAction::triggered, this, &TModbus::ModbusSetupClick);
+
+    strips().push_back(this);
+    if (!customThread_) {
+        ownThread_ = std::make_unique<TModThread>(autoPort_);
+        SetModThread(ownThread_.get());
+    }
+    UpdateStatusBar();
+}
+
+TModbus::~TModbus()
+{
+    destroying_ = true;
+    auto& all = strips();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    detachThread();
+    form_.reset();
+    if (ownThread_) {
+        ownThread_->ClosePort();
+        ownThread_.reset();
+    }
+}
+
+void TModbus::attachThread()
+{
+    QPointer<TModbus> self(this);
+    // A notice can still be queued when the strip goes; the guard drops it then.
+    thread_->SetOnStatus([self] {
+        if (self) self->UpdateStatusBar();
+    });
+    thread_->SetMemoRemember(memoRemember_);
+}
+
+void TModbus::detachThread()
+{
+    if (!thread_) return;
+    thread_->SetOnStatus(nullptr);
+    // Our own worker, once let go, has no one to use its port.
+    if (thread_ == ownThread_.get() && !destroying_) thread_->ClosePort();
+    thread_ = nullptr;
+}
+
+void TModbus::SetModThread(TModThread* thread)
+{
+    if (thread && thread == thread_) return;
+    detachThread();
+    if (thread) {
+        for (TModbus* other : strips())
+            if (other != this && other->thread_ == thread) other->SetModThread(nullptr);
+    }
+    thread_ = thread;
+    if (thread_) {
+        attachThread();
+        if (form_) form_->SetThread(thread_);
+        else form_ = std::make_unique<TModConfigForm>(this, thread_);
+        applyFormOptions();
+    } else {
+        form_.reset();
+    }
+    UpdateStatusBar();
+}
+
+void TModbus::applyFormOptions()
+{
+    if (!form_) return;
+    form_->SetAddressVisible(showAddress_);
+    form_->SetMiscellaneousVisible(showMiscellaneous_);
+}
+
+void TModbus::SetAutoPort(bool on)
+{
+    autoPort_ = on;
+    if (!on || !thread_) return;
+    thread_->OpenFirstFreePort();
+    if (form_) form_->RefreshFromThread();
+    UpdateStatusBar();
+}
+
+void TModbus::SetMemoRemember(bool on)
+{
+    memoRemember_ = on;
+    if (thread_) thread_->SetMemoRemember(on);
+}
+
+void TModbus::SetShowAddress(bool on)
+{
+    showAddress_ = on;
+    applyFormOptions();
+}
+
+void TModbus::SetShowMiscellaneous(bool on)
+{
+    showMiscellaneous_ = on;
+    applyFormOptions();
+}
+
+void TModbus::SetImages(const QList<QPixmap>& images)
+{
+    images_ = images;
+    UpdateStatusBar();
+}
+
+QList<QPixmap> TModbus::LoadLightImages()
+{
+    QList<QPixmap> images;
+    for (const char* name : {"light-off.png", "light-ok.png", "light-busy.png", "light-failed.png"}) {
+        QPixmap picture(QString::fromStdString(platform::programPath(std::string("img/modbus/") + name)));
+        if (picture.isNull()) break;  // the pictures count only as a set, in order
+        images << picture;
+    }
+    return images;
+}
+
+int TModbus::GetBusAddress() const { return form_ ? form_->SlaveAddress() : 1; }
+
+void TModbus::SetBusAddress(int address)
+{
+    if (address != 0 && form_) form_->SetSlaveAddress(address);
+}
+
+// The line settings live in the dialog; without one (a custom strip with no
+// worker yet) there is nothing to set and the getters tell the worker's values.
+void TModbus::SelectPort(int portNumber) { if (form_) form_->SelectPort(portNumber); }
+void TModbus::SelectSpeed(int index) { if (form_) form_->SelectSpeed(index); }
+void TModbus::SelectDataBits(int index) { if (form_) form_->SelectDataBits(index); }
+void TModbus::SelectParity(int index) { if (form_) form_->SelectParity(index); }
+void TModbus::SelectStopBits(int index) { if (form_) form_->SelectStopBits(index); }
+void TModbus::SelectProtocol(int protocol) { if (form_) form_->SelectProtocol(protocol); }
+void TModbus::SelectCommMode(int mode) { if (form_) form_->SelectCommMode(mode); }
+void TModbus::SetNumberOfTries(int tries) { if (form_) form_->SetNumberOfTries(tries); }
+void TModbus::SetResponseTimeout(int ms) { if (form_) form_->SetResponseTimeout(ms); }
+void TModbus::SetRtuTimeout(int ms) { if (form_) form_->SetRtuTimeout(ms); }
+void TModbus::SetSlaveAddress(int address) { if (form_) form_->SetSlaveAddress(address); }
+
+int TModbus::SelectedPort()
+{
+    if (form_) return form_->SelectedPort();
+    return thread_ ? thread_->PortNumber() : 0;
+}
+int TModbus::SelectedSpeed() const { return form_ ? form_->SelectedSpeed() : thread_ ? thread_->SpeedIndex() : 3; }
+int TModbus::SelectedDataBits() const
+{
+    return form_ ? form_->SelectedDataBits() : thread_ ? thread_->DataBitsIndex() : 0;
+}
+int TModbus::SelectedParity() const { return form_ ? form_->SelectedParity() : thread_ ? thread_->ParityIndex() : 0; }
+int TModbus::SelectedStopBits() const
+{
+    return form_ ? form_->SelectedStopBits() : thread_ ? thread_->StopBitsIndex() : 0;
+}
+int TModbus::SelectedProtocol() const
+{
+    if (form_) return form_->SelectedProtocol();
+    return thread_ && thread_->Protocol() == ProtocolRtu ? 1 : 0;
+}
+int TModbus::SelectedCommMode() const { return form_ ? form_->SelectedCommMode() : thread_ ? thread_->CommMode() : 0; }
+int TModbus::NumberOfTries() const { return form_ ? form_->NumberOfTries() : thread_ ? thread_->NumberOfTries() : 3; }
+int TModbus::ResponseTimeout() const
+{
+    return form_ ? form_->ResponseTimeout() : thread_ ? thread_->ResponseTimeout() : 500;
+}
+int TModbus::RtuTimeout() const { return form_ ? form_->RtuTimeout() : thread_ ? thread_->RtuTimeout() : 0; }
+int TModbus::SlaveAddress() const { return GetBusAddress(); }
+
+Light TModbus::CurrentLight() const
+{
+    if (!thread_) return Light::Off;
+    const int state = thread_->State();
+    if (state == StatePortNotOpened) return Light::Off;
+    if (state == StateSending || state == StateReceiving) return Light::Busy;
+    return thread_->LastResult() <= 0 ? Light::Ok : Light::Failed;
+}
+
+QColor TModbus::LightColour(Light light)
+{
+    switch (light) {
+    case Light::Ok: return QColor(0x00, 0xB0, 0x00);
+    case Light::Busy: return QColor(0xF0, 0xD0, 0x00);
+    case Light::Failed: return QColor(0xE0, 0x00, 0x00);
+    case Light::Off: break;
+    }
+    return Qt::black;
+}
+
+void TModbus::UpdateStatusBar()
+{
+    if (destroying_ || !lightPanel_) return;
+    if (thread_) {
+        int port = thread_->PortNumber();
+        if (port == 0) port = form_ ? form_->SelectedPort() : thread_->LastPortNumber();
+        portPanel_->SetText(port == 0 ? QString("----") : "COM" + QString::number(port));
+        lightPanel_->SetText(QString::number(thread_->State()));
+        triesPanel_->setText(QString::fromStdString(thread_->TriesText()));
+        statusPanel_->setText(QString::fromStdString(thread_->StatusText()));
+        resultPanel_->setText(QString::fromStdString(thread_->LastResultText()));
+        if (form_) form_->UpdateStatus();
+    } else {
+        lightPanel_->SetText("0");
+        portPanel_->SetText("----");
+        triesPanel_->setText("0");
+        statusPanel_->setText("ModMaster Not Available");
+        resultPanel_->setText("Last Result: None");
+    }
+    const Light light = CurrentLight();
+    const int index = static_cast<int>(light);
+    lightPanel_->SetLight(LightColour(light), index < images_.size() ? images_[index] : QPixmap());
+    if (!lightPanel_->isHidden()) {
+        portPanel_->SetColours({}, {});
+    } else {
+        const bool usable = thread_ && thread_->State() != StatePortNotOpened;
+        portPanel_->SetColours(usable ? QColor(Qt::darkGreen) : QColor(Qt::red), Qt::white);
+    }
+}
+
+void TModbus::ModbusSetupClick()
+{
+    if (!form_) return;
+    if (form_->isVisible()) {
+        form_->setWindowState(form_->windowState() & ~Qt::WindowMinimized);
+        form_->raise();
+        form_->activateWindow();
+        return;
+    }
+    form_->show();
+}
+
+void TModbus::SetPanelWidths(const QList<int>& widths)
+{
+    QWidget* panels[] = {lightPanel_, portPanel_, triesPanel_, statusPanel_, resultPanel_};
+    for (int i = 0; i < std::min<int>(widths.size(), 5); ++i) {
+        if (i == 4) panels[i]->setMinimumWidth(widths[i]);
+        else panels[i]->setFixedWidth(widths[i]);
+        if (i == 0) panels[i]->setVisible(widths[i] > 0);
+    }
+    UpdateStatusBar();
+}
+
+QString TModbus::PanelText(int panel) const
+{
+    switch (panel) {
+    case 0: return lightPanel_->Text();
+    case 1: return portPanel_->Text();
+    case 2: return triesPanel_->text();
+    case 3: return statusPanel_->text();
+    case 4: return resultPanel_->text();
+    default: return {};
+    }
+}
+
+void TModbus::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (contextMenuPolicy() != Qt::DefaultContextMenu) return QStatusBar::contextMenuEvent(event);
+    menu_->exec(event->globalPos());
+}
+
+}  // namespace modbus

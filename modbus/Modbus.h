@@ -1,0 +1,138 @@
+// TModbus: the Modbus master as the main window holds it. A status strip that
+// owns the worker and the Port Setup dialog, shows the master's state in five
+// panels (light, port, try, state, last result), opens the dialog from its
+// context menu, and keeps the port settings in the settings file.
+#pragma once
+
+#include "modbus/ModbusLink.h"
+
+#include <QColor>
+#include <QList>
+#include <QPixmap>
+#include <QStatusBar>
+
+#include <memory>
+#include <string>
+
+class QLabel;
+class QMenu;
+
+namespace modbus {
+
+class TModConfigForm;
+class TModThread;
+class LightPanel;
+class PortPanel;
+
+// The light's four states; also the index of its picture in Images.
+enum class Light { Off = 0, Ok = 1, Busy = 2, Failed = 3 };
+
+class TModbus : public QStatusBar, public ModbusLink {
+    Q_OBJECT
+    Q_PROPERTY(bool AutoPort READ AutoPort WRITE SetAutoPort)
+    Q_PROPERTY(bool CustomThread READ CustomThread)
+    Q_PROPERTY(bool MemoRemember READ MemoRemember WRITE SetMemoRemember)
+    Q_PROPERTY(bool ShowAddress READ ShowAddress WRITE SetShowAddress)
+    Q_PROPERTY(bool ShowMiscellaneous READ ShowMiscellaneous WRITE SetShowMiscellaneous)
+    Q_PROPERTY(int BusAddress READ GetBusAddress WRITE SetBusAddress)
+
+public:
+    static constexpr const char* kSettingsSection = "Modbus";
+    // Our own key for the reception timing; missing means the fast way.
+    static constexpr const char* kWrittenTimingKey = "FullTurnaround";
+
+    // Without a custom thread the component makes its own worker and dialog.
+    explicit TModbus(QWidget* owner = nullptr, bool customThread = false);
+    ~TModbus() override;
+
+    bool AutoPort() const { return autoPort_; }
+    // True: the worker opens the first port that opens, and the dialog shows it.
+    void SetAutoPort(bool on);
+    bool CustomThread() const { return customThread_; }
+    bool MemoRemember() const { return memoRemember_; }
+    void SetMemoRemember(bool on);
+    bool ShowAddress() const { return showAddress_; }
+    void SetShowAddress(bool on);
+    bool ShowMiscellaneous() const { return showMiscellaneous_; }
+    void SetShowMiscellaneous(bool on);
+    // Pictures for the light: off, ok, busy, failed. A missing one falls back to a drawn circle.
+    const QList<QPixmap>& Images() const { return images_; }
+    void SetImages(const QList<QPixmap>& images);
+    // The program's own light pictures from img/modbus/ beside the executable (those that load).
+    static QList<QPixmap> LoadLightImages();
+
+    TModThread* ModThread() const override { return thread_; }
+    // Attaches another worker (taking it from any other strip that holds it); null removes the dialog.
+    void SetModThread(TModThread* thread);
+    TModConfigForm* ConfigForm() const { return form_.get(); }
+
+    int GetBusAddress() const override;
+    void SetBusAddress(int address) override;
+
+    void SelectPort(int portNumber) override;
+    void SelectSpeed(int index) override;
+    void SelectDataBits(int index) override;
+    void SelectParity(int index) override;
+    void SelectStopBits(int index) override;
+    void SelectProtocol(int protocol) override;
+    void SelectCommMode(int mode) override;
+    void SetNumberOfTries(int tries) override;
+    void SetResponseTimeout(int ms) override;
+    void SetRtuTimeout(int ms) override;
+    void SetSlaveAddress(int address) override;
+    int SelectedPort() override;
+    int SelectedSpeed() const override;
+    int SelectedDataBits() const override;
+    int SelectedParity() const override;
+    int SelectedStopBits() const override;
+    int SelectedProtocol() const override;
+    int SelectedCommMode() const override;
+    int NumberOfTries() const override;
+    int ResponseTimeout() const override;
+    int RtuTimeout() const override;
+    int SlaveAddress() const override;
+
+    // Section "Modbus" of the settings file, through the dialog's setters.
+    void LoadPortSettings(const std::string& path);
+    // Written aside and renamed; false when the file could not be written (the old one stays).
+    bool SavePortSettings(const std::string& path);
+
+    // Redraws the panels from the worker's state; run on every state change.
+    void UpdateStatusBar();
+    // Shows the Port Setup dialog, or brings it back to the front.
+    void ModbusSetupClick();
+
+    void SetPanelWidths(const QList<int>& widths);
+    QString PanelText(int panel) const;
+    Light CurrentLight() const;
+    static QColor LightColour(Light light);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void attachThread();
+    void detachThread();
+    void applyFormOptions();
+
+    bool autoPort_ = false;
+    bool customThread_ = false;
+    bool memoRemember_ = false;
+    bool showAddress_ = false;
+    bool showMiscellaneous_ = false;
+    bool destroying_ = false;
+    QList<QPixmap> images_;
+
+    std::unique_ptr<TModThread> ownThread_;
+    TModThread* thread_ = nullptr;
+    std::unique_ptr<TModConfigForm> form_;
+    QMenu* menu_ = nullptr;
+
+    LightPanel* lightPanel_ = nullptr;
+    PortPanel* portPanel_ = nullptr;
+    QLabel* triesPanel_ = nullptr;
+    QLabel* statusPanel_ = nullptr;
+    QLabel* resultPanel_ = nullptr;
+};
+
+}  // namespace modbus

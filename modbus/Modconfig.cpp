@@ -1,0 +1,668 @@
+#include "modbus/Modconfig.h"
+
+#include "modbus/Modthread.h"
+#include "modbus/PortComboBox.h"
+#include "modbus/UpDown.h"
+#include "platform/PortAccess.h"
+#include "platform/PortDiscovery.h"
+#include "platform/PortNames.h"
+#include "platform/PortWatcher.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace modbus {
+namespace {
+
+const QStringList kSpeeds = {"1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"};
+const QStringList kDataBits = {"8 bits", "7 bits"};
+const QStringList kParities = {"None", "Even", "Odd"};
+const QStringList kStopBits = {"1 bit", "2 bits"};
+const QStringList kCommModes = {"Standard", "Alternative (-ZU)", "KV850", "Vseries"};
+
+const QColor kPortFoundColour(0xC0, 0xDC, 0xC0);
+// The classic active-border grey: a port that went away is news, not an alarm.
+const QColor kPortRemovedColour(0xB4, 0xB4, 0xB4);
+
+QComboBox* listBox(QWidget* parent, const char* name, const QStringList& items, int selected)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(items);
+    box->setCurrentIndex(selected);
+    return box;
+}
+
+void setBackground(QLineEdit* edit, const QColor& colour)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, colour);
+    edit->setPalette(palette);
+}
+
+QString portName(int number) { return QStringLiteral("COM") + QString::number(number); }
+
+}  // namespace
+
+const QStringList& TModConfigForm::SpeedItems() { return kSpeeds; }
+const QStringList& TModConfigForm::DataBitsItems() { return kDataBits; }
+const QStringList& TModConfigForm::ParityItems() { return kParities; }
+const QStringList& TModConfigForm::StopBitsItems() { return kStopBits; }
+
+TModConfigForm::TModConfigForm(QWidget* owner, TModThread* thread) : QDialog(owner)
+{
+    setObjectName("ModConfigForm");
+    setWindowTitle(QApplication::applicationName() + " - Port Setup");
+    buildControls();
+    watcher_ = new platform::PortWatcher(this);
+    connect(watcher_, &platform::PortWatcher::portsChanged, this, &TModConfigForm::DeviceChange);
+    RefreshPortList();
+    SetThread(thread);
+    ComportChanged->clear();
+    setBackground(ComportChanged, palette().color(QPalette::Button));
+}
+
+TModConfigForm::~TModConfigForm() = default;
+
+QWidget* TModConfigForm::numberField(NumberField& field, const char* editName, const char* upDownName, int minimum,
+                                     int maximum, int position, int maxLength)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    field.edit = new QLineEdit(row);
+    field.edit->setObjectName(editName);
+    field.edit->setMaxLength(maxLength);
+    field.edit->setFixedWidth(56);
+    field.edit->setAlignment(Qt::AlignRight);
+    field.edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), field.edit));
+    field.edit->installEventFilter(this);
+    field.upDown = new TUpDown(minimum, maximum, position, row);
+    field.upDown->setObjectName(upDownName);
+    field.upDown->SetBuddy(field.edit);
+    layout->addWidget(field.edit);
+    layout->addWidget(field.upDown);
+    layout->addStretch();
+    connect(field.edit, &QLineEdit::textEdited, this, [this, &field] { numberFieldEdited(field); });
+    connect(field.upDown, &TUpDown::clicked, this, [this, &field] { sendNumberToThread(field); });
+    return row;
+}
+
+void TModConfigForm::buildControls()
+{
+    // Communication setup: the port and its line.
+    auto* communication = new QGroupBox(" Communication setup ", this);
+    communication->setObjectName("CommunicationBox");
+    auto* commGrid = new QGridLayout(communication);
+    ComPortComboBox = new PortComboBox(communication);
+    ComPortComboBox->setObjectName("ComPortComboBox");
+    ComPortComboBox->setMinimumContentsLength(8);
+    ComPortDescription = new QLabel(communication);
+    ComPortDescription->setObjectName("ComPortDescription");
+    ComPortDescription->setMinimumWidth(10);
+    ComPortDescription->setMaximumWidth(260);
+    QFont small = ComPortDescription->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    ComPortDescription->setFont(small);
+    ComSpeedComboBox = listBox(communication, "ComSpeedComboBox", kSpeeds, 3);
+    ComDatabitsComboBox = listBox(communication, "ComDatabitsComboBox", kDataBits, 0);
+    ComParityComboBox = listBox(communication, "ComParityComboBox", kParities, 0);
+    ComStopbitsComboBox = listBox(communication, "ComStopbitsComboBox", kStopBits, 0);
+    int row = 0;
+    commGrid->addWidget(new QLabel("COM-port:", communication), row, 0);
+    commGrid->addWidget(ComPortComboBox, row++, 1);
+    commGrid->addWidget(ComPortDescription, row++, 0, 1, 2);
+    commGrid->addWidget(new QLabel("Bits per second:", communication), row, 0);
+    commGrid->addWidget(ComSpeedComboBox, row++, 1);
+    commGrid->addWidget(new QLabel("Data bits:", communication), row, 0);
+    commGrid->addWidget(ComDatabitsComboBox, row++, 1);
+    commGrid->addWidget(new QLabel("Parity:", communication), row, 0);
+    commGrid->addWidget(ComParityComboBox, row++, 1);
+    commGrid->addWidget(new QLabel("Stop bits:", communication), row, 0);
+    commGrid->addWidget(ComStopbitsComboBox, row++, 1);
+    ConnectButton = new QPushButton("Connect", communication);
+    ConnectButton->setObjectName("ConnectButton");
+    ReleaseButton = new QPushButton("Release", communication);
+    ReleaseButton->setObjectName("ReleaseButton");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ConnectButton);
+    buttons->addWidget(ReleaseButton);
+    commGrid->addLayout(buttons, row++, 0, 1, 2);
+    commGrid->addWidget(new QLabel("Port list changed:", communication), row, 0);
+    ComportChanged = new QLineEdit(communication);
+    ComportChanged->setObjectName("ComportChanged");
+    ComportChanged->setReadOnly(true);
+    ComportChanged->setFocusPolicy(Qt::NoFocus);
+    commGrid->addWidget(ComportChanged, row++, 1);
+
+    // Modbus setup: protocol, time-outs, tries, slave address.
+    auto* modbusBox = new QGroupBox(" Modbus setup ", this);
+    modbusBox->setObjectName("ModbusBox");
+    auto* modbusGrid = new QGridLayout(modbusBox);
+    row = 0;
+    ResponseLabel = new QLabel("No response timeout (msec)", modbusBox);
+    ResponseLabel->setObjectName("ResponseLabel");
+    modbusGrid->addWidget(ResponseLabel, row, 0);
+    modbusGrid->addWidget(numberField(response_, "ResponseEdit", "ResponseUpDown", 1, 9999, 500, 4), row++, 1);
+    modbusGrid->addWidget(new QLabel("Number of tries", modbusBox), row, 0);
+    modbusGrid->addWidget(numberField(retries_, "RetriesEdit", "RetriesUpDown", 1, 10, 3, 2), row++, 1);
+    retries_.edit->setReadOnly(true);
+    auto* protocolBox = new QGroupBox("Protocol", modbusBox);
+    protocolBox->setObjectName("ProtocolBox");
+    auto* protocolLayout = new QHBoxLayout(protocolBox);
+    ProtocolASCIIRadio = new QRadioButton("ASCII", protocolBox);
+    ProtocolASCIIRadio->setObjectName("ProtocolASCIIRadio");
+    ProtocolASCIIRadio->setToolTip("ASCII (Character terminated)");
+    ProtocolRTURadio = new QRadioButton("RTU", protocolBox);
+    ProtocolRTURadio->setObjectName("ProtocolRTURadio");
+    ProtocolRTURadio->setToolTip("RTU (Time-out terminated)");
+    ProtocolRTURadio->setChecked(true);
+    protocolLayout->addWidget(ProtocolASCIIRadio);
+    protocolLayout->addWidget(ProtocolRTURadio);
+    modbusGrid->addWidget(protocolBox, row++, 0, 1, 2);
+    modbusGrid->addWidget(new QLabel("RTU time-out (msec, 0 for default)", modbusBox), row, 0);
+    modbusGrid->addWidget(numberField(rtu_, "RTUEdit", "RTUUpDown", 0, 9999, 0, 4), row++, 1);
+    BusAddressLabel = new QLabel("Slave address", modbusBox);
+    BusAddressLabel->setObjectName("BusAddressLabel");
+    modbusGrid->addWidget(BusAddressLabel, row, 0);
+    busAddressRow_ = numberField(busAddress_, "BusAddressEdit", "BusAddressUpDown", 1, 255, 1, 3);
+    busAddress_.sendsToThread = false;  // read from the field whenever a transaction needs it
+    modbusGrid->addWidget(busAddressRow_, row++, 1);
+    modbusGrid->setRowStretch(row, 1);
+
+    // Miscellaneous: shown on request.
+    MiscellaneousBox = new QGroupBox(" Miscellaneous ", this);
+    MiscellaneousBox->setObjectName("MiscellaneousBox");
+    auto* miscGrid = new QGridLayout(MiscellaneousBox);
+    ComModeComboBox = listBox(MiscellaneousBox, "ComModeComboBox", kCommModes, 0);
+    miscGrid->addWidget(new QLabel("Communication mode:", MiscellaneousBox), 0, 0);
+    miscGrid->addWidget(ComModeComboBox, 0, 1);
+    LockCheckBox = new QCheckBox("&Lock settings", MiscellaneousBox);
+    LockCheckBox->setObjectName("LockCheckBox");
+    OnTopCheckBox = new QCheckBox("&Always on top", MiscellaneousBox);
+    OnTopCheckBox->setObjectName("OnTopCheckBox");
+    FullTimingCheckBox = new QCheckBox("&Wait the full turnaround and silence", MiscellaneousBox);
+    FullTimingCheckBox->setObjectName("FullTimingCheckBox");
+    FullTimingCheckBox->setToolTip(
+        "Off: an answer is taken the moment it is complete.\n"
+        "On: after sending, wait the full turnaround, and end an answer only after the line has been "
+        "silent for the frame gap, for a device that needs the slower timing.");
+    miscGrid->addWidget(LockCheckBox, 1, 0);
+    miscGrid->addWidget(OnTopCheckBox, 1, 1);
+    miscGrid->addWidget(FullTimingCheckBox, 2, 0, 1, 2);
+    MiscellaneousBox->setVisible(false);
+
+    PortAdviceLabel = new QLabel(this);
+    PortAdviceLabel->setObjectName("PortAdviceLabel");
+    PortAdviceLabel->setWordWrap(true);
+    PortAdviceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PortAdviceLabel->setStyleSheet("QLabel { color: #8b0000; }");
+    PortAdviceLabel->setVisible(false);
+
+    ComportStatusBar = new QStatusBar(this);
+    ComportStatusBar->setObjectName("ComportStatusBar");
+    ComportStatusBar->setSizeGripEnabled(false);
+    StatusLabel = new QLabel(ComportStatusBar);
+    StatusLabel->setObjectName("StatusLabel");
+    StatusLabel->setAlignment(Qt::AlignCenter);
+    ComportStatusBar->addWidget(StatusLabel, 1);
+
+    CloseButton = new QPushButton("&Close", this);
+    CloseButton->setObjectName("CloseButton");
+
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(communication);
+    groups->addWidget(modbusBox);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(CloseButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(groups);
+    layout->addWidget(MiscellaneousBox);
+    layout->addWidget(PortAdviceLabel);
+    layout->addWidget(ComportStatusBar);
+    layout->addLayout(bottom);
+    // The dialog is as high as what is shown: hiding "Miscellaneous" shrinks it and lifts the Close button.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ComPortComboBox, &QComboBox::activated, this, &TModConfigForm::ComPortComboBoxSelect);
+    connect(ComPortComboBox, &QComboBox::currentIndexChanged, this, &TModConfigForm::updatePortDescription);
+    connect(ComPortComboBox, &PortComboBox::popupAboutToShow, this, &TModConfigForm::RefreshPortList);
+    connect(ComSpeedComboBox, &QComboBox::activated, this, &TModConfigForm::ComSpeedComboBoxSelect);
+    connect(ComDatabitsComboBox, &QComboBox::activated, this, &TModConfigForm::ComDatabitsComboBoxSelect);
+    connect(ComParityComboBox, &QComboBox::activated, this, &TModConfigForm::ComParityComboBoxSelect);
+    connect(ComStopbitsComboBox, &QComboBox::activated, this, &TModConfigForm::ComStopbitsComboBoxSelect);
+    connect(ComModeComboBox, &QComboBox::activated, this, &TModConfigForm::ComModeComboBoxSelect);
+    connect(ConnectButton, &QPushButton::clicked, this, &TModConfigForm::ConnectButtonClick);
+    connect(ReleaseButton, &QPushButton::clicked, this, &TModConfigForm::ReleaseButtonClick);
+    connect(ProtocolASCIIRadio, &QRadioButton::clicked, this, &TModConfigForm::ProtocolRadioClick);
+    connect(ProtocolRTURadio, &QRadioButton::clicked, this, &TModConfigForm::ProtocolRadioClick);
+    connect(FullTimingCheckBox, &QCheckBox::clicked, this, [this](bool on) {
+        if (thread_) thread_->SetWrittenTiming(on);
+    });
+    connect(OnTopCheckBox, &QCheckBox::toggled, this, [this](bool on) {
+        const bool wasVisible = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (wasVisible) show();  // a changed window flag hides the window
+    });
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+void TModConfigForm::SetThread(TModThread* thread)
+{
+    thread_ = thread;
+    RefreshFromThread();
+}
+
+bool TModConfigForm::locked() const { return LockCheckBox->isChecked(); }
+
+bool TModConfigForm::selectIfShown(QComboBox* box, int index)
+{
+    if (locked() || index < 0 || index >= box->count() || box->currentIndex() == index) return false;
+    box->setCurrentIndex(index);
+    return true;
+}
+
+void TModConfigForm::SelectPort(int portNumber)
+{
+    if (locked() || portNumber < 0 || portNumber > platform::kMaxPortNumber) return;
+    const QString wanted = portNumber == 0 ? QString(kNoPortItem) : portName(portNumber);
+    if (ComPortComboBox->currentText() == wanted) return;
+    // A port that is not in the list leaves the selection as it is; that port is opened again.
+    if (const int index = ComPortComboBox->findText(wanted); index >= 0) ComPortComboBox->setCurrentIndex(index);
+    ComPortComboBoxSelect();
+}
+
+void TModConfigForm::SelectSpeed(int index)
+{
+    if (!selectIfShown(ComSpeedComboBox, index)) return;
+    ComSpeedComboBoxSelect();
+}
+
+void TModConfigForm::SelectDataBits(int index)
+{
+    if (!selectIfShown(ComDatabitsComboBox, index)) return;
+    ComDatabitsComboBoxSelect();
+}
+
+void TModConfigForm::SelectParity(int index)
+{
+    if (!selectIfShown(ComParityComboBox, index)) return;
+    ComParityComboBoxSelect();
+}
+
+void TModConfigForm::SelectStopBits(int index)
+{
+    if (!selectIfShown(ComStopbitsComboBox, index)) return;
+    ComStopbitsComboBoxSelect();
+}
+
+void TModConfigForm::SelectProtocol(int protocol)
+{
+    QRadioButton* wanted = protocol != 0 ? ProtocolRTURadio : ProtocolASCIIRadio;
+    if (locked() || wanted->isChecked()) return;
+    wanted->setChecked(true);
+    ProtocolRadioClick();
+    UpdateStatus();
+}
+
+void TModConfigForm::SelectCommMode(int mode)
+{
+    if (mode < 0 || mode > 4) return;
+    if (!selectIfShown(ComModeComboBox, mode == 4 ? 0 : mode)) return;
+    ComModeComboBoxSelect();
+    UpdateStatus();
+}
+
+void TModConfigForm::SetNumberOfTries(int tries)
+{
+    if (locked() || tries < 1 || tries > 10 || retries_.upDown->Position() == tries) return;
+    retries_.upDown->SetPosition(tries);
+    sendNumberToThread(retries_);
+}
+
+void TModConfigForm::SetResponseTimeout(int ms)
+{
+    if (locked() || ms < 1 || ms > 9999 || response_.upDown->Position() == ms) return;
+    response_.upDown->SetPosition(ms);
+    sendNumberToThread(response_);
+}
+
+void TModConfigForm::SetRtuTimeout(int ms)
+{
+    if (locked() || ms < 0 || ms > 9999 || rtu_.upDown->Position() == ms) return;
+    rtu_.upDown->SetPosition(ms);
+    sendNumberToThread(rtu_);
+}
+
+void TModConfigForm::SetSlaveAddress(int address)
+{
+    // An address is one byte and 0 is the broadcast, which never answers.
+    if (address < 1 || address > 255) return;
+    busAddress_.upDown->SetPosition(address);
+}
+
+void TModConfigForm::SetWrittenTiming(bool on)
+{
+    if (locked() || FullTimingCheckBox->isChecked() == on) return;
+    FullTimingCheckBox->setChecked(on);
+    if (thread_) thread_->SetWrittenTiming(on);
+}
+
+int TModConfigForm::SelectedPort()
+{
+    if (ComPortComboBox->currentIndex() < 0) ComPortComboBox->setCurrentIndex(0);
+    bool isNumber = false;
+    const int number = ComPortComboBox->currentText().mid(3).toInt(&isNumber, 10);
+    if (!isNumber || number < 0 || number > platform::kMaxPortNumber) {
+        ComPortComboBox->setCurrentIndex(0);
+        return 0;
+    }
+    return number;
+}
+
+QString TModConfigForm::SelectedPortText() const { return ComPortComboBox->currentText(); }
+int TModConfigForm::SelectedSpeed() const { return ComSpeedComboBox->currentIndex(); }
+int TModConfigForm::SelectedDataBits() const { return ComDatabitsComboBox->currentIndex(); }
+int TModConfigForm::SelectedParity() const { return ComParityComboBox->currentIndex(); }
+int TModConfigForm::SelectedStopBits() const { return ComStopbitsComboBox->currentIndex(); }
+int TModConfigForm::SelectedProtocol() const { return ProtocolRTURadio->isChecked() ? 1 : 0; }
+int TModConfigForm::SelectedCommMode() const { return ComModeComboBox->currentIndex(); }
+int TModConfigForm::NumberOfTries() const { return retries_.upDown->Position(); }
+int TModConfigForm::ResponseTimeout() const { return response_.upDown->Position(); }
+int TModConfigForm::RtuTimeout() const { return rtu_.upDown->Position(); }
+int TModConfigForm::SlaveAddress() const { return busAddress_.upDown->Position(); }
+bool TModConfigForm::WrittenTiming() const { return FullTimingCheckBox->isChecked(); }
+
+void TModConfigForm::ComPortComboBoxSelect()
+{
+    if (thread_)
+        thread_->OpenPort(SelectedPort(), SelectedSpeed(), SelectedDataBits(), SelectedParity(), SelectedStopBits());
+    UpdateStatus();
+}
+
+void TModConfigForm::ConnectButtonClick() { ComPortComboBoxSelect(); }
+
+void TModConfigForm::ReleaseButtonClick()
+{
+    if (thread_) thread_->ClosePort();
+    UpdateStatus();
+}
+
+void TModConfigForm::ComSpeedComboBoxSelect()
+{
+    if (thread_) thread_->SetSpeedIndex(SelectedSpeed());
+    UpdateStatus();
+}
+
+void TModConfigForm::ComDatabitsComboBoxSelect()
+{
+    if (thread_) thread_->SetDataBitsIndex(SelectedDataBits());
+    UpdateStatus();
+}
+
+void TModConfigForm::ComParityComboBoxSelect()
+{
+    if (thread_) thread_->SetParityIndex(SelectedParity());
+    UpdateStatus();
+}
+
+void TModConfigForm::ComStopbitsComboBoxSelect()
+{
+    if (thread_) thread_->SetStopBitsIndex(SelectedStopBits());
+    UpdateStatus();
+}
+
+void TModConfigForm::ProtocolRadioClick()
+{
+    if (thread_) thread_->SetProtocol(ProtocolRTURadio->isChecked() ? ProtocolRtu : ProtocolAscii);
+}
+
+void TModConfigForm::ComModeComboBoxSelect()
+{
+    if (thread_) thread_->SetCommMode(SelectedCommMode());
+}
+
+void TModConfigForm::numberFieldEdited(NumberField& field)
+{
+    bool isNumber = false;
+    const int value = field.edit->text().toInt(&isNumber, 10);
+    // An emptied field keeps the value in use; leaving the field shows it again.
+    field.upDown->SetPositionQuietly(isNumber ? value : field.upDown->Position());
+    sendNumberToThread(field);
+}
+
+void TModConfigForm::sendNumberToThread(const NumberField& field)
+{
+    if (!thread_ || !field.sendsToThread) return;
+    const int value = field.upDown->Position();
+    if (&field == &response_) thread_->SetResponseTimeout(value);
+    else if (&field == &rtu_) thread_->SetRtuTimeout(value);
+    else if (&field == &retries_) thread_->SetNumberOfTries(value);
+}
+
+TModConfigForm::NumberField* TModConfigForm::fieldOf(QObject* edit)
+{
+    for (NumberField* field : {&response_, &retries_, &rtu_, &busAddress_})
+        if (field->edit == edit) return field;
+    return nullptr;
+}
+
+bool TModConfigForm::eventFilter(QObject* watched, QEvent* event)
+{
+    NumberField* field = fieldOf(watched);
+    if (!field) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut) {
+        field->upDown->SetPosition(field->upDown->Position());
+        // SetPosition leaves an equal text alone; an emptied field needs the number back.
+        if (field->edit->text().isEmpty()) {
+            QSignalBlocker blocker(field->edit);
+            field->edit->setText(QString::number(field->upDown->Position()));
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            field->upDown->Step(key->key() == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+        // CheckKeyPress: digits and the editing keys only.
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit()) return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TModConfigForm::FriendlyNameOf(const QString& portName) const
+{
+    const QString marker = "(" + portName + ")";
+    for (const auto& name : portFriendlyNames_)
+        if (name.contains(marker)) return name;
+    return {};
+}
+
+void TModConfigForm::updatePortDescription()
+{
+    const QString name = FriendlyNameOf(ComPortComboBox->currentText());
+    QString shown = name;
+    if (const int cut = shown.lastIndexOf(" ("); cut > 0) shown.truncate(cut);
+    ComPortDescription->setText(
+        ComPortDescription->fontMetrics().elidedText(shown, Qt::ElideMiddle, ComPortDescription->maximumWidth()));
+    ComPortDescription->setToolTip(name);
+    ComPortComboBox->setToolTip(name);
+}
+
+void TModConfigForm::RefreshPortList()
+{
+    const QString remembered = ComPortComboBox->currentText();
+    const QStringList before = presentPorts_;
+    presentPorts_.clear();
+    portFriendlyNames_.clear();
+    for (const auto& port : platform::discoverPorts()) {
+        presentPorts_ << QString::fromStdString(port.name);
+        portFriendlyNames_ << QString::fromStdString(port.displayName);
+    }
+    {
+        QSignalBlocker blocker(ComPortComboBox);
+        ComPortComboBox->clear();
+        ComPortComboBox->addItem(kNoPortItem);
+        for (int i = 0; i < presentPorts_.size(); ++i) {
+            ComPortComboBox->addItem(presentPorts_[i]);
+            ComPortComboBox->setItemData(i + 1, portFriendlyNames_[i], Qt::ToolTipRole);
+        }
+        // Ascending, so that of several changes the highest port number stays shown.
+        for (int n = 1; n <= platform::kMaxPortNumber; ++n) {
+            const QString name = portName(n);
+            const bool now = presentPorts_.contains(name);
+            const bool then = before.contains(name);
+            if (now && !then) {
+                ComportChanged->setText(" Port found: " + name);
+                setBackground(ComportChanged, kPortFoundColour);
+            } else if (then && !now) {
+                ComportChanged->setText(" Port removed: " + name);
+                setBackground(ComportChanged, kPortRemovedColour);
+            }
+        }
+        const int index = ComPortComboBox->findText(remembered);
+        ComPortComboBox->setCurrentIndex(index >= 0 ? index : 0);
+    }
+    updatePortDescription();
+}
+
+void TModConfigForm::DeviceChange()
+{
+    if (ComPortComboBox->count() == 0 || ComPortComboBox->currentIndex() < 0) return;
+    RefreshPortList();
+    // The selected port went away (or none was selected): let go of the line.
+    if (ComPortComboBox->currentIndex() == 0) ReleaseButtonClick();
+}
+
+void TModConfigForm::RefreshFromThread()
+{
+    if (!thread_) {
+        UpdateStatus();
+        return;
+    }
+    const int speed = thread_->SpeedIndex();
+    const int protocol = thread_->Protocol();
+    const int dataBits = thread_->DataBitsIndex();
+    const int parity = thread_->ParityIndex();
+    const int stopBits = thread_->StopBitsIndex();
+    const int tries = thread_->NumberOfTries();
+    const int responseTimeout = thread_->ResponseTimeout();
+    const int rtuTimeout = thread_->RtuTimeout();
+    const int commMode = thread_->CommMode();
+    const int port = thread_->PortNumber();
+    const bool writtenTiming = thread_->WrittenTiming();
+
+    RefreshPortList();
+    SelectPort(port);
+    if (SelectedPort() == 0 && thread_->LastPortNumber() != 0) {
+        // Show the port used last, ready for Connect, without opening it.
+        const int index = ComPortComboBox->findText(portName(thread_->LastPortNumber()));
+        if (index >= 0) ComPortComboBox->setCurrentIndex(index);
+    }
+    ComportChanged->clear();
+    setBackground(ComportChanged, palette().color(QPalette::Button));
+    SelectSpeed(speed);
+    SelectDataBits(dataBits);
+    SelectParity(parity);
+    SelectStopBits(stopBits);
+    SelectProtocol(protocol == ProtocolRtu ? 1 : 0);
+    retries_.upDown->SetPosition(tries);
+    response_.upDown->SetPosition(responseTimeout);
+    rtu_.upDown->SetPosition(rtuTimeout);
+    SelectCommMode(commMode);
+    FullTimingCheckBox->setChecked(writtenTiming);
+    UpdateStatus();
+}
+
+void TModConfigForm::UpdateStatus()
+{
+    QString advice;
+    if (!thread_) {
+        StatusLabel->setText("Status: No Modbus thread");
+    } else if (thread_->IsPortOpen()) {
+        StatusLabel->setText("Status: Connected");
+    } else {
+        StatusLabel->setText("Status: Not connected");
+        if (thread_->PortNumber() != 0 && thread_->LastOpenError() != 0) {
+            const std::string path = platform::devicePathForPort(thread_->PortNumber());
+            advice = QString::fromStdString(
+                platform::openFailureAdvice(path.empty() ? portName(thread_->PortNumber()).toStdString() : path,
+                                            thread_->LastOpenError()));
+        }
+    }
+    PortAdviceLabel->setText(advice);
+    PortAdviceLabel->setVisible(!advice.isEmpty());
+}
+
+void TModConfigForm::SetAddressVisible(bool visible)
+{
+    addressVisible_ = visible;
+    BusAddressLabel->setVisible(visible);
+    busAddressRow_->setVisible(visible);
+}
+
+void TModConfigForm::SetMiscellaneousVisible(bool visible)
+{
+    miscellaneousVisible_ = visible;
+    MiscellaneousBox->setVisible(visible);
+    adjustSize();
+}
+
+void TModConfigForm::SetResponseCaption(const QString& caption) { ResponseLabel->setText(caption); }
+
+void TModConfigForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    placeBesideActiveWindow();
+    CloseButton->setFocus();
+}
+
+void TModConfigForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) CloseButton->setFocus();
+}
+
+void TModConfigForm::placeBesideActiveWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == this) active = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!active || active == this) return;
+    const QRect form = active->frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(form.topLeft());
+    if (!screen) screen = active->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    constexpr int margin = 4;
+    const QSize size = frameGeometry().size();
+
+    int left = form.left() - size.width() - margin;
+    if (left < area.left() + margin) {
+        left = area.left() + margin;
+        // Both fit side by side: move the window aside instead of covering it.
+        if (size.width() + form.width() + 3 * margin <= area.width())
+            active->move(left + size.width() + margin, active->y());
+    }
+    int top = form.top() + (form.height() - size.height()) / 2;
+    if (top + size.height() + margin > area.bottom()) top = area.bottom() - size.height() - margin;
+    if (top < area.top()) top = area.top() + margin;
+    move(left, top);
+}
+
+}  // namespace modbus

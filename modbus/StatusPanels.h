@@ -1,0 +1,48 @@
+// The two drawn panels of the Modbus status strip: the state light and the port.
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+
+namespace modbus {
+
+class LightPanel : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    // A null picture draws a filled circle in `colour`.
+    void SetLight(const QColor& colour, const QPixmap& picture);
+    QColor Colour() const { return colour_; }
+    // The worker's state number, kept as the panel's text.
+    QString Text() const { return text_; }
+    void SetText(const QString& text) { text_ = text; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor colour_ = Qt::black;
+    QPixmap picture_;
+    QString text_ = "StatusLed";
+};
+
+class PortPanel : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    void SetText(const QString& text);
+    QString Text() const { return text_; }
+    // Without a light beside it the panel itself tells whether the port is usable.
+    void SetColours(const QColor& background, const QColor& foreground);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_ = "COMx";
+    QColor background_;
+    QColor foreground_;
+};
+
+}  // namespace modbus

@@ -1,0 +1,12 @@
+// Every file the program writes goes through here: the bytes are written to a
+// file beside the target and renamed over it only when all of them are on disk,
+// so a full disk or a crash never leaves half a file in place of the old one.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+bool writeFileAtomically(const std::string& path, const std::string& content);
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+#include "app/BusyGuard.h"
+#include "app/Configform.h"
+#include "dialogs/Startupform.h"
+#include "support/Screenshot.h"
+#include "WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// One window for the whole suite: building it takes the splash's second.
+class ConfigformWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        program = std::make_unique<apptest::SourceProgramFolder>();
+        window = std::make_unique<TEConfigForm>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    static void TearDownTestSuite()
+    {
+        window.reset();
+        program.reset();
+    }
+    void SetUp() override
+    {
+        window->sessionMode = smNone;
+        window->UpdateCommandStates();
+    }
+
+    static inline std::unique_ptr<apptest::SourceProgramFolder> program;
+    static inline std::unique_ptr<TEConfigForm> window;
+};
+
+TEST_F(ConfigformWindow, ScreenshotOfTheMainWindowAtStartUp)
+{
+    EXPECT_FALSE(testsupport::saveScreenshot(window.get(), "main-window").isEmpty());
+}
+
+TEST_F(ConfigformWindow, EveryControlAUserActsOnHasATextOrAnAccessibleName)
+{
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(window.get())) continue;
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_FALSE(button->text().isEmpty() && button->accessibleName().isEmpty());
+    }
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->isSeparator() || action->objectName().isEmpty()) continue;
+        SCOPED_TRACE(action->objectName().toStdString());
+        EXPECT_FALSE(action->text().isEmpty());
+    }
+    for (QLabel* picture : window->findChildren<QLabel*>()) {
+        if (picture->pixmap().isNull()) continue;
+        SCOPED_TRACE(picture->objectName().toStdString());
+        EXPECT_FALSE(picture->accessibleName().isEmpty());
+    }
+    EXPECT_FALSE(window->navigationTree->accessibleName().isEmpty());
+}
+
+TEST_F(ConfigformWindow, WhileBusyTheWorkAreaAndCommandsAreOffChildWindowsStayUsableAndClosingIsRefused)
+{
+    QDialog childWindow(window.get());
+    childWindow.show();
+    {
+        app::BusyGuard guard(*window);
+        EXPECT_TRUE(window->busy);
+        EXPECT_FALSE(window->PanelIdentificationArea->isEnabled());
+        EXPECT_FALSE(window->navigationTree->isEnabled());
+        EXPECT_FALSE(window->menuLoadConfig->isEnabled());
+        EXPECT_FALSE(window->menuBarPortSetup->isEnabled());
+        EXPECT_TRUE(childWindow.isEnabled());
+
+        // A command that sets the states meanwhile does not bring them back early.
+        window->UpdateCommandStates();
+        EXPECT_FALSE(window->menuBarPortSetup->isEnabled());
+
+        {
+            app::BusyGuard inner(*window);
+        }
+        EXPECT_TRUE(window->busy) << "an inner guard must not end the outer one's hold";
+
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_FALSE(window->busy);
+    EXPECT_TRUE(window->navigationTree->isEnabled());
+    EXPECT_TRUE(window->menuLoadConfig->isEnabled());
+    EXPECT_TRUE(window->menuBarPortSetup->isEnabled());
+    // The states of the session come back, not everything switched on.
+    EXPECT_FALSE(window->menuSaveConfig->isEnabled());
+}
+
+TEST_F(ConfigformWindow, ShortcutsWorkOnlyWhileTheirItemIsEnabled)
+{
+    int connects = 0;
+    auto counter = QObject::connect(window->menuBarConnectDevice, &QAction::triggered, [&] { ++connects; });
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(connects, 1);
+    window->sessionMode = smOffline;
+    window->UpdateCommandStates();
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(connects, 1);
+    QObject::disconnect(counter);
+}
+
+TEST_F(ConfigformWindow, AboutShowsTheSplashAsAModalWindowThatAClickOrAKeyCloses)
+{
+    for (int byKey = 0; byKey < 2; ++byKey) {
+        SCOPED_TRACE(byKey ? "key" : "click");
+        bool seen = false;
+        bool timerRan = true;
+        QTimer::singleShot(0, [&] {
+            auto* about = qobject_cast<TStartUpForm*>(QApplication::activeModalWidget());
+            if (about == nullptr) return;
+            seen = true;
+            timerRan = about->StartupTimerActive();
+            EXPECT_EQ(about->lblProgramVersion->text(), "Version: 4.2");
+            if (byKey)
+                QTest::keyClick(about, Qt::Key_Space);
+            else
+                QTest::mouseClick(about->imgLogo, Qt::LeftButton);
+        });
+        // Should the window not close, a second shot ends the test instead of hanging it.
+        QTimer::singleShot(3000, [] {
+            if (auto* stuck = qobject_cast<QDialog*>(QApplication::activeModalWidget())) stuck->reject();
+        });
+        window->menuAbout->trigger();
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(timerRan);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST_F(ConfigformWindow, ControllerResetKeepsTheMasterAndTheVersionTextAndDropsTheModel)
+{
+    window->dataController.parameters.push_back(new Parameter());
+    window->dataController.parameters.back()->name = "TAGNUMBER";
+    window->dataController.RebuildParameterIndex();
+    window->dataController.device.setModel("S482-P");
+    window->ResetController();
+    EXPECT_EQ(window->dataController.modbus, window->modbus);
+    EXPECT_EQ(window->dataController.toolVersionText, "Version: 4.2");
+    EXPECT_TRUE(window->dataController.parameters.empty());
+    EXPECT_EQ(window->dataController.FindParameter("TAGNUMBER"), nullptr);
+    EXPECT_EQ(window->dataController.device.getModel(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigformWindow, UnitStatusIsRedOnlyInTheErrorStateAndTurnsBack)
+{
+    DataController& controller = window->dataController;
+    auto* errors = new Parameter();
+    errors->name = "ERRORS";
+    errors->value = 12;
+    controller.parameters.push_back(errors);
+    controller.RebuildParameterIndex();
+    controller.device.setModel("S482-P");
+    window->sessionMode = smDevice;
+    window->UpdateCommandStates();
+    EXPECT_EQ(window->lblUnitStatus->text(), "Error");
+    EXPECT_EQ(window->lblUnitStatus->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(window->lblModelNo->text(), "S482-P");
+    EXPECT_FALSE(testsupport::saveScreenshot(window.get(), "main-window-device-error").isEmpty());
+
+    errors->value = 0;
+    window->UpdateIdentification();
+    EXPECT_EQ(window->lblUnitStatus->text(), "Normal");
+    EXPECT_NE(window->lblUnitStatus->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    window->ResetController();
+    window->sessionMode = smNone;
+    window->UpdateCommandStates();
+    EXPECT_EQ(window->lblModelNo->text(), "No device connected");
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include "PortSetupFixture.h"
+#include "modbus/Modbus.h"
+#include "modbus/StatusPanels.h"
+#include "support/PtyPeer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMainWindow>
+#include <QTimer>
+#include <QTest>
+
+#include <cstdint>
+
+using namespace modbus;
+using testsupport::child;
+using testsupport::Frame;
+using testsupport::PtyPeer;
+using testsupport::TemporaryPorts;
+using testsupport::withCrc;
+
+namespace {
+
+std::optional<Frame> answerOneRegister(const Frame& request, int)
+{
+    if (request[1] != 0x03) return std::nullopt;
+    return withCrc({request[0], 0x03, 0x02, 0x12, 0x34});
+}
+
+QColor centrePixel(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+TEST(ModbusStrip, FivePanelsWithTheirFirstTexts)
+{
+    TemporaryPorts ports;
+    TModbus strip;
+    ASSERT_NE(strip.ModThread(), nullptr);
+    ASSERT_NE(strip.ConfigForm(), nullptr);
+    EXPECT_EQ(strip.PanelText(0), "0");
+    EXPECT_EQ(strip.PanelText(1), "----");
+    EXPECT_EQ(strip.PanelText(2), "0");
+    EXPECT_EQ(strip.PanelText(3), "ModMaster: Port not opened");
+    EXPECT_EQ(strip.CurrentLight(), Light::Off);
+
+    TModbus bare(nullptr, true);
+    EXPECT_EQ(bare.ModThread(), nullptr);
+    EXPECT_EQ(bare.ConfigForm(), nullptr);
+    EXPECT_EQ(bare.GetBusAddress(), 1);
+    EXPECT_EQ(bare.PanelText(1), "----");
+    EXPECT_EQ(bare.PanelText(3), "ModMaster Not Available");
+    EXPECT_EQ(bare.PanelText(4), "Last Result: None");
+}
+
+TEST(ModbusStrip, AWorkerHandedOverLeavesItsFormerStrip)
+{
+    TemporaryPorts ports;
+    TModbus first;
+    TModbus second(nullptr, true);
+    TModThread* worker = first.ModThread();
+    second.SetModThread(worker);
+    EXPECT_EQ(second.ModThread(), worker);
+    ASSERT_NE(second.ConfigForm(), nullptr);
+    EXPECT_EQ(first.ModThread(), nullptr);
+    EXPECT_EQ(first.ConfigForm(), nullptr);
+    EXPECT_EQ(first.PanelText(3), "ModMaster Not Available");
+    second.SetModThread(nullptr);  // before `first` ends and takes its worker with it
+}
+
+TEST(ModbusStrip, TheLightFollowsStateAndResult)
+{
+    PtyPeer peer(4);
+    TModbus strip;
+    strip.SetShowAddress(true);
+    strip.SelectProtocol(1);
+    strip.SetResponseTimeout(150);
+    strip.SetNumberOfTries(1);
+    EXPECT_EQ(strip.CurrentLight(), Light::Off);
+
+    strip.SelectPort(4);
+    ASSERT_TRUE(strip.ModThread()->IsPortOpen());
+    QTRY_COMPARE_WITH_TIMEOUT(strip.PanelText(1), QString("COM4"), 1000);
+    EXPECT_EQ(strip.CurrentLight(), Light::Ok) << "open and nothing failed yet";
+
+    peer.setResponder(answerOneRegister);
+    std::uint8_t value[2] = {};
+    ASSERT_EQ(strip.ModThread()->ReadRegisters(value, 1, 2, 100), TransactionOk);
+    QTRY_COMPARE_WITH_TIMEOUT(strip.PanelText(4), QString("Last Result: Success"), 1000);
+    EXPECT_EQ(strip.CurrentLight(), Light::Ok);
+    EXPECT_EQ(strip.PanelText(3), "ModMaster: Idle");
+
+    // A silent device: yellow while the master waits, red once it gave up.
+    peer.setResponder([](const Frame&, int) { return std::nullopt; });
+    Light whileWaiting = Light::Off;
+    QTimer::singleShot(60, [&] { whileWaiting = strip.CurrentLight(); });
+    EXPECT_EQ(strip.ModThread()->ReadRegisters(value, 1, 2, 100), TransactionFailed);
+    EXPECT_EQ(whileWaiting, Light::Busy);
+    EXPECT_EQ(strip.CurrentLight(), Light::Failed);
+
+    // An answer of the wrong length.
+    peer.setResponder([](const Frame& request, int) -> std::optional<Frame> {
+        return withCrc({request[0], 0x03, 0x04, 0x00, 0x01});
+    });
+    EXPECT_EQ(strip.ModThread()->ReadRegisters(value, 1, 2, 100), TransactionFailed);
+    EXPECT_GT(strip.ModThread()->LastResult(), 0);
+    EXPECT_EQ(strip.CurrentLight(), Light::Failed);
+
+    strip.ConfigForm()->ReleaseButtonClick();
+    QTRY_COMPARE_WITH_TIMEOUT(strip.CurrentLight(), Light::Off, 1000);
+}
+
+TEST(ModbusStrip, DrawsItsPicturesOrACircleInTheLightsColour)
+{
+    TemporaryPorts ports;
+    TModbus strip;
+    strip.resize(400, 20);
+    auto* light = child<LightPanel>(&strip, "StatusLed");
+    EXPECT_EQ(centrePixel(light), TModbus::LightColour(Light::Off));
+
+    QList<QPixmap> pictures;
+    for (const QColor colour : {Qt::blue, Qt::cyan, Qt::magenta, Qt::gray}) {
+        QPixmap picture(14, 14);
+        picture.fill(colour);
+        pictures << picture;
+    }
+    strip.SetImages(pictures);
+    EXPECT_EQ(centrePixel(light), QColor(Qt::blue));
+    strip.SetImages(pictures.mid(0, 0));
+    EXPECT_EQ(centrePixel(light), TModbus::LightColour(Light::Off));
+
+    // The program's own pictures load as a set of four.
+    const QList<QPixmap> own = TModbus::LoadLightImages();
+    EXPECT_TRUE(own.isEmpty() || own.size() == 4);
+}
+
+TEST(ModbusStrip, TheSetupCommandShowsOneDialogAndBringsItBack)
+{
+    TemporaryPorts ports;
+    QMainWindow window;
+    auto* strip = new TModbus(&window);
+    window.setStatusBar(strip);
+    window.show();
+    strip->ModbusSetupClick();
+    TModConfigForm* form = strip->ConfigForm();
+    ASSERT_TRUE(form->isVisible());
+    form->showMinimized();
+    strip->ModbusSetupClick();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(window.findChildren<TModConfigForm*>().size(), 1);
+    child<QPushButton>(form, "CloseButton")->click();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST(ModbusStrip, TheControllerDrivesItThroughTheLink)
+{
+    TemporaryPorts ports;
+    TModbus strip;
+    ModbusLink& link = strip;
+    link.SelectSpeed(8);
+    link.SelectParity(1);
+    link.SetRtuTimeout(20);
+    link.SetBusAddress(0);  // ignored
+    link.SetBusAddress(42);
+    EXPECT_EQ(link.SelectedSpeed(), 8);
+    EXPECT_EQ(strip.ModThread()->SpeedIndex(), 8);
+    EXPECT_EQ(strip.ModThread()->ParityIndex(), 1);
+    EXPECT_EQ(strip.ModThread()->RtuTimeout(), 20);
+    EXPECT_EQ(link.GetBusAddress(), 42);
+    EXPECT_EQ(link.SlaveAddress(), 42);
+    EXPECT_EQ(link.ModThread(), strip.ModThread());
+}
+
+TEST(ModbusStrip, PicturesForAPersonToLookAt)
+{
+    PtyPeer peer(3);
+    TModbus strip;
+    strip.SetShowAddress(true);
+    strip.SetShowMiscellaneous(true);
+    strip.SetImages(TModbus::LoadLightImages());
+    strip.SetPanelWidths({19, 50, 40, 150, 50});
+    strip.resize(560, 20);
+    strip.SelectProtocol(1);
+    strip.SelectPort(3);
+    peer.setResponder(answerOneRegister);
+    std::uint8_t value[2] = {};
+    strip.ModThread()->ReadRegisters(value, 1, 2, 100);
+    QApplication::processEvents();
+
+    const QString folder = QString(SETWRIGHT_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(folder);
+    strip.ConfigForm()->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(strip.ConfigForm()->grab().save(folder + "/port-setup.png"));
+    EXPECT_TRUE(strip.grab().save(folder + "/modbus-strip.png"));
+}
+
+}  // namespace
