@@ -33,7 +33,7 @@ class QTreeWidgetItem;
 class TabView;
 
 namespace modbus {
-class ModbusLink;
+class TModbus;
 }
 
 namespace app {
@@ -55,7 +55,7 @@ public:
 
     // ---- Session state -------------------------------------------------------
     DataController dataController;
-    modbus::ModbusLink* modbus = nullptr;
+    modbus::TModbus* modbus = nullptr;
     std::vector<TabView*> pages;
     int sessionMode = smNone;
     bool busy = false;
@@ -98,11 +98,18 @@ public:
     void btnLoadDefaultConfigClick();
     void StatusBar1Click();
 
+    // ---- Model set-up (ConfigformModel.cpp) ---------------------------------------
+    // Mode 1 (offline) or 2 (device); for mode 1 the model name is the offline
+    // choice. A failure is shown to the user; the result says whether the model is ready.
+    bool SetUpModel(int mode, const std::string& modelName);
+
     // ---- Navigation ------------------------------------------------------------
     // The tree back to its single node "Home", selected, with the home page shown.
     void ResetNavigation();
     void ShowHomePage();
     void navigationTreeChange(QTreeWidgetItem* node);
+    // The tree's nodes for the model's menus, when the tree holds no more than "Home".
+    void BuildPages();
 
     // ---- Controls (named as the program's objects) -------------------------------
     QToolBar* mainMenuToolBar = nullptr;
@@ -192,6 +199,8 @@ private:
     void buildStatusLine();
     void buildBody();
     void buildStatusStrip();
+    // The Port Setup dialog follows the session: usable without a device, closed with one.
+    void updatePortSetup();
     // Disabled while a device operation runs; child windows such as Port Setup stay usable.
     void setWorkAreaEnabled(bool enabled);
     void setUnitPicture(const std::string& relative);
@@ -200,6 +209,5 @@ private:
     QActionGroup* commands_ = nullptr;
     app::ToolbarImages toolbarImages_;
     std::unique_ptr<app::CommandStates> commandStates_;
-    std::unique_ptr<modbus::ModbusLink> ownMaster_;
     bool shown_ = false;
 };

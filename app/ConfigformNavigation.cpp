@@ -37,3 +37,17 @@ void TEConfigForm::navigationTreeChange(QTreeWidgetItem* node)
         }
     }
 }
+
+void TEConfigForm::BuildPages()
+{
+    if (navigationTree->topLevelItemCount() > 1) return;
+    auto* operational = new QTreeWidgetItem(navigationTree, QStringList{"Operational"});
+    auto* configuration = new QTreeWidgetItem(navigationTree, QStringList{"Configuration"});
+    // One node per menu the model keeps; the parameter pages take their places behind the nodes.
+    for (const auto& [number, title] : dataController.device.menuTitles) {
+        const QString text = QString::fromLocal8Bit(title);
+        new QTreeWidgetItem(number == 10 || title == "Device Info" ? operational : configuration, QStringList{text});
+    }
+    operational->setExpanded(true);
+    configuration->setExpanded(true);
+}

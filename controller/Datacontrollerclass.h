@@ -92,6 +92,17 @@ public:
     // controller is running: the window keeps its commands and the reset away.
     bool IsDeviceOperationRunning() const { return deviceOperationDepth > 0; }
 
+    // The whole configuration from the device and back (ReadEngine.cpp,
+    // WriteEngine.cpp): every menu of the model when `menuNumbers` is empty.
+    // False only when the transfer could not start (another device answers,
+    // or a device operation is already running), with the reason in
+    // `message`; otherwise true, and a failed or cancelled transfer leaves its
+    // result text in `message`.
+    bool ReadConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress);
+    bool WriteConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress);
+    // Stops a running read or write before its next parameter (closing the program).
+    void CancelTransfer();
+
     // Error log of the running read or write (ErrorLogging.cpp).
     bool LogCommunicationError(const std::string& logPath, const std::string& parameterText,
                                const unsigned char* valueBytes);
@@ -130,13 +141,25 @@ public:
     std::unique_ptr<ProgressView> progressDialog;
     bool cancelRequested = false;
     int deviceOperationDepth = 0;
+    // The slave address a read or write took at its start; 0 outside them.
+    int transferSlave = 0;
     // How long the device may stay silent after reset, restart, shelf mode or clearing totals.
     int settlingMs = 4000;
     // Label rules whose missing target was already reported since the model was set up.
     std::set<std::size_t> reportedLabelRules;
 
 private:
+    using MenuTable = std::map<int, std::vector<Parameter*>>;
+
     void moveFrom(DataController& other) noexcept;
+    // The menus a read or write goes through, in ascending number (ConfigurationTransfer.cpp).
+    MenuTable transferMenus(const std::vector<int>& menuNumbers, ProgressView& progress,
+                            int& linearizationMenu) const;
+    std::string menuTitle(int number) const;
+    // One parameter of a write by the device's K-factor and time rules; false when nothing was sent.
+    bool writeSelected(const Parameter& parameter, ProgressView& progress, int& result);
+    // After a communication setting reached the device, the port follows it.
+    void followCommunicationSetting(const Parameter& parameter);
     // One transaction at the bus address; results as the master returns them.
     int readRegisters(std::uint8_t* destination, int slave, int size, int startRegister);
     int writeRegisters(const std::uint8_t* source, int slave, int size, int startRegister);

@@ -23,6 +23,7 @@ int DataController::writeRegisters(const std::uint8_t* source, int slave, int si
 
 int DataController::busAddress() const
 {
+    if (transferSlave != 0) return transferSlave;
     return modbus != nullptr ? modbus->GetBusAddress() : 1;
 }
 

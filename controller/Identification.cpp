@@ -170,8 +170,10 @@ bool DataController::IdentifyDevice(std::string& message)
         message = kModelIdMissing;
         return false;
     }
-    if (model == type && message.empty() && !type.empty() && type[0] == 'X')
-        model = FindModelNameByPrefix(prefixOfType(type));
+    // A private-label X type reports its type as its model too; the definition
+    // file of its prefix names the model. (The caller's message may hold an
+    // older text, as after a restart; it has no say here.)
+    if (model == type && !type.empty() && type[0] == 'X') model = FindModelNameByPrefix(prefixOfType(type));
 
     device.setModelCode(modelCode);
     device.setSerialNumber(static_cast<std::int32_t>(serial));

@@ -33,6 +33,8 @@ public:
     // raises the cancel flag on "Yes"; once the result is shown it closes.
     void CancelOrCloseClicked();
     void Close();
+    // Raises the cancel flag without asking (the program is being closed).
+    void Cancel() { cancelFlag = true; }
 
     bool CancelRequested() const { return cancelFlag; }
     bool IsReadMode() const { return readMode; }

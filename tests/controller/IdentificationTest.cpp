@@ -3,6 +3,7 @@
 #include "SimulatedDevice.h"
 
 #include "modbus/Modthread.h"
+#include "definitions/Filemanagerclass.h"
 #include "platform/ProgramDirectory.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,9 @@ std::vector<std::string> with(std::vector<std::string> base, const std::vector<s
 TEST(Identification, FillsTheDeviceRecordFromTheIdentityRegisters)
 {
     SimulatedBench bench;
-    ASSERT_TRUE(bench.startDevice(with(kS482, {"--address", "5", "--options", "EL-TA"})).started());
+    // This firmware pads its model text with spaces.
+    ASSERT_TRUE(
+        bench.startDevice(with(kS482, {"--address", "5", "--options", "EL-TA", "--model-text", "S482-P    "})).started());
     bench.openPort(9, kSpeed9600, modbus::ProtocolRtu, 5);
     std::string message;
     ASSERT_TRUE(bench.controller.IdentifyDevice(message)) << message;
@@ -144,7 +147,7 @@ TEST(Identification, TypeWithoutModelNameFindsItsDefinitionByPrefix)
                                                program.file("lib")}))
                     .started());
     bench.openPort();
-    std::string message;
+    std::string message = "Device is busy, please try again.";  // an older text in the caller's message
     const bool identified = bench.controller.IdentifyDevice(message);
     platform::setProgramDirectory("");
     ASSERT_TRUE(identified) << message;
@@ -237,4 +240,46 @@ TEST(PassCode, OnlyTheServiceNumberReachesThePassCodeParameter)
     EXPECT_EQ(passCode->value, 615240);
     EXPECT_EQ(other->value, 0);
     controller.ClearParameters();
+}
+
+// Every model of the shipped library, found from a tool left at 19200 ASCII,
+// address 5 while the device sits at its factory line, and then set up from
+// its definition file.
+TEST(Identification, EveryShippedModelIsFoundAtItsFactoryLineAndSetsUp)
+{
+    platform::setProgramDirectory(SETWRIGHT_SOURCE_DIR);
+    std::string error;
+    const std::vector<std::string> files = FileManager::listDefinitionFolder(error);
+    ASSERT_TRUE(error.empty()) << error;
+    int identified = 0;
+    for (const std::string& file : files) {
+        const auto underscore = file.find('_');
+        if (underscore == std::string::npos || file.size() < underscore + 11) continue;
+        const std::string stem = file.substr(0, underscore);
+        const std::string version = file.substr(underscore + 1, 6);
+        // Firmware without identity texts is named by its model code.
+        const std::string code = stem == "R5800" ? "1121" : stem == "SK700" ? "1122" : "4711";
+        const std::string expectedModel = stem == "X470-P" ? "T470-P" : stem;
+
+        SimulatedBench bench;
+        ASSERT_TRUE(bench.startDevice({"--model", stem, "--version", version, "--serial", "2024", "--model-code", code})
+                        .started())
+            << file;
+        bench.openPort(9, kSpeed19200, modbus::ProtocolAscii, 5);
+        std::string message;
+        EXPECT_TRUE(bench.controller.IdentifyDevice(message)) << file << ": " << message;
+        EXPECT_EQ(bench.controller.device.model, expectedModel) << file;
+        EXPECT_EQ(bench.controller.device.version, std::stoi(version)) << file;
+        EXPECT_EQ(bench.controller.device.serialNumber, 2024) << file;
+
+        DataController& controller = bench.controller;
+        EXPECT_TRUE(controller.LoadModelDefinition(controller.device.model, controller.device.typeDesignation, version,
+                                                   message))
+            << file << ": " << message;
+        EXPECT_FALSE(controller.parameters.empty()) << file;
+        controller.ClearParameters();
+        ++identified;
+    }
+    platform::setProgramDirectory("");
+    EXPECT_GE(identified, 8);
 }

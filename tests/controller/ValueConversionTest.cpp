@@ -230,4 +230,9 @@ TEST(TextConversion, TextsArePaddedCutAndReadBackWithoutPadding)
         EXPECT_EQ(outcome.result, modbus::TransactionOk);
         EXPECT_EQ(header.textValue, c.readBack) << c.size << " " << c.value;
     }
+    // A text written at once travels as a text, not as the bytes of the number storage.
+    Parameter header = text("PRTHEADER1", 1257, 8);
+    header.setTextValue("NOW");
+    EXPECT_EQ(controller.WriteParameterNow(header), modbus::TransactionOk);
+    EXPECT_EQ(deviceCharacters(*bench.link.ModThread(), 1257, 8), "NOW     ");
 }

@@ -1,0 +1,78 @@
+// Setting a model up for the window, and the configuration started without a
+// device ("New configuration") or left again.
+#include "app/Configform.h"
+
+#include "definitions/Stringhelperclass.h"
+#include "dialogs/Offlineconfigform.h"
+#include "platform/MessageSeam.h"
+
+#include <QTreeWidget>
+
+bool TEConfigForm::SetUpModel(int mode, const std::string& modelName)
+{
+    std::string message;
+    Device& device = dataController.device;
+    if (mode != 2) {
+        device.setModel(modelName);
+        // The digits after the series letter: T263-P has the model code 263.
+        device.setModelCode(modelName.size() > 1 ? stringhelper::textToLong(modelName.substr(1, 3)) : 0);
+    }
+    firmwareText = device.getVersionText();
+    const std::string version = stringhelper::replaceAll(firmwareText, ':', "");
+    if (!dataController.LoadModelDefinition(device.model, device.typeDesignation, version, message)) {
+        platform::showMessage({"Setwright", message});
+        modelReady = false;
+        UpdateIdentification();
+        return false;
+    }
+    modelReady = true;
+    sessionMode = mode;
+    setUnitPicture("img/units/" + device.image);
+    if (!device.model.empty() && !commandLineConfigLoaded) {
+        if (mode == 2) runtimeRefreshActive = true;
+        if (mode == 1) BuildPages();
+        selectOperationalAfterRead = false;
+    }
+    return true;
+}
+
+void TEConfigForm::btnOfflineConfigurationClick()
+{
+    if (sessionMode == smOffline) {
+        const bool leave =
+            !configChanged ||
+            platform::showMessage({"Leave configuration",
+                                   "The current configuration was not saved and will be lost. Quit anyway?\r\n",
+                                   platform::MessageIcon::Warning, platform::MessageButtons::OkCancel}) ==
+                platform::MessageAnswer::Ok;
+        if (leave) {
+            pages.clear();
+            configChanged = false;
+            commandLineConfigLoaded = false;
+            sessionMode = smNone;
+            ResetController();
+            dataController.SetSessionMode(0);
+            ResetNavigation();
+            setUnitPicture("img/units/all-series.jpg");
+        }
+    } else {
+        std::string modelName;
+        TOfflineConfig dialog(this, &modelName, &dataController);
+        dialog.exec();
+        if (!dialog.confirmed) {
+            modelName.clear();
+            ResetController();
+        }
+        if (!modelName.empty() && SetUpModel(smOffline, modelName)) {
+            sessionMode = smOffline;
+            dataController.SetSessionMode(smOffline);
+            dataController.device.setSerialNumber(0);
+            firmwareText = dataController.device.getVersionText();
+            // The first node under "Operational".
+            QTreeWidgetItem* operational = navigationTree->topLevelItem(1);
+            if (operational != nullptr && operational->childCount() > 0)
+                navigationTree->setCurrentItem(operational->child(0));
+        }
+    }
+    UpdateCommandStates();
+}

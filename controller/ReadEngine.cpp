@@ -1,0 +1,71 @@
+// Reading the configuration from the device, menu by menu, one transaction
+// per parameter, with progress, cancellation between menus and an error log
+// naming every parameter that could not be read.
+#include "controller/ConfigurationTransfer.h"
+#include "controller/DeviceOperationScope.h"
+#include "modbus/ModbusLink.h"
+#include "modbus/Modthread.h"
+
+namespace {
+
+constexpr const char* kBusy = "Device is busy, please try again.";
+constexpr const char* kReadCanceled = "Read operation incomplete, canceled by user.";
+
+}  // namespace
+
+bool DataController::ReadConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress)
+{
+    // A second transfer started from a handler while this one waits would
+    // replace the progress window and the slave address under it.
+    if (IsDeviceOperationRunning()) {
+        message = kBusy;
+        return false;
+    }
+    DeviceOperationScope running(*this);
+    errorLogStarted = false;
+    // A request left over from a refused operation must not end this read at once.
+    cancelRequested = false;
+    controller::TransferSlave slave(*this, modbus != nullptr ? modbus->GetBusAddress() : 1);
+    std::string result;
+    if (!CheckConnectedDevice(message)) return false;
+
+    ProgressView& progress = CreateProgressDialog(device.menuCount(), true);
+    int linearizationMenu = 0;
+    const MenuTable menus = transferMenus(menuNumbers, progress, linearizationMenu);
+    const std::vector<Parameter*> factorList = ParametersOfMenu(linearizationMenu);
+    const controller::TransferLogName log = controller::transferLogName("ReadLog");
+    const auto canceled = [&] { return progress.CancelRequested() || cancelRequested; };
+    if (showProgress) {
+        progress.Show();
+        controller::processPendingEvents();
+    }
+
+    for (const auto& [number, members] : menus) {
+        if (canceled()) {
+            result = kReadCanceled;
+            break;
+        }
+        progress.SetCurrentMenu(menuTitle(number));
+        progress.SetParameterCount(static_cast<int>(members.size()));
+        for (Parameter* parameter : members) {
+            const ReadOutcome outcome = ReadParameterValue(*parameter, factorList);
+            for (int i = 0; i < outcome.factorsFilled; ++i) progress.StepParameter();
+            if (!outcome.pointSelected && canceled()) {
+                result = kReadCanceled;
+                break;
+            }
+            if (outcome.transferred && outcome.result != modbus::TransactionOk) {
+                LogCommunicationError(log.path(), parameter->getText(), parameter->valueStorage());
+                result = "Please check the error log: " + log.shownDirectory + " " + log.fileName;
+            }
+            progress.StepParameter();
+        }
+        progress.MenuDone();
+    }
+
+    cancelRequested = false;
+    if (showProgress) progress.ShowResult(result);
+    // Callers without a window (the runtime refresh) learn of failures and cancels here.
+    if (!result.empty()) message = result;
+    return true;
+}

@@ -1,0 +1,167 @@
+// Writing the edited configuration to the device: the automatic K-factor unit
+// first, then menu by menu the parameters the device takes in its present
+// state, with the port following the device's own communication settings so
+// that the rest of the write still reaches it.
+#include "controller/ConfigurationTransfer.h"
+#include "controller/DeviceOperationScope.h"
+#include "modbus/ModbusLink.h"
+#include "modbus/Modthread.h"
+
+#include <set>
+
+namespace {
+
+constexpr const char* kBusy = "Device is busy, please try again.";
+constexpr const char* kWriteError = "Error during writing of parameters.";
+constexpr const char* kWriteCanceled = "Write operation incomplete, canceled by user.";
+constexpr int kSpeedIndex9600 = 3;
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+bool isClockSetting(const std::string& name)
+{
+    static const std::set<std::string> names = {"LOGTIME", "LOGDATE", "NZLTIME", "NZLDATE", "PULSEFREQ"};
+    return names.count(name) != 0;
+}
+
+// A line setting as the port's setters take it; a value no setter knows stays out of their range.
+int settingIndex(std::int64_t value)
+{
+    return value >= 0 && value <= 0xFFFF ? static_cast<int>(value) : -1;
+}
+
+}  // namespace
+
+bool DataController::writeSelected(const Parameter& parameter, ProgressView& progress, int& result)
+{
+    const std::string& name = parameter.getName();
+    if (parameter.isText()) {
+        result = WriteTextParameter(parameter);
+        return true;
+    }
+    if (isClockSetting(name)) {
+        // The clock goes to the device only once the user set it; the others never.
+        if (!device.getTimeSettingsPending() || (name != "LOGTIME" && name != "LOGDATE")) return false;
+        result = WriteNumericValue(parameter);
+        return true;
+    }
+    const bool linearization = startsWith(name, "FREQ") || startsWith(name, "MFACT");
+    const bool secondKFactor = startsWith(name, "KFACTFLOWMTRB");
+    if (!linearization && !secondKFactor) {
+        if (device.getFlowMeterAutoKUnit() == 0) {
+            if (startsWith(name, "KFACTFLOWMTR")) return false;
+            result = WriteNumericValue(parameter);
+            // The device answers in the other mode only once it took the new value.
+            if (name == "ZUMODE" && result == modbus::TransactionOk) ApplyZuMode(parameter.getValue());
+            return true;
+        }
+        if (startsWith(name, "KFACTTOTAL") || startsWith(name, "KFACTFLOWR")) return false;
+        result = WriteNumericValue(parameter);
+        return true;
+    }
+    if (device.getFlowMeterKFactorMode() != 0) {
+        if (!secondKFactor) return false;
+        result = WriteNumericValue(parameter);
+        return true;
+    }
+    if (!startsWith(name, "FREQ")) return false;
+    bool pointSelected = false;
+    result = WriteLinearizationPair(parameter, pointSelected);
+    if (pointSelected) progress.StepParameter();
+    return true;
+}
+
+void DataController::followCommunicationSetting(const Parameter& parameter)
+{
+    if (modbus == nullptr) return;
+    const std::string& name = parameter.getName();
+    const std::int64_t value = parameter.getValue();
+    if (name == "COMSPEED") {
+        const int index = settingIndex(value);
+        modbus->SelectSpeed(index == 4 ? kSpeedIndex9600 : index);
+    } else if (name == "COMADDRESS") {
+        modbus->SetBusAddress(static_cast<int>(value & 0xFF));
+        transferSlave = modbus->GetBusAddress() & 0xFF;
+    } else if (name == "COMMODE" || name == "PRTCOMMODE") {
+        if (value == 1 || value == 3) modbus->SelectProtocol(modbus::ProtocolRtu);
+        else if (value == 2) modbus->SelectProtocol(modbus::ProtocolAscii);
+    } else if (name == "ZCOMDATABITS" || name == "COMDATABITS") {
+        modbus->SelectDataBits(settingIndex(value));
+    } else if (name == "COMPARITY") {
+        modbus->SelectParity(settingIndex(value));
+    }
+}
+
+bool DataController::WriteConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress)
+{
+    if (IsDeviceOperationRunning()) {
+        message = kBusy;
+        return false;
+    }
+    DeviceOperationScope running(*this);
+    errorLogStarted = false;
+    cancelRequested = false;
+    controller::TransferSlave slave(*this, modbus != nullptr ? modbus->GetBusAddress() : 1);
+    std::string result;
+    if (!CheckConnectedDevice(message)) return false;
+
+    ProgressView& progress = CreateProgressDialog(device.menuCount(), false);
+    int linearizationMenu = 0;
+    const MenuTable menus = transferMenus(menuNumbers, progress, linearizationMenu);
+    const controller::TransferLogName log = controller::transferLogName("WriteLog");
+    const auto failed = [&](const Parameter& parameter) {
+        LogCommunicationError(log.path(), parameter.getText(), parameter.valueStorage());
+        message = kWriteError;
+        result = "Please check the error log: " + log.shownDirectory + log.fileName;
+    };
+    if (showProgress) {
+        progress.Show();
+        controller::processPendingEvents();
+    }
+
+    // The unit decides how the device takes the K-factors that follow, so it
+    // goes first, whatever its access; without a register there is nothing to send.
+    for (const auto& [number, members] : menus) {
+        for (const Parameter* parameter : members) {
+            if (parameter->getName() != "FLOWMTRAUTOKUNIT" || parameter->getAddress() == 0) continue;
+            if (WriteNumericValue(*parameter) != modbus::TransactionOk) failed(*parameter);
+        }
+    }
+
+    bool canceled = false;
+    for (const auto& [number, members] : menus) {
+        progress.SetCurrentMenu(menuTitle(number));
+        progress.SetParameterCount(static_cast<int>(members.size()));
+        for (const Parameter* parameter : members) {
+            if (progress.CancelRequested()) {
+                result = kWriteCanceled;
+                canceled = true;
+                break;
+            }
+            if (parameter->getAccess() == 0 || parameter->getAddress() == 0) continue;
+            if (parameter->getAccess() == 1) {
+                int transferResult = modbus::TransactionOk;
+                if (writeSelected(*parameter, progress, transferResult)) {
+                    if (transferResult != modbus::TransactionOk) {
+                        failed(*parameter);
+                    } else {
+                        const std::string& name = parameter->getName();
+                        if (startsWith(name, "COM") || startsWith(name, "PRTCOM") || startsWith(name, "ZCOM"))
+                            followCommunicationSetting(*parameter);
+                    }
+                }
+            }
+            progress.StepParameter();
+        }
+        progress.MenuDone();
+    }
+
+    cancelRequested = false;
+    if (showProgress) progress.ShowResult(result);
+    // Callers that check only the message (shelf mode after the write) must not go on.
+    if (canceled) message = kWriteCanceled;
+    return true;
+}

@@ -1,0 +1,180 @@
+// "New configuration" from the tool bar: the offline selection, the model set
+// up with its menus in the tree, and leaving the configuration again.
+#include "app/Configform.h"
+#include "dialogs/Offlineconfigform.h"
+#include "support/ScriptedMessages.h"
+#include "support/Screenshot.h"
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class NewConfiguration : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        program = std::make_unique<apptest::SourceProgramFolder>();
+        window = std::make_unique<TEConfigForm>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    static void TearDownTestSuite()
+    {
+        window.reset();
+        program.reset();
+    }
+    void TearDown() override
+    {
+        if (window->sessionMode == smOffline) {
+            window->configChanged = false;
+            window->menuOfflineConfiguration->trigger();
+        }
+    }
+
+    // Runs the command; `drive` acts in the selection dialog once it is open.
+    static void newConfiguration(const std::function<void(TOfflineConfig&)>& drive)
+    {
+        bool driven = false;
+        auto* poll = new QTimer(window.get());
+        int tries = 0;
+        QObject::connect(poll, &QTimer::timeout, window.get(), [&] {
+            auto* dialog = qobject_cast<TOfflineConfig*>(QApplication::activeModalWidget());
+            if (dialog != nullptr && !driven) {
+                driven = true;
+                poll->stop();
+                drive(*dialog);
+                if (dialog->isVisible()) dialog->reject();
+            } else if (++tries > 500) {
+                poll->stop();
+            }
+        });
+        poll->start(10);
+        window->menuOfflineConfiguration->trigger();
+        poll->deleteLater();
+        ASSERT_TRUE(driven) << "the selection dialog did not open";
+    }
+    static void choose(TOfflineConfig& dialog, const std::string& series, const std::string& model)
+    {
+        if (series == "R") dialog.imgRSeriesClick();
+        if (series == "S") dialog.imgSSeriesClick();
+        if (series == "T") dialog.imgTSeriesClick();
+        const int index = dialog.cbChooseModel->findText(QString::fromStdString(model));
+        ASSERT_GE(index, 0) << model;
+        dialog.cbChooseModel->setCurrentIndex(index);
+        dialog.cbChooseModelChange();
+    }
+    static std::vector<std::string> children(int topLevel)
+    {
+        std::vector<std::string> texts;
+        QTreeWidgetItem* node = window->navigationTree->topLevelItem(topLevel);
+        for (int i = 0; node != nullptr && i < node->childCount(); ++i)
+            texts.push_back(node->child(i)->text(0).toStdString());
+        return texts;
+    }
+
+    testsupport::ScriptedMessages messages;
+    static inline std::unique_ptr<apptest::SourceProgramFolder> program;
+    static inline std::unique_ptr<TEConfigForm> window;
+};
+
+TEST_F(NewConfiguration, ConfirmedChoiceSetsTheModelUpOfflineWithItsMenusInTheTree)
+{
+    newConfiguration([](TOfflineConfig& dialog) {
+        choose(dialog, "T", "T263-P");
+        dialog.btnConfirmOfflineConfigClick();
+    });
+    EXPECT_EQ(window->sessionMode, smOffline);
+    EXPECT_EQ(window->dataController.GetSessionMode(), smOffline);
+    EXPECT_TRUE(window->modelReady);
+    EXPECT_EQ(window->dataController.device.model, "T263-P-ZP");
+    EXPECT_EQ(window->dataController.device.serialNumber, 0);
+    EXPECT_EQ(window->firmwareText, "03:09:01");
+    EXPECT_NE(window->dataController.FindParameter("PRTHEADER1"), nullptr);
+    EXPECT_EQ(window->dataController.FindParameter("COMMODE"), nullptr);
+    EXPECT_EQ(children(1), (std::vector<std::string>{"Runtime", "Device Info"}));
+    EXPECT_EQ(children(2), (std::vector<std::string>{"Total", "Flow Rate", "Flowmeter", "Pulse Output", "Ticket",
+                                                     "Modbus", "Other"}));
+    EXPECT_EQ(window->navigationTree->currentItem()->text(0), "Runtime");
+    EXPECT_EQ(window->menuOfflineConfiguration->toolTip(), "Leave new configuration (ctrl+N)");
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_FALSE(testsupport::saveScreenshot(window.get(), "main-window-offline-T263-P").isEmpty());
+
+    // Leaving needs no question while nothing was changed.
+    window->menuOfflineConfiguration->trigger();
+    EXPECT_EQ(window->sessionMode, smNone);
+    EXPECT_EQ(window->dataController.GetSessionMode(), smNone);
+    EXPECT_TRUE(window->dataController.parameters.empty());
+    EXPECT_EQ(window->navigationTree->topLevelItemCount(), 1);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(NewConfiguration, ChangedConfigurationAsksBeforeItIsLeft)
+{
+    newConfiguration([](TOfflineConfig& dialog) {
+        choose(dialog, "S", "S482-P");
+        dialog.btnConfirmOfflineConfigClick();
+    });
+    ASSERT_EQ(window->sessionMode, smOffline);
+    EXPECT_EQ(window->dataController.device.model, "S482-P-EG-TA");
+    window->configChanged = true;
+    messages.answerWith({platform::MessageAnswer::Cancel, platform::MessageAnswer::Ok});
+    window->menuOfflineConfiguration->trigger();
+    EXPECT_EQ(window->sessionMode, smOffline);
+    window->menuOfflineConfiguration->trigger();
+    EXPECT_EQ(window->sessionMode, smNone);
+    const auto shown = messages.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "Leave configuration");
+    EXPECT_EQ(shown[0].text, "The current configuration was not saved and will be lost. Quit anyway?\r\n");
+}
+
+TEST_F(NewConfiguration, CancelledSelectionLeavesNoModelBehind)
+{
+    newConfiguration([](TOfflineConfig& dialog) {
+        choose(dialog, "R", "R145-B");
+        dialog.btnCancelOfflineConfigClick();
+    });
+    EXPECT_EQ(window->sessionMode, smNone);
+    EXPECT_EQ(window->dataController.device.model, "");
+    EXPECT_TRUE(window->dataController.parameters.empty());
+    EXPECT_EQ(window->navigationTree->topLevelItemCount(), 1);
+}
+
+// Every shipped model, at every version its files list, opens without a box.
+TEST_F(NewConfiguration, EveryShippedModelAndVersionOpensWithoutABox)
+{
+    DataController library;
+    for (const std::string& name : library.ListModelNames()) {
+        const auto open = name.find('(');
+        const std::string id = open == std::string::npos ? name : name.substr(open + 1, name.find(')') - open - 1);
+        for (const std::string& version : library.ListFirmwareVersions(library.FindModelKeyById(id))) {
+            SCOPED_TRACE(name + " " + version);
+            newConfiguration([&](TOfflineConfig& dialog) {
+                std::string series = name.substr(0, 1);
+                if (name == "R5800") series = "S";
+                if (name == "QLM4620" || name.find("S9000") != std::string::npos) series = "T";
+                choose(dialog, series, name);
+                dialog.cbChooseSoftware->setCurrentIndex(dialog.cbChooseSoftware->findText(QString::fromStdString(version)));
+                dialog.cbChooseSoftwareChange();
+                dialog.btnConfirmOfflineConfigClick();
+            });
+            EXPECT_EQ(window->sessionMode, smOffline);
+            EXPECT_GT(window->navigationTree->topLevelItemCount(), 1);
+            window->menuOfflineConfiguration->trigger();
+        }
+    }
+    EXPECT_TRUE(messages.shown().empty()) << messages.shown().front().text;
+}
+
+}  // namespace
