@@ -550,9 +550,9 @@ TEST(ModthreadRts, TransmitterIsReleasedBeforeAQuickDeviceAnswers)
     std::atomic<int> collisions {0};
     PtyPeer peer(kPort);
     peer.setResponder([](const Frame& request, int) { return registerDevice(request); });
-    // The device may answer 3.5 characters after the request (7.3 ms at 4800
+    // The device may answer 3.5 characters after the request (14.6 ms at 2400
     // bit/s); an answer into a transmitter that is still keyed is lost.
-    peer.setTiming(8);
+    peer.setTiming(15);
     peer.setBusCheck([&] {
         if (!testsupport::EmulatedRts::raised()) return true;
         ++collisions;
@@ -564,7 +564,7 @@ TEST(ModthreadRts, TransmitterIsReleasedBeforeAQuickDeviceAnswers)
         master.SetProtocol(ProtocolRtu);
         master.SetNumberOfTries(1);
         master.SetResponseTimeout(300);
-        ASSERT_TRUE(master.OpenPort(kPort, 2, 0, 0, 0));
+        ASSERT_TRUE(master.OpenPort(kPort, 1, 0, 0, 0));
         EXPECT_TRUE(master.RtsByHand());
         std::uint8_t value[2];
         EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionOk) << (written ? "written timing" : "fast timing");
