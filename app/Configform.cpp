@@ -3,7 +3,8 @@
 #include "app/CommandStates.h"
 #include "dialogs/BuiltinLogo.h"
 #include "dialogs/Pictures.h"
-#include "modbus/HeadlessModbus.h"
+#include "modbus/Modbus.h"
+#include "modbus/Modconfig.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,9 +80,15 @@ TEConfigForm::~TEConfigForm()
 
 void TEConfigForm::createMaster()
 {
-    // Until the status strip's own master is in place, a master without a window does the work.
-    ownMaster_ = std::make_unique<modbus::HeadlessModbus>();
-    modbus = ownMaster_.get();
+    modbus = new modbus::TModbus(ModbusStatusPanel);
+    modbus->setObjectName("Modbus");
+    modbus->setFixedHeight(kStatusStripHeight);
+    ModbusStatusPanel->layout()->addWidget(modbus);
+    modbus->SetPanelWidths({19, 50, 40, 150, 50});
+    modbus->SetAutoPort(true);
+    modbus->SetShowAddress(true);
+    modbus->SetShowMiscellaneous(false);
+    modbus->SetImages(modbus::TModbus::LoadLightImages());
     modbus->SetBusAddress(1);
 }
 
@@ -375,13 +382,18 @@ void TEConfigForm::buildStatusStrip()
     auto* layout = new QVBoxLayout(ModbusStatusPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // The Modbus master's status strip takes this place once it exists.
-    auto* placeholder = new QStatusBar(ModbusStatusPanel);
-    placeholder->setObjectName("ModbusStatusPlaceholder");
-    placeholder->setSizeGripEnabled(false);
-    placeholder->setFixedHeight(kStatusStripHeight);
-    placeholder->showMessage("ModMaster: Not Available");
-    layout->addWidget(placeholder);
+}
+
+void TEConfigForm::updatePortSetup()
+{
+    modbus::TModConfigForm* form = modbus->ConfigForm();
+    if (form == nullptr) return;
+    if (sessionMode == smDevice) {
+        form->close();
+        return;
+    }
+    for (const char* box : {"CommunicationBox", "ModbusBox", "ProtocolBox"})
+        if (auto* panel = form->findChild<QWidget*>(box)) panel->setEnabled(true);
 }
 
 void TEConfigForm::setWorkAreaEnabled(bool enabled)
@@ -389,7 +401,7 @@ void TEConfigForm::setWorkAreaEnabled(bool enabled)
     workArea_->setEnabled(enabled);
     commands_->setEnabled(enabled);
     // The strip stays readable, but Port Setup cannot be opened from it meanwhile.
-    ModbusStatusPanel->setContextMenuPolicy(enabled ? Qt::DefaultContextMenu : Qt::PreventContextMenu);
+    modbus->setContextMenuPolicy(enabled ? Qt::DefaultContextMenu : Qt::PreventContextMenu);
 }
 
 void TEConfigForm::setUnitPicture(const std::string& relative)

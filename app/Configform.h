@@ -34,7 +34,7 @@ class QTreeWidgetItem;
 class TabView;
 
 namespace modbus {
-class ModbusLink;
+class TModbus;
 }
 
 namespace app {
@@ -56,7 +56,7 @@ public:
 
     // ---- Session state -------------------------------------------------------
     DataController dataController;
-    modbus::ModbusLink* modbus = nullptr;
+    modbus::TModbus* modbus = nullptr;
     std::vector<TabView*> pages;
     int sessionMode = smNone;
     bool busy = false;
@@ -210,6 +210,8 @@ private:
     void buildStatusLine();
     void buildBody();
     void buildStatusStrip();
+    // The Port Setup dialog follows the session: usable without a device, closed with one.
+    void updatePortSetup();
     // Disabled while a device operation runs; child windows such as Port Setup stay usable.
     void setWorkAreaEnabled(bool enabled);
     void setUnitPicture(const std::string& relative);
@@ -220,7 +222,6 @@ private:
     QActionGroup* commands_ = nullptr;
     app::ToolbarImages toolbarImages_;
     std::unique_ptr<app::CommandStates> commandStates_;
-    std::unique_ptr<modbus::ModbusLink> ownMaster_;
     bool shown_ = false;
     // The page control has no "changing" event of its own: the index before a change.
     int previousPageIndex_ = 0;

@@ -2,10 +2,12 @@
 #include "app/Configform.h"
 
 #include "dialogs/Startupform.h"
+#include "modbus/Modbus.h"
 
 void TEConfigForm::btnModbusConfigClick()
 {
-    // Shows the Port Setup dialog without waiting for it to close.
+    // Without waiting for the dialog to close: the window stays usable beside it.
+    modbus->ModbusSetupClick();
 }
 
 void TEConfigForm::btnConnectDeviceClick() {}

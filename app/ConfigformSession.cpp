@@ -41,7 +41,7 @@ void TEConfigForm::UpdateIdentification()
 void TEConfigForm::UpdateCommandStates()
 {
     commandStates_->Apply(sessionMode, dataController.device);
-    // The Port Setup dialog follows the session: usable without a device, closed with one.
+    updatePortSetup();
     UpdateIdentification();
 }
 

@@ -6,8 +6,9 @@
 #include "dialogs/Pictures.h"
 #include "dialogs/Startupform.h"
 #include "modbus/ModbusCodec.h"
-#include "modbus/ModbusLink.h"
-#include "platform/ProgramDirectory.h"
+#include "modbus/Modbus.h"
+#include "modbus/Modconfig.h"
+#include "platform/WritableDirectory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,8 +40,8 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     // 2. Number texts use "." whatever the system's locale: Qt's conversions and the C library's.
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_NUMERIC, "C");
-    // 3. The program's settings beside the executable, under its name.
-    settingsFileName = platform::programPath("setwright.ini");
+    // 3. The program's settings under its own name, in the folder it writes to.
+    settingsFileName = platform::settingsFilePath();
 
     setObjectName("EConfigForm");
     setWindowTitle("Setwright");
@@ -122,8 +123,9 @@ void TEConfigForm::showSplashAndWait()
     splash.show();
     QCoreApplication::processEvents();
 
-    // 7. to 9.
-    // The Port Setup dialog's caption, "Port Setup", and its response time-out caption are the dialog's own.
+    // 7.
+    if (modbus->ConfigForm() != nullptr) modbus->ConfigForm()->setWindowTitle("Port Setup");
+    // 8.
     dataController.device.setSerialNumber(-1);
     selectOperationalAfterRead = true;
     configChanged = false;
@@ -133,6 +135,7 @@ void TEConfigForm::showSplashAndWait()
     busy = false;
     writing = false;
     modelReady = false;
+    // 9.
     setPortSetupDefaults();
 
     // 10. The rest of start-up waits on the event loop until the splash has been up long enough.
@@ -151,6 +154,7 @@ void TEConfigForm::setPortSetupDefaults()
     modbus->SelectParity(0);      // None
     modbus->SelectStopBits(0);    // 1 bit
     modbus->SelectProtocol(modbus::ProtocolRtu);
+    if (modbus->ConfigForm() != nullptr) modbus->ConfigForm()->SetResponseCaption("No response time-out");
 }
 
 void TEConfigForm::addHomeRow(int top, const char* picture, QLabel*& label, const char* name, const char* text)
@@ -220,6 +224,7 @@ void TEConfigForm::showEvent(QShowEvent* event)
 void TEConfigForm::FormShow()
 {
     // The port settings saved last time override the defaults of start-up.
+    modbus->LoadPortSettings(settingsFileName);
 }
 
 void TEConfigForm::closeEvent(QCloseEvent* event)
@@ -235,5 +240,6 @@ void TEConfigForm::closeEvent(QCloseEvent* event)
 
 void TEConfigForm::FormClose()
 {
-    // The port settings in use are kept for the next start.
+    // The port settings in use are kept for the next start; a failed write is not reported.
+    modbus->SavePortSettings(settingsFileName);
 }

@@ -1,7 +1,7 @@
 #include "controller/ConfigurationTransfer.h"
 
 #include "definitions/Stringhelperclass.h"
-#include "platform/ProgramDirectory.h"
+#include "platform/WritableDirectory.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -14,7 +14,7 @@ namespace controller {
 TransferLogName transferLogName(const std::string& kind)
 {
     TransferLogName name;
-    name.directory = platform::programDirectory() + "/";
+    name.directory = platform::writableDirectory() + "/";
     name.fileName = kind + stringhelper::fileStampText(stringhelper::localNow()) + ".txt";
     // A folder given as "..././..." is named without its "./" tail.
     name.shownDirectory = name.directory;

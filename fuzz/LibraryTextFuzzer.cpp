@@ -3,6 +3,7 @@
 // user, can give them without crashing or reading outside their input.
 #include "definitions/Deviceclass.h"
 #include "definitions/Filemanagerclass.h"
+#include "definitions/ParameterLine.h"
 #include "definitions/Stringhelperclass.h"
 #include "platform/ProgramDirectory.h"
 
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFile(root + "/lib/cfg/lists.ini", text);
     std::string error;
     FileManager files("X-A", "", "030700", error);
-    (void)FileManager::readLists();
+    const FieldMap lists = FileManager::readLists();
+    for (const auto& [key, fields] : files.getParameters()) (void)parameterFromLine(key, fields, lists);
     (void)FileManager::readFileId("X-A_030700.cfg");
     // A version that is not named in a file makes the reader scan the folder's VERSION lists.
     FileManager scanned("X-A", "X-A-EL", "030701", error);

@@ -467,12 +467,7 @@ bool TModConfigForm::eventFilter(QObject* watched, QEvent* event)
     NumberField* field = fieldOf(watched);
     if (!field) return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
-        field->upDown->SetPosition(field->upDown->Position());
-        // SetPosition leaves an equal text alone; an emptied field needs the number back.
-        if (field->edit->text().isEmpty()) {
-            QSignalBlocker blocker(field->edit);
-            field->edit->setText(QString::number(field->upDown->Position()));
-        }
+        field->upDown->SetPosition(field->upDown->Position());  // the field shows the value in use again
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {

@@ -509,7 +509,8 @@ bool TModThread::OpenPort(int portNumber, int speedIndex, int dataBitsIndex, int
         portOpen_ = true;
         applyTimeouts();
     }
-    lineSettingChanged(false);
+    // Nothing runs on a port that has just opened: apply, but cancel nothing.
+    applyLine();
     {
         std::lock_guard lock(mutex_);
         runFlag_ = 2;
@@ -560,14 +561,19 @@ bool TModThread::OpenFirstFreePort()
     return false;
 }
 
-void TModThread::lineSettingChanged(bool cancelRunning)
+void TModThread::lineSettingChanged()
 {
-    LineError failure;
     {
         std::lock_guard lock(mutex_);
         if (!portOpen_) return;
     }
-    if (cancelRunning) CancelTransaction();
+    CancelTransaction();
+    applyLine();
+}
+
+void TModThread::applyLine()
+{
+    LineError failure;
     {
         std::lock_guard lock(mutex_);
         const platform::LineSettings wanted{kSpeeds[speedIndex_], kParityLetters[parityIndex_],

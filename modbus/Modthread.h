@@ -144,8 +144,8 @@ private:
     void updateStatusTexts();  // with the mutex held
     void applyLineSettings();  // with the mutex held
     void applyTimeouts();      // with the mutex held
-    // A freshly opened port has no transaction to cancel, and no result to spoil.
-    void lineSettingChanged(bool cancelRunning = true);
+    void lineSettingChanged();
+    void applyLine();
     void setLineIndex(int& field, int index, int last);
     void appendTraffic(const std::string& text);
     void publishTraffic();

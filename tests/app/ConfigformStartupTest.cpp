@@ -1,7 +1,7 @@
 #include "app/Configform.h"
 
 #include "dialogs/Startupform.h"
-#include "modbus/ModbusLink.h"
+#include "modbus/Modbus.h"
 #include "platform/ProgramDirectory.h"
 #include "support/TempDir.h"
 #include "WindowFixture.h"
@@ -98,7 +98,7 @@ TEST(ConfigformStartup, StartUpShowsTheSplashForASecondThenTheHomePageWithoutASe
     EXPECT_EQ(window.navigationTree->topLevelItem(0)->text(0), "Home");
 
     // The master is bound to the controller and set to the start-up defaults.
-    EXPECT_EQ(window.dataController.modbus, window.modbus);
+    EXPECT_EQ(window.dataController.modbus, static_cast<modbus::ModbusLink*>(window.modbus));
     EXPECT_EQ(window.modbus->SelectedSpeed(), 3);
     EXPECT_EQ(window.modbus->RtuTimeout(), 20);
     EXPECT_EQ(window.modbus->GetBusAddress(), 1);

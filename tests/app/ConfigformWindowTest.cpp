@@ -1,6 +1,8 @@
 #include "app/BusyGuard.h"
 #include "app/Configform.h"
 #include "dialogs/Startupform.h"
+#include "modbus/Modbus.h"
+#include "modbus/Modconfig.h"
 #include "support/Screenshot.h"
 #include "WindowFixture.h"
 
@@ -152,7 +154,7 @@ TEST_F(ConfigformWindow, ControllerResetKeepsTheMasterAndTheVersionTextAndDropsT
     window->dataController.RebuildParameterIndex();
     window->dataController.device.setModel("S482-P");
     window->ResetController();
-    EXPECT_EQ(window->dataController.modbus, window->modbus);
+    EXPECT_EQ(window->dataController.modbus, static_cast<modbus::ModbusLink*>(window->modbus));
     EXPECT_EQ(window->dataController.toolVersionText, "Version: 4.2");
     EXPECT_TRUE(window->dataController.parameters.empty());
     EXPECT_EQ(window->dataController.FindParameter("TAGNUMBER"), nullptr);

@@ -161,9 +161,9 @@ TEST_F(NewConfiguration, EveryShippedModelAndVersionOpensWithoutABox)
         for (const std::string& version : library.ListFirmwareVersions(library.FindModelKeyById(id))) {
             SCOPED_TRACE(name + " " + version);
             newConfiguration([&](TOfflineConfig& dialog) {
-                std::string series = name.substr(0, 1);
-                if (name == "R5800") series = "S";
-                if (name == "QLM4620" || name.find("S9000") != std::string::npos) series = "T";
+                // The listing's own exceptions: R5800 sits under S, QLM4620 and S9000 under T.
+                const bool underT = name == "QLM4620" || name.find("S9000") != std::string::npos;
+                const std::string series = name == "R5800" ? std::string("S") : underT ? std::string("T") : name.substr(0, 1);
                 choose(dialog, series, name);
                 dialog.cbChooseSoftware->setCurrentIndex(dialog.cbChooseSoftware->findText(QString::fromStdString(version)));
                 dialog.cbChooseSoftwareChange();

@@ -213,3 +213,23 @@ TEST_F(ModelSetUp, HeaderPadsShortVersionsToSixDigits)
 }
 
 }  // namespace
+
+namespace {
+
+// A label naming a parameter the definition lacks is a library fault: said once
+// per set-up, while a label on a parameter the options left out stays quiet.
+TEST_F(ModelSetUp, MissingLabelTargetIsReportedOncePerSetUp)
+{
+    fixtures::addModel(library, "S555-P_030700", fixtures::flowComputer("S555-P", "030700", ""),
+                       "LBL-A=VAL,0,NOSUCH\nLBL-B=UNIT,0,LOGMODE,seconds\n");
+    std::string message;
+    ASSERT_TRUE(controller.LoadModelDefinition("S555-P", "S555-P", "030700", message));
+    controller.ComputeNotes();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Param not found:0\r\nIndex: \r\nID: NOSUCH\r\nType: VAL");
+    controller.Reset();
+    ASSERT_TRUE(controller.LoadModelDefinition("S555-P", "S555-P", "030700", message));
+    EXPECT_EQ(messages.shown().size(), 2u);
+}
+
+}  // namespace

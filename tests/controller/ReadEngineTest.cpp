@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <charconv>
 #include <functional>
 
@@ -304,4 +306,35 @@ TEST(ReadConfiguration, LostAnswersEndWithTheRightValuesAndLogExactlyTheParamete
         std::sort(failed.begin(), failed.end());
         EXPECT_EQ(logged, failed);
     }
+}
+
+TEST(ReadConfiguration, TheWindowKeepsRunningAndASecondTransferIsRefusedMeanwhile)
+{
+    TransferSetUp setUp;
+    setUp.start();
+    DataController& controller = setUp.controller();
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    std::string nestedMessage;
+    bool nestedResult = true;
+    const ProgressView* nestedSaw = nullptr;
+    WatchProgress watch([&](ProgressView& view) {
+        // A handler that runs while the read waits, as a page button would.
+        if (view.CurrentMenuText() == "Currently reading menu: Texts" && nestedSaw == nullptr) {
+            nestedSaw = &view;
+            nestedResult = controller.WriteConfiguration(nestedMessage, {}, false);
+        }
+    });
+    std::string message;
+    ASSERT_TRUE(controller.ReadConfiguration(message, {}, true));
+    EXPECT_EQ(message, "");
+    EXPECT_GT(ticks, 0) << "the read never let the event loop run";
+    EXPECT_FALSE(nestedResult);
+    EXPECT_EQ(nestedMessage, "Device is busy, please try again.");
+    EXPECT_EQ(controller.progressDialog.get(), nestedSaw) << "the running read's window was replaced";
+    EXPECT_EQ(controller.progressDialog->MenusDone(), 7);
+    EXPECT_FALSE(controller.IsDeviceOperationRunning());
 }

@@ -6,9 +6,9 @@
 #include "ReadOnlyFolder.h"
 #include "logdata/Readerunit.h"
 #include "support/ScriptedMessages.h"
+#include "support/Screenshot.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,9 +31,7 @@ sim::Logbook book(const std::string& name, int records, bool nameFails = false)
 
 void saveScreenshot(QWidget& window, const QString& name)
 {
-    const QString folder = QStringLiteral(SETWRIGHT_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(folder + "/" + name)) << name.toStdString();
+    EXPECT_FALSE(testsupport::saveScreenshot(&window, name).isEmpty()) << name.toStdString();
 }
 
 struct FormSession {
@@ -92,7 +90,7 @@ TEST(LogdataForm, DeviceWithoutLogbooksOffersNothingToReadOrClear)
     EXPECT_FALSE(session.child<QWidget>("pnlProbe")->isVisible());
     EXPECT_EQ(session.child<QToolButton>("SpeedButton1")->toolTip(), "Show / Hide Modbus Setup");
     EXPECT_EQ(session.device.link.NumberOfTries(), 1);
-    saveScreenshot(*session.form, "logdata-empty.png");
+    saveScreenshot(*session.form, "logdata-empty");
 
     session.child<QPushButton>("btnReadData")->click();
     ASSERT_EQ(session.messages.shown().size(), 1u);
@@ -125,7 +123,7 @@ TEST(LogdataForm, ReadsShowsAndSavesALogbookWithItsProposedName)
         if (record != 100) return;
         buttonWhileReading = read->text();
         progressWhileReading = session.child<QLabel>("lblProgress")->text();
-        saveScreenshot(*session.form, "logdata-reading.png");
+        saveScreenshot(*session.form, "logdata-reading");
     });
     read->click();
 
@@ -148,7 +146,7 @@ TEST(LogdataForm, ReadsShowsAndSavesALogbookWithItsProposedName)
     EXPECT_TRUE(session.form->hasUnsavedData());
     EXPECT_EQ(session.form->saveFileName(), "Totals - 0012345 - 2024-05-01 13-45-10.csv");
     EXPECT_EQ(session.device.link.NumberOfTries(), 1);
-    saveScreenshot(*session.form, "logdata-data.png");
+    saveScreenshot(*session.form, "logdata-data");
 
     const std::string path = session.files.file("Totals - 0012345 - 2024-05-01 13-45-10.csv");
     session.messages.chooseFiles({path});
@@ -274,6 +272,27 @@ TEST(LogdataForm, WindowDestroyedDuringAReadoutLeavesTheProgramSound)
     // The master is free for the next user.
     LogbookReader reader(session.device.link, logtest::kTextRegisters);
     EXPECT_EQ(reader.listLogbooks().size(), 1u);
+}
+
+TEST(LogdataForm, PortClosedFromPortSetupDuringAReadoutEndsItAndTheNextReadoutWorks)
+{
+    FormSession session({book("Totals", 100)});
+    ASSERT_TRUE(session.device.sim->started()) << session.device.sim->errors();
+    ASSERT_TRUE(session.showAndList());
+    auto closePort = QObject::connect(session.form.get(), &TLogdataForm::recordRead, [&](long record, int) {
+        if (record == 20) session.device.link.SelectPort(0);
+    });
+    auto* read = session.child<QPushButton>("btnReadData");
+    read->click();
+    QObject::disconnect(closePort);
+    EXPECT_EQ(session.form->dataLines().back(), "Readout NOT successful!");
+    EXPECT_EQ(session.form->dataLines()[4 + 19], QString("0000020;") + logtest::totalRecords(20).back().c_str());
+
+    session.device.link.SelectPort(logtest::kPort);
+    session.messages.answerWith({MessageAnswer::No});
+    read->click();
+    EXPECT_EQ(session.form->dataLines().size(), 4 + 101 + 3);
+    EXPECT_EQ(session.form->dataLines().back(), "Total number of retries: 0");
 }
 
 TEST(LogdataForm, FailedSaveKeepsTheDataUnsavedAndTheOldFile)

@@ -313,6 +313,20 @@ TEST(Modconfig, MiscellaneousMakesTheDialogTallerAndHidingItShorter)
     EXPECT_TRUE(d.get<QLineEdit>("BusAddressEdit")->isHidden() || !d.get<QLineEdit>("BusAddressEdit")->isVisible());
 }
 
+TEST(Modconfig, AlwaysOnTopKeepsTheDialogShown)
+{
+    TemporaryPorts ports;
+    Dialog d;
+    d.form.show();
+    auto* onTop = d.get<QCheckBox>("OnTopCheckBox");
+    onTop->setChecked(true);
+    EXPECT_TRUE(d.form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(d.form.isVisible());
+    onTop->setChecked(false);
+    EXPECT_FALSE(d.form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(d.form.isVisible());
+}
+
 TEST(Modconfig, ShowsBesideTheActiveWindowAndMovesItAsideWhenThereIsNoRoom)
 {
     TemporaryPorts ports;

@@ -658,7 +658,7 @@ int main(int argc, char** argv)
     for (const auto& [name, draw] : home) ok &= save(onWhite(glyph(draw)), img + "/icons/" + name, "bmp");
 
     const std::pair<const char*, QColor> lights[] = {
-        {"light-off", QColor(60, 60, 60)}, {"light-green", kGreen}, {"light-yellow", kYellow}, {"light-red", kRed}};
+        {"light-off", QColor(60, 60, 60)}, {"light-ok", kGreen}, {"light-busy", kYellow}, {"light-failed", kRed}};
     for (const auto& [name, colour] : lights)
         ok &= save(glyph([colour = colour](QPainter& p) { light(p, colour); }, 16), img + "/modbus/" + name + ".png", "png");
 

@@ -1,0 +1,315 @@
+// Writing the configuration to a simulated instrument: a round trip that
+// changes only what was edited, which K-factor, clock and linearization
+// settings the device's state lets through, the port following the device's
+// communication settings, write protection, cancelling, and the ZU mode.
+#include "TransferFixture.h"
+
+#include "modbus/Modthread.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace transfertest;
+
+namespace {
+
+// "NAME = value" lines of a dump without the simulator's own state.
+std::map<std::string, std::string> settings(const std::string& dump)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        const auto eq = line.find(" = ");
+        if (eq == std::string::npos || line.rfind("device.", 0) == 0 || line.rfind("logbook", 0) == 0) continue;
+        values[line.substr(0, eq)] = line.substr(eq + 3);
+    }
+    return values;
+}
+
+std::map<std::string, std::string> changes(const std::map<std::string, std::string>& before,
+                                           const std::map<std::string, std::string>& after)
+{
+    std::map<std::string, std::string> changed;
+    for (const auto& [name, value] : after) {
+        const auto old = before.find(name);
+        if (old == before.end() || old->second != value) changed[name] = value;
+    }
+    return changed;
+}
+
+// Set up, read everything, and remember what the device holds.
+struct ReadDevice {
+    explicit ReadDevice(std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> args = kDistinctValues;
+        args.insert(args.end(), extra.begin(), extra.end());
+        setUp.start(args);
+        std::string message;
+        EXPECT_TRUE(setUp.controller().ReadConfiguration(message, {}, false)) << message;
+        EXPECT_EQ(message, "");
+        before = settings(setUp.dump());
+    }
+    std::map<std::string, std::string> written(std::vector<int> menus = {}, std::string* messageOut = nullptr)
+    {
+        std::string message;
+        EXPECT_TRUE(setUp.controller().WriteConfiguration(message, std::move(menus), true)) << message;
+        if (messageOut != nullptr) *messageOut = message;
+        else EXPECT_EQ(message, "");
+        return changes(before, settings(setUp.dump()));
+    }
+    TransferSetUp setUp;
+    std::map<std::string, std::string> before;
+};
+
+}  // namespace
+
+TEST(WriteConfiguration, RoundTripChangesOnlyTheEditedValues)
+{
+    ReadDevice device;
+    TransferSetUp& setUp = device.setUp;
+    // Nothing edited: the write sends everything back unchanged.
+    EXPECT_EQ(device.written(), (std::map<std::string, std::string>{}));
+    EXPECT_TRUE(setUp.controller().progressDialog->Succeeded());
+    EXPECT_EQ(setUp.controller().progressDialog->TitleText(), "All values written correctly.\r\nYou can close this window.");
+
+    setUp.parameter("INT3").setValue(0x0A0B0C);
+    setUp.parameter("INT7").setValue(0x01020304050607);
+    setUp.parameter("SETPOINT").setFloatValue(21.25f);
+    setUp.parameter("TAG").setTextValue("AB");
+    setUp.parameter("FREQ5").setValue(4321);
+    setUp.parameter("MFACT5").setValue(987);
+    setUp.parameter("KFACTFLOWMTR").setValue(5555);
+    EXPECT_EQ(device.written(), (std::map<std::string, std::string>{{"FREQ5", "4321"},
+                                                                    {"INT3", "658188"},
+                                                                    {"INT7", "283686952306183"},
+                                                                    {"KFACTFLOWMTR", "5555"},
+                                                                    {"MFACT5", "987"},
+                                                                    {"SETPOINT", "21.25"},
+                                                                    {"TAG", "AB"}}));
+    EXPECT_TRUE(setUp.errorLogs().empty());
+}
+
+TEST(WriteConfiguration, KFactorsFollowTheAutomaticUnitAndTheFactorMode)
+{
+    struct Case {
+        int autoKUnit, kFactorMode;
+        std::set<std::string> written;
+    };
+    const Case cases[] = {
+        {1, 0, {"KFACTFLOWMTR", "FREQ1", "MFACT1"}},
+        {0, 0, {"KFACTTOTAL1", "KFACTFLOWRATE", "FREQ1", "MFACT1"}},
+        {0, 1, {"KFACTTOTAL1", "KFACTFLOWRATE", "KFACTFLOWMTRB"}},
+        {1, 1, {"KFACTFLOWMTR", "KFACTFLOWMTRB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("automatic unit " + std::to_string(c.autoKUnit) + ", factor mode " + std::to_string(c.kFactorMode));
+        ReadDevice device;
+        TransferSetUp& setUp = device.setUp;
+        for (const char* name : {"KFACTFLOWMTR", "KFACTFLOWMTRB", "KFACTTOTAL1", "KFACTFLOWRATE", "FREQ1", "MFACT1"})
+            setUp.parameter(name).setValue(setUp.parameter(name).getValue() + 1);
+        setUp.controller().device.setFlowMeterAutoKUnit(c.autoKUnit);
+        setUp.controller().device.setFlowMeterKFactorMode(c.kFactorMode);
+        std::set<std::string> written;
+        for (const auto& [name, value] : device.written()) written.insert(name);
+        EXPECT_EQ(written, c.written);
+    }
+}
+
+TEST(WriteConfiguration, ClockSettingsOnlyWhileTheUserSetThem)
+{
+    for (const bool pending : {true, false}) {
+        SCOPED_TRACE(pending ? "time settings pending" : "no time settings pending");
+        ReadDevice device;
+        TransferSetUp& setUp = device.setUp;
+        for (const char* name : {"LOGTIME", "LOGDATE", "NZLTIME", "NZLDATE", "PULSEFREQ"})
+            setUp.parameter(name).setValue(111111);
+        setUp.controller().device.setTimeSettingsPending(pending);
+        const auto written = device.written();
+        if (pending)
+            EXPECT_EQ(written, (std::map<std::string, std::string>{{"LOGDATE", "111111"}, {"LOGTIME", "111111"}}));
+        else
+            EXPECT_TRUE(written.empty());
+        EXPECT_TRUE(setUp.errorLogs().empty());
+    }
+}
+
+TEST(WriteConfiguration, AccessAndRegisterDecideWhatIsSent)
+{
+    ReadDevice device({"--write-protect", "1050"});
+    TransferSetUp& setUp = device.setUp;
+    DataController& controller = setUp.controller();
+    // The service pass code (access 2) follows right after a refused parameter.
+    setUp.parameter("INT1").setValue(5);
+    setUp.parameter("PASSCODE").setValue(1);
+    // The unit goes first even when the user may not edit it...
+    setUp.parameter("FLOWMTRAUTOKUNIT").access = 0;
+    setUp.parameter("FLOWMTRAUTOKUNIT").setValue(0);
+    std::string message;
+    const auto written = device.written({}, &message);
+    EXPECT_EQ(written, (std::map<std::string, std::string>{{"FLOWMTRAUTOKUNIT", "0"}}));
+    EXPECT_EQ(message, "Error during writing of parameters.");
+    const auto logs = setUp.errorLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].rfind("WriteLog", 0), 0u);
+    EXPECT_EQ(logEntries(setUp.readLog(logs[0])),
+              (std::vector<std::string>{"One byte, Value: 5, Error: 6, Device in write protect mode"}));
+    EXPECT_EQ(controller.progressDialog->TitleText(), "There were write errors.\r\nPlease check the error log: " +
+                                                          setUp.library.dir.path() + "/" + logs[0]);
+
+    // ...but without a register there is nothing to send it to.
+    setUp.parameter("FLOWMTRAUTOKUNIT").address = 0;
+    setUp.parameter("INT1").setValue(200);
+    message.clear();
+    ASSERT_TRUE(controller.WriteConfiguration(message, {12}, false));
+    EXPECT_EQ(message, "");
+}
+
+TEST(WriteConfiguration, CommunicationSettingsTakeThePortAlong)
+{
+    ReadDevice device;
+    TransferSetUp& setUp = device.setUp;
+    DataController& controller = setUp.controller();
+    setUp.parameter("COMADDRESS").setValue(7);
+    setUp.parameter("COMSPEED").setValue(5);
+    setUp.parameter("COMPARITY").setValue(1);
+    // Written after the new speed: it reaches the device only if the port followed.
+    setUp.parameter("ZUMODE").setValue(0);
+    std::string message;
+    ASSERT_TRUE(controller.WriteConfiguration(message, {21}, false));
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(setUp.bench.link.GetBusAddress(), 7);
+    EXPECT_EQ(setUp.bench.link.SelectedSpeed(), controllertest::kSpeed19200);
+    EXPECT_EQ(setUp.bench.link.SelectedParity(), 1);
+    const std::string dump = setUp.dump();
+    EXPECT_EQ(simtest::dumpValue(dump, "device.address"), "7");
+    EXPECT_EQ(simtest::dumpValue(dump, "device.speed"), "19200");
+    EXPECT_EQ(simtest::dumpValue(dump, "device.parity"), "E");
+    // And the tool keeps talking to it.
+    setUp.parameter("INT2").setValue(3);
+    ASSERT_TRUE(controller.WriteConfiguration(message, {}, false));
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(setUp.deviceValue("INT2"), "3");
+    EXPECT_TRUE(setUp.errorLogs().empty());
+}
+
+TEST(WriteConfiguration, SpeedValueFourMeans9600)
+{
+    struct Case {
+        int value, index;
+        const char* deviceSpeed;
+    };
+    for (const Case c : {Case{4, controllertest::kSpeed9600, "9600"}, Case{5, controllertest::kSpeed19200, "19200"}}) {
+        SCOPED_TRACE(c.value);
+        ReadDevice device;
+        device.setUp.parameter("COMSPEED").setValue(c.value);
+        std::string message;
+        ASSERT_TRUE(device.setUp.controller().WriteConfiguration(message, {21}, false));
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(device.setUp.bench.link.SelectedSpeed(), c.index);
+        EXPECT_EQ(device.setUp.deviceValue("device.speed"), c.deviceSpeed);
+    }
+}
+
+TEST(WriteConfiguration, ZuModeSwitchesOnlyWhenTheDeviceTookIt)
+{
+    struct Case {
+        const char* what;
+        int autoKUnit;
+        std::vector<std::string> simArgs;
+        int modeAfter;
+    };
+    const Case cases[] = {
+        {"written with the automatic unit off", 0, {}, modbus::ModeAlternative},
+        // The device switched but the tool did not; the next session check finds the device's mode.
+        {"written with the automatic unit on: mode unchanged", 1, {}, modbus::ModeStandard},
+        {"refused by the device", 0, {"--write-protect", "1355"}, modbus::ModeStandard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadDevice device(c.simArgs);
+        TransferSetUp& setUp = device.setUp;
+        DataController& controller = setUp.controller();
+        controller.device.setFlowMeterAutoKUnit(c.autoKUnit);
+        setUp.parameter("ZUMODE").setValue(1);
+        std::string message;
+        ASSERT_TRUE(controller.WriteConfiguration(message, {21}, false));
+        EXPECT_EQ(controller.modbus->ModThread()->CommMode(), c.modeAfter);
+        EXPECT_EQ(controller.device.getZuModeActive(), c.modeAfter == modbus::ModeAlternative);
+        // The tool and the device still understand each other.
+        setUp.parameter("INT2").setValue(3);
+        message.clear();
+        ASSERT_TRUE(controller.WriteConfiguration(message, {11}, false)) << message;
+        EXPECT_EQ(setUp.deviceValue("INT2"), "3");
+    }
+}
+
+TEST(WriteConfiguration, CancelStopsBeforeTheNextParameterAndIsReportedToTheCaller)
+{
+    struct Case {
+        const char* what;
+        bool byDialog;
+    };
+    for (const Case c : {Case{"the dialog's Cancel", true}, Case{"the program closing", false}}) {
+        SCOPED_TRACE(c.what);
+        ReadDevice device;
+        TransferSetUp& setUp = device.setUp;
+        DataController& controller = setUp.controller();
+        setUp.parameter("INT1").setValue(1);
+        setUp.parameter("INT2").setValue(2);
+        setUp.parameter("LINPOINTS").setValue(3);
+        struct CancelInSettings : ProgressView {
+            CancelInSettings(int menuCount, bool readMode, std::function<void(ProgressView&)> cancel)
+                : ProgressView(menuCount, readMode), cancel_(std::move(cancel))
+            {
+            }
+            void refresh() override
+            {
+                if (CurrentMenuText() == "Currently writing menu: Settings" && ParametersDone() == 1) cancel_(*this);
+            }
+            std::function<void(ProgressView&)> cancel_;
+        };
+        const auto previous = installProgressViewFactory([&](int menuCount, bool readMode) {
+            return std::make_unique<CancelInSettings>(menuCount, readMode, [&](ProgressView& view) {
+                if (c.byDialog) view.Cancel();
+                else controller.CancelTransfer();
+            });
+        });
+        std::string message;
+        const auto written = device.written({}, &message);
+        installProgressViewFactory(previous);
+        EXPECT_EQ(message, "Write operation incomplete, canceled by user.");
+        EXPECT_EQ(written, (std::map<std::string, std::string>{{"INT1", "1"}}));
+        EXPECT_EQ(controller.progressDialog->TitleText(),
+                  "There were write errors.\r\nWrite operation incomplete, canceled by user.");
+        EXPECT_EQ(controller.progressDialog->MenusDone(), 7) << "every later menu still shows its title";
+        EXPECT_FALSE(controller.cancelRequested);
+    }
+}
+
+TEST(WriteConfiguration, TheWindowsBusyHandlingDoesNotStopAWrite)
+{
+    ReadDevice device;
+    TransferSetUp& setUp = device.setUp;
+    DataController& controller = setUp.controller();
+    setUp.parameter("INT1").setValue(1);
+    setUp.parameter("TAG").setTextValue("LATE");
+    struct RequestInSettings : ProgressView {
+        RequestInSettings(int menuCount, bool readMode, DataController& c) : ProgressView(menuCount, readMode), c_(c) {}
+        void refresh() override
+        {
+            if (CurrentMenuText() == "Currently writing menu: Settings") c_.cancelRequested = true;
+        }
+        DataController& c_;
+    };
+    const auto previous = installProgressViewFactory([&](int menuCount, bool readMode) {
+        return std::make_unique<RequestInSettings>(menuCount, readMode, controller);
+    });
+    const auto written = device.written();
+    installProgressViewFactory(previous);
+    EXPECT_EQ(written, (std::map<std::string, std::string>{{"INT1", "1"}, {"TAG", "LATE"}}));
+    EXPECT_FALSE(controller.cancelRequested) << "cleared when the write ends";
+}
