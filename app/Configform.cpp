@@ -18,7 +18,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -226,7 +226,7 @@ void TEConfigForm::buildIdentificationArea()
 
     auto* row = new QHBoxLayout(PanelIdentificationArea);
     row->setContentsMargins(1, 1, 8, 1);
-    row->setSpacing(12);
+    row->setSpacing(8);
 
     imgUnitID = new QLabel(PanelIdentificationArea);
     imgUnitID->setObjectName("imgUnitID");
@@ -280,7 +280,7 @@ void TEConfigForm::buildIdentificationArea()
     grid->addWidget(lblFirmware, 4, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    grid->setColumnMinimumWidth(1, 150);
+    grid->setColumnMinimumWidth(1, 228);
     row->addLayout(grid, 1);
 
     imgCompanyID = new QLabel(PanelIdentificationArea);
@@ -358,19 +358,18 @@ void TEConfigForm::buildBody()
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { navigationTreeChange(current); });
     row->addWidget(navigationTree);
 
-    pcMainPageControl = new QTabWidget(body);
+    pcMainPageControl = new QStackedWidget(body);
     pcMainPageControl->setObjectName("pcMainPageControl");
     pcMainPageControl->setAccessibleName("Pages");
-    pcMainPageControl->tabBar()->hide();
-    pcMainPageControl->setDocumentMode(true);
     homeSheet = new QWidget;
     homeSheet->setObjectName("homeSheet");
     homeSheet->setAutoFillBackground(true);
     QPalette white = homeSheet->palette();
     white.setColor(QPalette::Window, Qt::white);
     homeSheet->setPalette(white);
-    pcMainPageControl->addTab(homeSheet, "Home");
+    pcMainPageControl->addWidget(homeSheet);
     row->addWidget(pcMainPageControl, 1);
+    connectPageChanges();
 
     static_cast<QVBoxLayout*>(workArea_->layout())->addWidget(body, 1);
 }
