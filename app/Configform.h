@@ -12,6 +12,7 @@
 #include "app/SessionMode.h"
 #include "app/ToolbarImages.h"
 #include "controller/Datacontrollerclass.h"
+#include "platform/MessageSeam.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -102,14 +103,38 @@ public:
     // Mode 1 (offline) or 2 (device); for mode 1 the model name is the offline
     // choice. A failure is shown to the user; the result says whether the model is ready.
     bool SetUpModel(int mode, const std::string& modelName);
+    // Identifies the device on the bus and sets its model up; asks whether to read it.
+    void ConnectDevice();
+
+    // ---- Configuration files (ConfigformFiles.cpp) --------------------------------
+    // The save step the save or export dialog calls once it has prepared SaveDialog1.
+    void SaveConfigButtonClick();
+    // The save-file dialog as the save or export dialog prepares it.
+    platform::FileRequest SaveDialog1;
+    // Start options: the pass-code switch and a configuration file to open (run during start-up).
+    void ProcessCommandLine(const std::vector<std::string>& arguments);
+
+    // How long after a read or write its progress window stays before it is
+    // closed; window events keep being processed meanwhile.
+    int progressTailMs = 3000;
 
     // ---- Navigation ------------------------------------------------------------
     // The tree back to its single node "Home", selected, with the home page shown.
     void ResetNavigation();
     void ShowHomePage();
     void navigationTreeChange(QTreeWidgetItem* node);
-    // The tree's nodes for the model's menus, when the tree holds no more than "Home".
+
+    // ---- Pages (ConfigformPages.cpp) ---------------------------------------------
+    // One page per menu and the tree's nodes for them, when the tree holds no
+    // more than "Home"; then every page refreshed.
     void BuildPages();
+    // Values and rules re-applied: `index` is the active page index, -1 for all pages.
+    void RefreshPages(int index);
+    void DeletePages();
+    // Makes page control index `index` active with the page-change handling around it.
+    void SelectPage(int index);
+    void pcMainPageControlChanging();
+    void pcMainPageControlChange();
 
     // ---- Controls (named as the program's objects) -------------------------------
     QToolBar* mainMenuToolBar = nullptr;
@@ -204,6 +229,14 @@ private:
     // Disabled while a device operation runs; child windows such as Port Setup stay usable.
     void setWorkAreaEnabled(bool enabled);
     void setUnitPicture(const std::string& relative);
+    // The part of a model set-up after the definition loaded: ready, mode, firmware text, unit picture.
+    void finishModelSetUp(int mode);
+    // The session back to "no configuration": controller, tree, picture.
+    void endSession();
+    // Closes this operation's progress window once the tail has passed, unless another took its place.
+    void closeProgressAfterTail();
+    // The node of the first page under "Operational", when there is one.
+    void selectFirstOperationalPage();
 
     QWidget* workArea_ = nullptr;
     QActionGroup* commands_ = nullptr;
