@@ -73,6 +73,7 @@ void TEConfigForm::ConnectDevice()
     sessionMode = identified ? smDevice : smNone;
     if (!message.empty()) {
         ResetController();
+        UpdateIdentification();
         showError("Connect Device", message);
     } else {
         dataController.SetSessionMode(sessionMode);
@@ -198,6 +199,7 @@ void TEConfigForm::btnReadLogDataClick()
     logdata::TLogdataForm logWindow(*modbus, readLength, this);
     logWindow.setWindowFlag(Qt::Window);
     logWindow.setWindowModality(Qt::WindowModal);
+    connect(&logWindow, &logdata::TLogdataForm::portSetupToggleRequested, this, [this] { btnModbusConfigClick(); });
     logWindow.show();
     while (logWindow.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     activateWindow();

@@ -120,7 +120,9 @@ TEST_F(MainCommands, QuestionsAndSessionTransitionsAgainstTheInstrument)
         if (std::string(step.label) == "read when values changed: cancelled") window->configChanged = true;
         EXPECT_EQ(run([&] { (window.get()->*step.command)(); }, step.answers), step.shown);
         EXPECT_EQ(window->sessionMode, step.mode);
-        if (step.changed >= 0) EXPECT_EQ(window->configChanged, step.changed == 1);
+        if (step.changed >= 0) {
+            EXPECT_EQ(window->configChanged, step.changed == 1);
+        }
         EXPECT_FALSE(window->busy);
     }
 }
