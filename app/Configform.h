@@ -6,7 +6,8 @@
 // Its sources are split by concern: Configform.cpp builds the window,
 // ConfigformStartup.cpp runs start-up, show and close, ConfigformCommands.cpp
 // holds the commands, ConfigformSession.cpp the identification area and the
-// command states, ConfigformNavigation.cpp the tree and the pages.
+// command states, ConfigformNavigation.cpp the tree and page changes,
+// ConfigformPages.cpp building, refreshing and deleting the pages.
 #pragma once
 
 #include "app/SessionMode.h"
@@ -27,7 +28,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QStatusBar;
-class QTabWidget;
+class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -186,7 +187,7 @@ public:
     QStatusBar* StatusBar1 = nullptr;
 
     QTreeWidget* navigationTree = nullptr;
-    QTabWidget* pcMainPageControl = nullptr;
+    QStackedWidget* pcMainPageControl = nullptr;
     QWidget* homeSheet = nullptr;
     QLabel* homeTitle = nullptr;
     QLabel* ModelLabel = nullptr;
@@ -237,10 +238,16 @@ private:
     void closeProgressAfterTail();
     // The node of the first page under "Operational", when there is one.
     void selectFirstOperationalPage();
+    // The page-change handling around every change of the active page (ConfigformNavigation.cpp).
+    void connectPageChanges();
 
     QWidget* workArea_ = nullptr;
     QActionGroup* commands_ = nullptr;
     app::ToolbarImages toolbarImages_;
     std::unique_ptr<app::CommandStates> commandStates_;
     bool shown_ = false;
+    // The page control has no "changing" event of its own: the index before a change.
+    int previousPageIndex_ = 0;
+    // Pages leaving the page control are no page change.
+    bool deletingPages_ = false;
 };

@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
 

@@ -179,7 +179,6 @@ ReadoutResult LogbookReader::readLogbook(const QString& name, int index, Readout
     }
 
     if (!aborted && !finished) {
-        sink.readingRecords();
         ProbeFields fields;
         while (!sink.cancelRequested() && recordNumber <= kLastRecordNumber) {
             // "Up" moves the device's cursor; after a failure the record may

@@ -39,8 +39,6 @@ public:
     virtual void recordRead(long recordNumber, int recordCount) { (void)recordNumber, (void)recordCount; }
     // Asked after each record; true stops the readout as a normal end.
     virtual bool cancelRequested() const = 0;
-    // The readout has passed its introduction and is reading records.
-    virtual void readingRecords() {}
 };
 
 struct ReadoutResult {

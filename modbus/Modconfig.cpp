@@ -8,6 +8,7 @@
 #include "platform/PortNames.h"
 #include "platform/PortWatcher.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace modbus {
@@ -242,6 +244,7 @@ void TModConfigForm::buildControls()
     connect(ComPortComboBox, &QComboBox::activated, this, &TModConfigForm::ComPortComboBoxSelect);
     connect(ComPortComboBox, &QComboBox::currentIndexChanged, this, &TModConfigForm::updatePortDescription);
     connect(ComPortComboBox, &PortComboBox::popupAboutToShow, this, &TModConfigForm::RefreshPortList);
+    connect(ComPortComboBox, &QComboBox::highlighted, this, &TModConfigForm::hintPort);
     connect(ComSpeedComboBox, &QComboBox::activated, this, &TModConfigForm::ComSpeedComboBoxSelect);
     connect(ComDatabitsComboBox, &QComboBox::activated, this, &TModConfigForm::ComDatabitsComboBoxSelect);
     connect(ComParityComboBox, &QComboBox::activated, this, &TModConfigForm::ComParityComboBoxSelect);
@@ -467,12 +470,7 @@ bool TModConfigForm::eventFilter(QObject* watched, QEvent* event)
     NumberField* field = fieldOf(watched);
     if (!field) return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
-        field->upDown->SetPosition(field->upDown->Position());
-        // SetPosition leaves an equal text alone; an emptied field needs the number back.
-        if (field->edit->text().isEmpty()) {
-            QSignalBlocker blocker(field->edit);
-            field->edit->setText(QString::number(field->upDown->Position()));
-        }
+        field->upDown->SetPosition(field->upDown->Position());  // the field shows the value in use again
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
@@ -492,6 +490,21 @@ QString TModConfigForm::FriendlyNameOf(const QString& portName) const
     for (const auto& name : portFriendlyNames_)
         if (name.contains(marker)) return name;
     return {};
+}
+
+void TModConfigForm::hintPort(int index)
+{
+    // The mouse gets the list's own item tooltips; an item reached with the
+    // keyboard is hinted just right of its text, for five seconds.
+    QAbstractItemView* list = ComPortComboBox->view();
+    const QString name = FriendlyNameOf(ComPortComboBox->itemText(index));
+    if (!list || !list->isVisible() || name.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    const QRect item = list->visualRect(ComPortComboBox->model()->index(index, 0));
+    const int textEnd = item.left() + list->fontMetrics().horizontalAdvance(ComPortComboBox->itemText(index)) + 16;
+    QToolTip::showText(list->viewport()->mapToGlobal(QPoint(textEnd, item.top())), name, list->viewport(), {}, 5000);
 }
 
 void TModConfigForm::updatePortDescription()

@@ -109,6 +109,22 @@ TEST(LogbookReader, SilentSerialEndsTheReadoutAfterFiveTries)
                                        "Readout NOT successful!"}));
 }
 
+TEST(LogbookReader, LogbookThatCannotBeSelectedIsNotReadUnderItsName)
+{
+    // Reading on would give the records of whichever logbook the device had selected before.
+    LogbookSim device({book("Totals", 5), book("Events", 3)}, {"--silent-register", "8193"});
+    ASSERT_TRUE(device.sim->started()) << device.sim->errors();
+    LogbookReader reader(device.link, logtest::kTextRegisters);
+    reader.setClock(logtest::fixedClock);
+    CollectingSink sink;
+    const ReadoutResult result = reader.readLogbook("Events", 1, sink);
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(result.errors, 5);
+    EXPECT_EQ(sink.lines, QStringList({QString(71, '='), "End of readout: Events - unknown - 2024-05-01 13:45:10",
+                                       "Total number of errors: 5 - errors forced termination of readout.",
+                                       "Readout NOT successful!"}));
+}
+
 TEST(LogbookReader, DeviceThatStopsAnsweringMidwayAbortsAfterFiveFailuresForOneRecord)
 {
     // Selection, count, serial, header and first record: 5 requests; then 20 records answer.

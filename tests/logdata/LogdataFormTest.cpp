@@ -4,11 +4,14 @@
 #include "LogbookSim.h"
 #include "QtPrinters.h"
 #include "ReadOnlyFolder.h"
+#include "logdata/PortSetupButton.h"
 #include "logdata/Readerunit.h"
+#include "modbus/Modbus.h"
+#include "modbus/Modconfig.h"
 #include "support/ScriptedMessages.h"
+#include "support/Screenshot.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,9 +34,7 @@ sim::Logbook book(const std::string& name, int records, bool nameFails = false)
 
 void saveScreenshot(QWidget& window, const QString& name)
 {
-    const QString folder = QStringLiteral(SETWRIGHT_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(folder + "/" + name)) << name.toStdString();
+    EXPECT_FALSE(testsupport::saveScreenshot(&window, name).isEmpty()) << name.toStdString();
 }
 
 struct FormSession {
@@ -92,7 +93,7 @@ TEST(LogdataForm, DeviceWithoutLogbooksOffersNothingToReadOrClear)
     EXPECT_FALSE(session.child<QWidget>("pnlProbe")->isVisible());
     EXPECT_EQ(session.child<QToolButton>("SpeedButton1")->toolTip(), "Show / Hide Modbus Setup");
     EXPECT_EQ(session.device.link.NumberOfTries(), 1);
-    saveScreenshot(*session.form, "logdata-empty.png");
+    saveScreenshot(*session.form, "logdata-empty");
 
     session.child<QPushButton>("btnReadData")->click();
     ASSERT_EQ(session.messages.shown().size(), 1u);
@@ -125,7 +126,7 @@ TEST(LogdataForm, ReadsShowsAndSavesALogbookWithItsProposedName)
         if (record != 100) return;
         buttonWhileReading = read->text();
         progressWhileReading = session.child<QLabel>("lblProgress")->text();
-        saveScreenshot(*session.form, "logdata-reading.png");
+        saveScreenshot(*session.form, "logdata-reading");
     });
     read->click();
 
@@ -148,7 +149,7 @@ TEST(LogdataForm, ReadsShowsAndSavesALogbookWithItsProposedName)
     EXPECT_TRUE(session.form->hasUnsavedData());
     EXPECT_EQ(session.form->saveFileName(), "Totals - 0012345 - 2024-05-01 13-45-10.csv");
     EXPECT_EQ(session.device.link.NumberOfTries(), 1);
-    saveScreenshot(*session.form, "logdata-data.png");
+    saveScreenshot(*session.form, "logdata-data");
 
     const std::string path = session.files.file("Totals - 0012345 - 2024-05-01 13-45-10.csv");
     session.messages.chooseFiles({path});
@@ -274,6 +275,62 @@ TEST(LogdataForm, WindowDestroyedDuringAReadoutLeavesTheProgramSound)
     // The master is free for the next user.
     LogbookReader reader(session.device.link, logtest::kTextRegisters);
     EXPECT_EQ(reader.listLogbooks().size(), 1u);
+}
+
+TEST(LogdataForm, PortClosedFromPortSetupDuringAReadoutEndsItAndTheNextReadoutWorks)
+{
+    FormSession session({book("Totals", 100)});
+    ASSERT_TRUE(session.device.sim->started()) << session.device.sim->errors();
+    ASSERT_TRUE(session.showAndList());
+    auto closePort = QObject::connect(session.form.get(), &TLogdataForm::recordRead, [&](long record, int) {
+        if (record == 20) session.device.link.SelectPort(0);
+    });
+    auto* read = session.child<QPushButton>("btnReadData");
+    read->click();
+    QObject::disconnect(closePort);
+    EXPECT_EQ(session.form->dataLines().back(), "Readout NOT successful!");
+    EXPECT_EQ(session.form->dataLines()[4 + 19], QString("0000020;") + logtest::totalRecords(20).back().c_str());
+
+    session.device.link.SelectPort(logtest::kPort);
+    session.messages.answerWith({MessageAnswer::No});
+    read->click();
+    EXPECT_EQ(session.form->dataLines().size(), 4 + 101 + 3);
+    EXPECT_EQ(session.form->dataLines().back(), "Total number of retries: 0");
+}
+
+TEST(LogdataForm, PortSetupOfTheStatusStripOpensAndClosesDuringAReadoutThatGoesOn)
+{
+    logtest::LogbookSim device({book("Totals", 60)}, {}, 12345, false);
+    ASSERT_TRUE(device.sim->started()) << device.sim->errors();
+    testsupport::ScriptedMessages messages;
+    modbus::TModbus strip;
+    strip.SelectProtocol(1);
+    strip.SetResponseTimeout(150);
+    strip.SetNumberOfTries(3);
+    strip.SelectPort(logtest::kPort);
+    TLogdataForm form(strip, logtest::kTextRegisters);
+    ConnectPortSetup(form, strip);
+    QSignalSpy listed(&form, &TLogdataForm::logbooksListed);
+    form.show();
+    ASSERT_TRUE(listed.wait(10000));
+    ASSERT_NE(strip.ConfigForm(), nullptr);
+    auto* portButton = form.findChild<QToolButton*>("SpeedButton1");
+
+    bool shownWhileReading = false;
+    QObject::connect(&form, &TLogdataForm::recordRead, [&](long record, int) {
+        if (record == 20 || record == 40) portButton->click();
+        if (record == 30) shownWhileReading = strip.ConfigForm()->isVisible();
+    });
+    form.findChild<QPushButton*>("btnReadData")->click();
+
+    EXPECT_TRUE(shownWhileReading);
+    EXPECT_FALSE(strip.ConfigForm()->isVisible());
+    EXPECT_EQ(form.dataLines().size(), 4 + 61 + 3);
+    EXPECT_EQ(form.dataLines().back(), "Total number of retries: 0");
+    EXPECT_EQ(strip.NumberOfTries(), 1);
+    messages.answerWith({MessageAnswer::No});
+    form.close();
+    EXPECT_EQ(strip.NumberOfTries(), 3);
 }
 
 TEST(LogdataForm, FailedSaveKeepsTheDataUnsavedAndTheOldFile)

@@ -1,12 +1,14 @@
 #include "PortSetupFixture.h"
 #include "modbus/Modbus.h"
 #include "modbus/StatusPanels.h"
+#include "platform/ProgramDirectory.h"
 #include "support/PtyPeer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QMainWindow>
+#include <QPainter>
 #include <QTimer>
 #include <QTest>
 
@@ -31,6 +33,13 @@ QColor centrePixel(QWidget* widget)
 {
     const QImage image = widget->grab().toImage();
     return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// Beside the text, on the panel's background.
+QColor edgePixel(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    return image.pixelColor(1, image.height() / 2);
 }
 
 TEST(ModbusStrip, FivePanelsWithTheirFirstTexts)
@@ -130,9 +139,22 @@ TEST(ModbusStrip, DrawsItsPicturesOrACircleInTheLightsColour)
     strip.SetImages(pictures.mid(0, 0));
     EXPECT_EQ(centrePixel(light), TModbus::LightColour(Light::Off));
 
-    // The program's own pictures load as a set of four.
+    // Without the light the port panel itself tells: red while no port is open.
+    auto* port = child<PortPanel>(&strip, "PortPanel");
+    strip.SetPanelWidths({0, 50, 40, 150, 50});
+    EXPECT_EQ(edgePixel(port), QColor(Qt::red));
+    strip.SetPanelWidths({19, 50, 40, 150, 50});
+    EXPECT_EQ(edgePixel(port), port->palette().color(QPalette::Button));
+
+    // The program's own pictures, from the source tree: a set of four, the busy one yellowish.
+    platform::setProgramDirectory(SETWRIGHT_SOURCE_DIR);
     const QList<QPixmap> own = TModbus::LoadLightImages();
-    EXPECT_TRUE(own.isEmpty() || own.size() == 4);
+    platform::setProgramDirectory("");
+    ASSERT_EQ(own.size(), 4);
+    const QColor busy = own[2].toImage().pixelColor(7, 8);
+    EXPECT_GT(busy.red(), 150);
+    EXPECT_GT(busy.green(), 120);
+    EXPECT_LT(busy.blue(), 80);
 }
 
 TEST(ModbusStrip, TheSetupCommandShowsOneDialogAndBringsItBack)
@@ -152,6 +174,21 @@ TEST(ModbusStrip, TheSetupCommandShowsOneDialogAndBringsItBack)
     EXPECT_EQ(window.findChildren<TModConfigForm*>().size(), 1);
     child<QPushButton>(form, "CloseButton")->click();
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST(ModbusStrip, AutoPortOpensTheFirstPresentPortThatOpens)
+{
+    PtyPeer peer(3);
+    TemporaryPorts ports;
+    ASSERT_TRUE(ports.addLinkTo(1, ports.path() + "/unplugged"));  // hides the machine's own COM1
+    ASSERT_TRUE(ports.add(2));                                     // present, but no serial line
+    ASSERT_TRUE(ports.addLinkTo(3, peer.portsDirectory() + "/COM3"));
+    TModbus strip;
+    strip.SetAutoPort(true);
+    EXPECT_TRUE(strip.ModThread()->IsPortOpen());
+    EXPECT_EQ(strip.ModThread()->PortNumber(), 3);
+    EXPECT_EQ(strip.SelectedPort(), 3) << "the dialog shows the port opened";
+    QTRY_COMPARE_WITH_TIMEOUT(strip.PanelText(1), QString("COM3"), 1000);
 }
 
 TEST(ModbusStrip, TheControllerDrivesItThroughTheLink)
@@ -179,7 +216,9 @@ TEST(ModbusStrip, PicturesForAPersonToLookAt)
     TModbus strip;
     strip.SetShowAddress(true);
     strip.SetShowMiscellaneous(true);
+    platform::setProgramDirectory(SETWRIGHT_SOURCE_DIR);
     strip.SetImages(TModbus::LoadLightImages());
+    platform::setProgramDirectory("");
     strip.SetPanelWidths({19, 50, 40, 150, 50});
     strip.resize(560, 20);
     strip.SelectProtocol(1);
@@ -195,6 +234,17 @@ TEST(ModbusStrip, PicturesForAPersonToLookAt)
     QApplication::processEvents();
     EXPECT_TRUE(strip.ConfigForm()->grab().save(folder + "/port-setup.png"));
     EXPECT_TRUE(strip.grab().save(folder + "/modbus-strip.png"));
+
+    // The four lights side by side, at twice their size.
+    const QList<QPixmap>& lights = strip.Images();
+    QPixmap sheet(4 * 40, 36);
+    sheet.fill(strip.palette().color(QPalette::Window));
+    {
+        QPainter painter(&sheet);
+        for (int i = 0; i < lights.size(); ++i)
+            painter.drawPixmap(QRect(i * 40 + 6, 4, 28, 28), lights[i]);
+    }
+    EXPECT_TRUE(sheet.save(folder + "/modbus-lights.png"));
 }
 
 }  // namespace

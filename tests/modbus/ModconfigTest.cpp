@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
+#include <QAbstractItemView>
 
 using namespace modbus;
 using testsupport::child;
@@ -225,6 +227,25 @@ TEST(Modconfig, ThePortListIsInNumberOrderAndSelectedPortReadsTheNumber)
     EXPECT_EQ(box->currentIndex(), 0);
 }
 
+TEST(Modconfig, TheOpenListHintsWhatAPortIs)
+{
+    TemporaryPorts ports;
+    ASSERT_TRUE(ports.add(40));
+    Dialog d;
+    d.form.show();
+    auto* box = d.get<QComboBox>("ComPortComboBox");
+    const int item = box->findText("COM40");
+    ASSERT_GT(item, 0);
+    EXPECT_EQ(box->itemData(item, Qt::ToolTipRole).toString(), d.form.FriendlyNameOf("COM40"));
+    box->showPopup();
+    QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 1000);
+    box->view()->setCurrentIndex(box->model()->index(item - 1, 0));
+    QTest::keyClick(box->view(), Qt::Key_Down);  // the keyboard reaches the port's item
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), d.form.FriendlyNameOf("COM40"));
+    box->hidePopup();
+}
+
 TEST(Modconfig, OpensAndReleasesARealLine)
 {
     testsupport::PtyPeer peer(5);
@@ -311,6 +332,20 @@ TEST(Modconfig, MiscellaneousMakesTheDialogTallerAndHidingItShorter)
     d.form.SetAddressVisible(false);
     EXPECT_TRUE(d.get<QLabel>("BusAddressLabel")->isHidden());
     EXPECT_TRUE(d.get<QLineEdit>("BusAddressEdit")->isHidden() || !d.get<QLineEdit>("BusAddressEdit")->isVisible());
+}
+
+TEST(Modconfig, AlwaysOnTopKeepsTheDialogShown)
+{
+    TemporaryPorts ports;
+    Dialog d;
+    d.form.show();
+    auto* onTop = d.get<QCheckBox>("OnTopCheckBox");
+    onTop->setChecked(true);
+    EXPECT_TRUE(d.form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(d.form.isVisible());
+    onTop->setChecked(false);
+    EXPECT_FALSE(d.form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(d.form.isVisible());
 }
 
 TEST(Modconfig, ShowsBesideTheActiveWindowAndMovesItAsideWhenThereIsNoRoom)

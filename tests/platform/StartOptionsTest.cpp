@@ -30,7 +30,9 @@ TEST_P(StartArguments, AreReadAsTheUserMeantThem)
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const platform::StartOptions options = platform::parseStartOptions(arguments, program.path(), working.path());
     EXPECT_EQ(options.passCode.has_value(), c.passCode);
-    if (c.passCode) EXPECT_EQ(*options.passCode, 615240);
+    if (c.passCode) {
+        EXPECT_EQ(*options.passCode, 615240);
+    }
     std::string expected = c.file;
     if (expected.rfind("P/", 0) == 0) expected = program.file(expected.substr(2));
     if (expected.rfind("W/", 0) == 0) expected = working.file(expected.substr(2));
