@@ -46,8 +46,14 @@ protected:
         program.reset();
         ::unsetenv("SETWRIGHT_PORTS_DIR");
     }
+    void SetUp() override
+    {
+        // A failed suite set-up would otherwise show only as skipped tests.
+        ASSERT_TRUE(sim != nullptr && sim->started() && window != nullptr);
+    }
     void TearDown() override
     {
+        if (window == nullptr) return;
         // Every test leaves the window without a session.
         testsupport::ScriptedMessages quiet;
         quiet.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});

@@ -141,18 +141,27 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     window.btnConnectDeviceClick();
     ASSERT_EQ(window.sessionMode, smDevice);
     int logLines = 0;
+    int books = 0;
+    QTimer readWhenListed;
     const bool opened = whileShown<logdata::TLogdataForm>([&] { window.btnReadLogDataClick(); },
                                                           [&](logdata::TLogdataForm& log) {
-        QTest::qWaitFor([&] { return !log.logbooks().empty(); }, 5000);
-        if (!log.logbooks().empty()) {
-            log.ReadLogbook(log.logbooks().front().name, log.logbooks().front().index);
-            QTest::qWaitFor([&] { return !log.isReading(); }, 20000);
-            logLines = static_cast<int>(log.dataLines().size());
-            testsupport::saveScreenshot(&log, "walk-5-logbook");
-        }
-        log.close();
+        // The list is read in a handler of its own; act once it has returned (the read button is usable again).
+        auto* read = log.findChild<QPushButton*>("btnReadData");
+        QObject::connect(&readWhenListed, &QTimer::timeout, &log, [&log, read, &books, &logLines, &readWhenListed] {
+            if (read == nullptr || !read->isEnabled()) return;
+            readWhenListed.stop();
+            books = static_cast<int>(log.logbooks().size());
+            if (books > 0) {
+                log.ReadLogbook(log.logbooks().front().name, log.logbooks().front().index);
+                logLines = static_cast<int>(log.dataLines().size());
+                testsupport::saveScreenshot(&log, "walk-5-logbook");
+            }
+            log.close();
+        });
+        readWhenListed.start(20);
     });
     EXPECT_TRUE(opened);
+    EXPECT_GT(books, 0);
     EXPECT_GT(logLines, 4);
     EXPECT_FALSE(window.busy);
 
