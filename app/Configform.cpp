@@ -18,7 +18,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -358,19 +358,18 @@ void TEConfigForm::buildBody()
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { navigationTreeChange(current); });
     row->addWidget(navigationTree);
 
-    pcMainPageControl = new QTabWidget(body);
+    pcMainPageControl = new QStackedWidget(body);
     pcMainPageControl->setObjectName("pcMainPageControl");
     pcMainPageControl->setAccessibleName("Pages");
-    pcMainPageControl->tabBar()->hide();
-    pcMainPageControl->setDocumentMode(true);
     homeSheet = new QWidget;
     homeSheet->setObjectName("homeSheet");
     homeSheet->setAutoFillBackground(true);
     QPalette white = homeSheet->palette();
     white.setColor(QPalette::Window, Qt::white);
     homeSheet->setPalette(white);
-    pcMainPageControl->addTab(homeSheet, "Home");
+    pcMainPageControl->addWidget(homeSheet);
     row->addWidget(pcMainPageControl, 1);
+    connectPageChanges();
 
     static_cast<QVBoxLayout*>(workArea_->layout())->addWidget(body, 1);
 }

@@ -6,7 +6,8 @@
 // Its sources are split by concern: Configform.cpp builds the window,
 // ConfigformStartup.cpp runs start-up, show and close, ConfigformCommands.cpp
 // holds the commands, ConfigformSession.cpp the identification area and the
-// command states, ConfigformNavigation.cpp the tree and the pages.
+// command states, ConfigformNavigation.cpp the tree and page changes,
+// ConfigformPages.cpp building, refreshing and deleting the pages.
 #pragma once
 
 #include "app/SessionMode.h"
@@ -26,7 +27,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QStatusBar;
-class QTabWidget;
+class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -108,8 +109,18 @@ public:
     void ResetNavigation();
     void ShowHomePage();
     void navigationTreeChange(QTreeWidgetItem* node);
-    // The tree's nodes for the model's menus, when the tree holds no more than "Home".
+
+    // ---- Pages (ConfigformPages.cpp) ---------------------------------------------
+    // One page per menu and the tree's nodes for them, when the tree holds no
+    // more than "Home"; then every page refreshed.
     void BuildPages();
+    // Values and rules re-applied: `index` is the active page index, -1 for all pages.
+    void RefreshPages(int index);
+    void DeletePages();
+    // Makes page control index `index` active with the page-change handling around it.
+    void SelectPage(int index);
+    void pcMainPageControlChanging();
+    void pcMainPageControlChange();
 
     // ---- Controls (named as the program's objects) -------------------------------
     QToolBar* mainMenuToolBar = nullptr;
@@ -161,7 +172,7 @@ public:
     QStatusBar* StatusBar1 = nullptr;
 
     QTreeWidget* navigationTree = nullptr;
-    QTabWidget* pcMainPageControl = nullptr;
+    QStackedWidget* pcMainPageControl = nullptr;
     QWidget* homeSheet = nullptr;
     QLabel* homeTitle = nullptr;
     QLabel* ModelLabel = nullptr;
@@ -204,10 +215,16 @@ private:
     // Disabled while a device operation runs; child windows such as Port Setup stay usable.
     void setWorkAreaEnabled(bool enabled);
     void setUnitPicture(const std::string& relative);
+    // The page-change handling around every change of the active page (ConfigformNavigation.cpp).
+    void connectPageChanges();
 
     QWidget* workArea_ = nullptr;
     QActionGroup* commands_ = nullptr;
     app::ToolbarImages toolbarImages_;
     std::unique_ptr<app::CommandStates> commandStates_;
     bool shown_ = false;
+    // The page control has no "changing" event of its own: the index before a change.
+    int previousPageIndex_ = 0;
+    // Pages leaving the page control are no page change.
+    bool deletingPages_ = false;
 };

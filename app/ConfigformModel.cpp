@@ -46,7 +46,7 @@ void TEConfigForm::btnOfflineConfigurationClick()
                                    platform::MessageIcon::Warning, platform::MessageButtons::OkCancel}) ==
                 platform::MessageAnswer::Ok;
         if (leave) {
-            pages.clear();
+            DeletePages();
             configChanged = false;
             commandLineConfigLoaded = false;
             sessionMode = smNone;

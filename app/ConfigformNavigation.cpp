@@ -1,8 +1,18 @@
-// The navigation tree and the page control.
+// The navigation tree and the page changes it causes.
 #include "app/Configform.h"
 
-#include <QTabWidget>
+#include "pages/Tabviewclass.h"
+
+#include <QStackedWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+TabView* pageAt(QStackedWidget* control, int index) { return qobject_cast<TabView*>(control->widget(index)); }
+
+}  // namespace
 
 void TEConfigForm::ResetNavigation()
 {
@@ -22,32 +32,61 @@ void TEConfigForm::navigationTreeChange(QTreeWidgetItem* node)
 {
     if (node == nullptr) return;
     const QString text = node->text(0);
-    if (text == "Home") {
+    if (text == "Home" && node->parent() == nullptr) {
         ShowHomePage();
         return;
     }
     // "Operational" and "Configuration" only group the pages below them.
-    if (text == "Operational" || text == "Configuration") return;
+    if (node->parent() == nullptr && (text == "Operational" || text == "Configuration")) return;
     pcMainPageControl->hide();
-    for (int index = 1; index < pcMainPageControl->count(); ++index) {
-        if (pcMainPageControl->tabText(index) == text) {
-            pcMainPageControl->setCurrentIndex(index);
-            pcMainPageControl->show();
-            return;
-        }
+    // Each node knows its own page, so a second menu with the same title stays reachable.
+    auto* page = qobject_cast<TabView*>(node->data(0, Qt::UserRole).value<QObject*>());
+    if (page == nullptr || std::find(pages.begin(), pages.end(), page) == pages.end()) {
+        const auto match = std::find_if(pages.begin(), pages.end(), [&](const TabView* candidate) {
+            return QString::fromLocal8Bit(candidate->caption) == text;
+        });
+        page = match != pages.end() ? *match : nullptr;
     }
+    if (page == nullptr) return;
+    SelectPage(pcMainPageControl->indexOf(page));
 }
 
-void TEConfigForm::BuildPages()
+void TEConfigForm::SelectPage(int index)
 {
-    if (navigationTree->topLevelItemCount() > 1) return;
-    auto* operational = new QTreeWidgetItem(navigationTree, QStringList{"Operational"});
-    auto* configuration = new QTreeWidgetItem(navigationTree, QStringList{"Configuration"});
-    // One node per menu the model keeps; the parameter pages take their places behind the nodes.
-    for (const auto& [number, title] : dataController.device.menuTitles) {
-        const QString text = QString::fromLocal8Bit(title);
-        new QTreeWidgetItem(number == 10 || title == "Device Info" ? operational : configuration, QStringList{text});
+    if (index < 0) return;
+    if (pcMainPageControl->currentIndex() == index) {
+        pcMainPageControl->show();
+        return;
     }
-    operational->setExpanded(true);
-    configuration->setExpanded(true);
+    // The change itself runs the page-change handling (pageControlChanged).
+    pcMainPageControl->setCurrentIndex(index);
+}
+
+void TEConfigForm::pcMainPageControlChanging()
+{
+    pcMainPageControl->hide();
+    const TabView* leaving = pageAt(pcMainPageControl, previousPageIndex_);
+    if (leaving != nullptr && leaving->caption == "Flowmeter") BuildPages();
+}
+
+void TEConfigForm::pcMainPageControlChange()
+{
+    const TabView* page = pageAt(pcMainPageControl, pcMainPageControl->currentIndex());
+    if (page != nullptr && page->caption == "Flowmeter")
+        BuildPages();
+    else if (page == nullptr || page->caption != "Device Info")
+        RefreshPages(pcMainPageControl->currentIndex());
+    pcMainPageControl->show();
+}
+
+void TEConfigForm::connectPageChanges()
+{
+    connect(pcMainPageControl, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (!deletingPages_) {
+            pcMainPageControlChanging();
+            pcMainPageControlChange();
+        }
+        previousPageIndex_ = pcMainPageControl->currentIndex();
+        (void)index;
+    });
 }

@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <clocale>

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>

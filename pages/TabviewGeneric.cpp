@@ -1,0 +1,326 @@
+// The generic page: which parameters a page leaves off, and the control each
+// remaining parameter gets (choice set, text edit, number edit, read-only
+// display, or the combined pulse box).
+#include "pages/Tabviewclass.h"
+
+#include "controller/Datacontrollerclass.h"
+#include "definitions/Stringhelperclass.h"
+#include "pages/TypedInputValidator.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// name[from..to) as the rules compare it; shorter names give a shorter piece.
+std::string piece(const std::string& name, std::size_t from, std::size_t to)
+{
+    return from < name.size() ? name.substr(from, to - from) : std::string();
+}
+
+int low32(std::int64_t value) { return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))); }
+
+std::string padLeft(std::string text, std::size_t width)
+{
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+}  // namespace
+
+void TabView::readLayoutValues()
+{
+    // A parameter the model does not define counts as 0.
+    autoKFactorUnit = low32(valueOf("FLOWMTRAUTOKUNIT"));
+    if (autoKFactorUnit < 0 || autoKFactorUnit > 2) autoKFactorUnit = 0;
+    controller->device.flowMeterAutoKUnit = autoKFactorUnit;
+    kFactorFlowmeter = low32(valueOf("FLOWMTRKFACT"));
+    pulseMode = low32(valueOf("PULSEMODE"));
+    pulseWidth = low32(valueOf("PULSEWIDTH"));
+    analogOutput = low32(valueOf("ANALOGOUTPUT"));
+    showAccTotalAB = low32(valueOf("SHOWACCTOTALAB"));
+    displayTotals = low32(valueOf(controller->device.optionZU ? "ZUDISPTOTALS" : "DISPTOTALS"));
+    printAutoPrint = low32(valueOf("PRTAUTOPRN"));
+    printDelivery = low32(valueOf("PRTDELIVERY"));
+    hasPulseFreq = hasParameter("PULSEFREQ");
+}
+
+bool TabView::leftOff(const Parameter& parameter) const
+{
+    const std::string& name = parameter.name;
+    const bool kFactor = startsWith(name, "KFACT");
+    if (kFactor && autoKFactorUnit != 0 && caption == "Total") return true;
+    if (startsWith(name, "KFACTFLOWMTRB") && kFactorFlowmeter == 0) return true;
+    if (kFactor && autoKFactorUnit != 0 && caption == "Flow Rate") return true;
+    if (kFactor && autoKFactorUnit == 0 && caption == "Flowmeter") return true;
+    // The daily totals and the contract hour, with or without the ZU prefix.
+    if (displayTotals == 2) {
+        if (piece(name, 2, 13) == "CURDAILYTOT" || name == "CURDAILYTOT") return true;
+        if (piece(name, 2, 14) == "PREVDAILYTOT" || name == "PREVDAILYTOT") return true;
+        if (printAutoPrint == 0 && (piece(name, 2, 14) == "CONTRACTHOUR" || name == "CONTRACTHOUR")) return true;
+    }
+    if ((name == "PRTDELIVNR" || name == "PRTACCTOT") && printDelivery == 0) return true;
+    if (controller->device.modelCode != 18 && analogOutput == 0 && name != "ANALOGOUTPUT") {
+        const Parameter* analogRateMin = controller->FindParameter("ANALOGRATEMIN");
+        if (analogRateMin != nullptr && parameter.menu == analogRateMin->menu) return true;
+    }
+    if (startsWith(name, "SIGN")) return true;
+    if (caption == "Total B" && (autoKFactorUnit != 0 || kFactorFlowmeter == 0)) return true;
+    if (caption == "Flow Rate B" && (autoKFactorUnit != 0 || kFactorFlowmeter == 0)) return true;
+    if (caption == "Pulse Output" && pulseMode == 4 && name != "PULSEMODE") return true;
+    if (name == "ACCTOTALBCOMP" && showAccTotalAB != 2) return true;
+    // Its choices appear inside the pulse-width box.
+    if (name == "PULSEFREQ") return true;
+    return false;
+}
+
+void TabView::buildGenericPage()
+{
+    readLayoutValues();
+    clearButtonCount = 0;
+    for (Parameter* parameter : parametersInPositionOrder()) {
+        if (parameter->hidden || leftOff(*parameter)) continue;
+        if (parameter->access != 0)
+            placeEditable(*parameter, true);
+        else
+            addReadOnlyDisplay(*parameter);
+    }
+    UpdatePulseInfo();
+}
+
+void TabView::placeEditable(Parameter& parameter, bool withPulseBox)
+{
+    if (withPulseBox && parameter.name == "PULSEWIDTH" && hasPulseFreq) {
+        addPulseBox(parameter);
+        return;
+    }
+    QGroupBox* box = addBox(parameter, false);
+    if (parameter.hasChoices())
+        addChoiceSet(box, parameter, false);
+    else if (parameter.isText())
+        addTextEdit(box, parameter);
+    else
+        addNumberEdit(box, parameter);
+}
+
+void TabView::addReadOnlyDisplay(Parameter& parameter)
+{
+    QGroupBox* box = addBox(parameter, true);
+    QFont bold = box->font();
+    bold.setBold(true);
+    box->setFont(bold);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(8, 2, 8, 6);
+    if (parameter.hasNote() && !parameter.hidden) {
+        auto* label = new QLabel(QString::fromLocal8Bit(parameter.noteText()), box);
+        bind(label, parameter.name);
+        QFont plain = label->font();
+        plain.setBold(false);
+        plain.setPointSize(plain.pointSize() + 1);
+        label->setFont(plain);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        row->addWidget(label, 1);
+    } else {
+        row->addStretch(1);
+    }
+    if (sessionMode == 2 && (parameter.name == "GRANDTOTAL" || startsWith(parameter.name, "TOTAL"))) {
+        QPushButton* clear = addCommandButton(box, ("btnClear" + parameter.name).c_str(), "Clear total");
+        QFont plain = clear->font();
+        plain.setBold(false);
+        clear->setFont(plain);
+        row->addWidget(clear);
+        ++clearButtonCount;
+    }
+}
+
+void TabView::addChoiceSet(QGroupBox* box, Parameter& parameter, bool keepWidth)
+{
+    const std::vector<std::string> choices = parameter.getChoices();
+    const int count = static_cast<int>(choices.size());
+    int perRow = count <= 8 ? std::max(count, 1) : count <= 20 ? (count + 1) / 2 : 10;
+    if (parameter.name == "PULSEFREQ") perRow = 6;
+
+    // The set's own container keeps its buttons exclusive among themselves only.
+    auto* set = new QWidget(box);
+    set->setObjectName(QString::fromLocal8Bit("choices" + parameter.name));
+    auto* grid = new QGridLayout(set);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(2);
+    const std::string codeLetter = controller->device.codeLetter;
+    for (int index = 0; index < count; ++index) {
+        std::string text = choices[static_cast<std::size_t>(index)];
+        bool enabled = true;
+        bool shown = true;
+        if (text.size() >= 2 && text[1] == '-') {
+            const std::string prefix = text.substr(0, 2);
+            text.erase(0, 2);
+            if (autoKFactorUnit == 1) {
+                if (prefix == "h-" || prefix == "m-") enabled = false;
+                if (prefix == "v-") enabled = true;
+            } else if (autoKFactorUnit == 2) {
+                if (prefix == "h-" || prefix == "v-") enabled = false;
+                if (prefix == "m-") enabled = true;
+            }
+            if (prefix == "t-" && codeLetter == "T") enabled = false;
+        }
+        if (!text.empty() && text[0] == '-') {
+            if (text.size() > 1) {
+                enabled = false;
+                text.erase(0, 1);
+            } else {
+                shown = false;  // keeps the numbering of the choices after it
+            }
+        }
+        auto* button = new QRadioButton(QString::fromLocal8Bit(text), set);
+        bind(button, parameter.name);
+        button->setProperty(kTag, index);
+        button->setEnabled(enabled);
+        const bool checked = parameter.name == "COMADDLEGONOFF" ? index == 0 : index == parameter.value && enabled;
+        button->setChecked(checked);
+        if (!shown) {
+            QSizePolicy policy = button->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            button->setSizePolicy(policy);
+            button->hide();
+        }
+        grid->addWidget(button, index / perRow, index % perRow);
+        connect(button, &QRadioButton::clicked, this, [this, button] { ControlValueChanged(button); });
+    }
+    grid->setColumnStretch(perRow, 1);
+
+    auto* layout = qobject_cast<QVBoxLayout*>(box->layout());
+    if (layout == nullptr) {
+        layout = new QVBoxLayout(box);
+        layout->setContentsMargins(8, 4, 8, 6);
+    }
+    layout->addWidget(set);
+    if (!(keepWidth && box->width() == kFullWidth)) box->setFixedWidth(count > 4 ? kFullWidth : kHalfWidth);
+}
+
+std::string TabView::shownText(Parameter& parameter, bool linearization) const
+{
+    if (parameter.isText()) return parameter.textValue;
+    if (parameter.isFloat()) {
+        if (linearization) return stringhelper::formatFloat(parameter.floatValue, 7);
+        return stringhelper::formatFloat(parameter.floatValue, parameter.decimals);
+    }
+    std::string text = std::to_string(parameter.value);
+    if (linearization) return text;
+    if (parameter.name == "PWDSETTINGS") return padLeft(text, 4);
+    if (parameter.name == "TAGNUMBER") return padLeft(text, 7);
+    if (model618 || controller->device.modelCode == 618) {
+        // The sign of an analogue range end lives in its companion parameter.
+        if (parameter.name == "ANALOGRATEMIN" || parameter.name == "ANALOGRATEMAX") {
+            const Parameter* sign = controller->FindParameter("SIGN" + parameter.name);
+            if (sign != nullptr && sign->previousValue > 0 && text[0] != '-') text.insert(0, "-");
+        }
+    }
+    return text;
+}
+
+void TabView::addNoteLabel(QHBoxLayout* row, const Parameter& parameter)
+{
+    if (!parameter.hasNote()) return;
+    auto* note = new QLabel(QString::fromLocal8Bit(parameter.noteText()));
+    note->setObjectName(QString::fromLocal8Bit("note" + parameter.name));
+    note->setProperty(kHint, QString::fromLocal8Bit(parameter.name));
+    row->addWidget(note, 1);
+}
+
+void TabView::addTextEdit(QGroupBox* box, Parameter& parameter)
+{
+    if (parameter.textValue == "KESTRAVON") parameter.textValue = "   KESTRAVON";
+    if (parameter.textValue == "blank") parameter.textValue.clear();
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(8, 4, 8, 6);
+    auto* edit = new QLineEdit(box);
+    bind(edit, parameter.name);
+    QFont fixed("Courier New");
+    fixed.setStyleHint(QFont::Monospace);
+    edit->setFont(fixed);
+    edit->setValidator(new TypedInputValidator(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, false));
+    showText(edit, shownText(parameter, false));
+    edit->setMinimumWidth(200);
+    row->addWidget(edit, 2);
+    addNoteLabel(row, parameter);
+    if (!parameter.hasNote()) row->addStretch(1);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { ControlValueChanged(edit); });
+    edit->setProperty("keys", "text");
+    edit->installEventFilter(this);
+}
+
+QLineEdit* TabView::addNumberEdit(QWidget* box, Parameter& parameter, bool withNote)
+{
+    int maxLength = parameter.maxLength > 0 ? parameter.maxLength : 7;
+    bool digitsOnly = true;
+    if (parameter.isFloat()) {
+        parameter.decimals =
+            startsWith(parameter.name, "ANALOGRATE") ? low32(valueOf("FLOWRATEDEC")) : 1;
+        maxLength = parameter.maxLength + 1;
+        digitsOnly = false;
+    } else if (startsWith(parameter.name, "ANALOGRATE")) {
+        digitsOnly = false;  // a sign may be typed
+    }
+    auto* row = qobject_cast<QHBoxLayout*>(box->layout());
+    if (row == nullptr) {
+        row = new QHBoxLayout(box);
+        row->setContentsMargins(8, 4, 8, 6);
+    }
+    auto* edit = new QLineEdit(box);
+    bind(edit, parameter.name);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setValidator(new TypedInputValidator(edit, maxLength, digitsOnly));
+    edit->setFixedWidth(140);
+    showText(edit, shownText(parameter, false));
+    edit->setEnabled(parameter.name != "COMADDLEGACY");
+    row->addWidget(edit);
+    if (withNote) addNoteLabel(row, parameter);
+    row->addStretch(1);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { ControlValueChanged(edit); });
+    edit->setProperty("keys", "number");
+    edit->installEventFilter(this);
+    return edit;
+}
+
+void TabView::addPulseBox(Parameter& pulseWidthParameter)
+{
+    QGroupBox* box = addBox(pulseWidthParameter, true);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(8, 4, 8, 6);
+    if (Parameter* pulseFreq = controller->FindParameter("PULSEFREQ")) addChoiceSet(box, *pulseFreq, true);
+    box->setFixedWidth(kFullWidth);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel("Pulse length:  ", box));
+    auto* widthRow = new QWidget(box);
+    auto* widthLayout = new QHBoxLayout(widthRow);
+    widthLayout->setContentsMargins(0, 0, 0, 0);
+    QLineEdit* edit = addNumberEdit(widthRow, pulseWidthParameter, false);
+    edit->setProperty("keys", "pulsewidth");
+    row->addWidget(widthRow);
+    addNoteLabel(row, pulseWidthParameter);
+    row->addSpacing(20);
+    row->addWidget(new QLabel("Maximum frequency: ", box));
+    maxFrequency = pulseWidthParameter.value != 0 ? 500.0 / static_cast<double>(pulseWidthParameter.value) : 0.0;
+    auto* frequency = new QLabel(QString::number(maxFrequency, 'f', 2) + " Hz", box);
+    frequency->setObjectName("lblMaxFrequency");
+    frequency->setProperty(kHint, "PULSEFREQ");
+    row->addWidget(frequency);
+    row->addStretch(1);
+    column->addLayout(row);
+}

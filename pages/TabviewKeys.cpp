@@ -1,0 +1,48 @@
+// Key presses and focus changes of the page's edits, routed to the handlers.
+#include "pages/Tabviewclass.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+bool TabView::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit == nullptr) return QWidget::eventFilter(watched, event);
+    const QString keys = edit->property("keys").toString();
+    if (event->type() == QEvent::FocusOut) {
+        // The linearization table's edits store on change only.
+        if (!edit->property("linearization").toBool()) ControlExit(edit);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const QString text = keyEvent->text();
+    if (text.size() != 1) return false;
+    const char16_t typed = text.at(0).unicode();
+    char16_t key = typed;
+    if (keys == "text") {
+        TextKeyPress(key);
+    } else if (keys == "pulsewidth") {
+        PulseWidthKeyPress();
+    } else {
+        NumberKeyPress(edit, key);
+    }
+    if (key == 0) return true;
+    if (key != typed) {
+        edit->insert(QString(QChar(key)));
+        return true;
+    }
+    return false;
+}
+
+void TabView::NumberKeyPress(QObject* /*sender*/, char16_t& /*key*/)
+{
+    // Which keys a number edit takes is decided here.
+}
+
+void TabView::TextKeyPress(char16_t& /*key*/)
+{
+    // Which keys a text edit takes is decided here.
+}

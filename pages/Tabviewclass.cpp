@@ -1,0 +1,186 @@
+// Construction and rebuilding of a page, and the helpers every builder shares.
+#include "pages/Tabviewclass.h"
+
+#include "controller/Datacontrollerclass.h"
+#include "pages/FlowLayout.h"
+#include "platform/ProgramDirectory.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TabView::TabView(QWidget* owner, QStackedWidget* pageControl, DataController* controller_, bool /*firstPage*/,
+                 bool /*deviceInfo*/, int menuNumber_, bool* refreshLink)
+    : QWidget(owner), menuNumber(menuNumber_), controller(controller_), refreshFlag(refreshLink),
+      pageControl_(pageControl)
+{
+    if (pageControl_ != nullptr) pageControl_->addWidget(this);
+    const auto& titles = controller->device.menuTitles;
+    const auto title = titles.find(menuNumber);
+    caption = title != titles.end() ? title->second : std::string();
+    setObjectName(QStringLiteral("page%1").arg(menuNumber));
+    setProperty(kTag, menuNumber);
+    setAutoFillBackground(true);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(13, 8, 13, 0);
+    titleLabel = new QLabel(QString::fromLocal8Bit(caption), header);
+    titleLabel->setObjectName("titleLabel");
+    QFont titleFont = titleLabel->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(12);
+    titleLabel->setFont(titleFont);
+    titleLabel->setFixedHeight(30);
+    headerRow->addWidget(titleLabel, 1);
+    commandBar = new QWidget(header);
+    commandBar->setObjectName("commandBar");
+    commandLayout_ = new QHBoxLayout(commandBar);
+    commandLayout_->setContentsMargins(0, 0, 0, 0);
+    headerRow->addWidget(commandBar, 0, Qt::AlignRight);
+    column->addWidget(header);
+
+    scrollArea = new QScrollArea(this);
+    scrollArea->setObjectName("scrollArea");
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    flowPanel = new QWidget;
+    flowPanel->setObjectName("flowPanel");
+    flowLayout_ = new FlowLayout(flowPanel, 8, 6);
+    scrollArea->setWidget(flowPanel);
+    column->addWidget(scrollArea, 1);
+
+    sessionMode = controller->GetSessionMode();
+    deviceButtonsAdded = false;
+    clearButtonCount = 0;
+    model618 = false;
+    buildContent();
+    if (sessionMode == 2) addCommandButtons();
+    model618 = controller->device.modelCode == 618;
+}
+
+TabView::~TabView() = default;
+
+void TabView::buildContent()
+{
+    ++buildCount_;
+    timePicker = nullptr;
+    datePicker = nullptr;
+    if (caption == "Device Info" || caption == "Other")
+        buildDevicePage();
+    else if (caption == "Datalogging")
+        buildDataloggingPage();
+    else if (caption == "Linearization")
+        buildLinearizationPage();
+    else
+        buildGenericPage();
+}
+
+void TabView::RebuildPage()
+{
+    // The page may be the one shown, or one behind it: painting is held back
+    // instead of hiding it, so a page behind the shown one never comes up.
+    setUpdatesEnabled(false);
+    // A handler of one of these controls may be running: they go when control
+    // returns to the event loop, and leave the layout at once.
+    for (QGroupBox* box : boxes) {
+        flowLayout_->removeWidget(box);
+        box->hide();
+        box->deleteLater();
+    }
+    boxes.clear();
+    buildContent();
+    setUpdatesEnabled(true);
+}
+
+QString TabView::hintOf(const QObject* control)
+{
+    return control != nullptr ? control->property(kHint).toString() : QString();
+}
+
+int TabView::tagOf(const QObject* control)
+{
+    const QVariant tag = control != nullptr ? control->property(kTag) : QVariant();
+    return tag.isValid() ? tag.toInt() : -1;
+}
+
+Parameter* TabView::parameterOf(const QObject* control) const
+{
+    const QString hint = hintOf(control);
+    return hint.isEmpty() ? nullptr : controller->FindParameter(hint.toStdString());
+}
+
+std::vector<Parameter*> TabView::parametersInPositionOrder() const
+{
+    // A position outside 0..n-1 is never placed; equal positions keep the name order.
+    const std::vector<Parameter*> menu = controller->ParametersOfMenu(menuNumber);
+    const int n = static_cast<int>(menu.size());
+    std::vector<Parameter*> ordered;
+    ordered.reserve(menu.size());
+    for (int p = 0; p < n; ++p)
+        for (Parameter* parameter : menu)
+            if (parameter->position == p) ordered.push_back(parameter);
+    return ordered;
+}
+
+std::int64_t TabView::valueOf(const std::string& name) const
+{
+    const Parameter* parameter = controller->FindParameter(name);
+    return parameter != nullptr ? parameter->value : 0;
+}
+
+bool TabView::hasParameter(const std::string& name) const { return controller->FindParameter(name) != nullptr; }
+
+void TabView::bind(QWidget* control, const std::string& name)
+{
+    control->setObjectName(QString::fromLocal8Bit(name));
+    control->setProperty(kHint, QString::fromLocal8Bit(name));
+}
+
+QGroupBox* TabView::addBox(const Parameter& parameter, bool fullWidth)
+{
+    auto* box = new QGroupBox(QString::fromLocal8Bit(parameter.text), flowPanel);
+    box->setObjectName(QString::fromLocal8Bit("box" + parameter.name));
+    box->setProperty(kHint, QString::fromLocal8Bit(parameter.name));
+    box->setFixedWidth(fullWidth ? kFullWidth : kHalfWidth);
+    flowLayout_->addWidget(box);
+    boxes.push_back(box);
+    return box;
+}
+
+QPushButton* TabView::addCommandButton(QWidget* parent, const char* name, const char* caption_, const char* picture)
+{
+    auto* button = new QPushButton(QString::fromLatin1(caption_), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    if (picture != nullptr) {
+        // A picture that is missing or unreadable leaves the button without one.
+        const QPixmap glyph(QString::fromLocal8Bit(platform::programPath(picture)));
+        if (!glyph.isNull()) button->setIcon(QIcon(glyph));
+    }
+    if (parent == commandBar) commandLayout_->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, button] { PageButtonClick(button); });
+    return button;
+}
+
+void TabView::showText(QLineEdit* edit, const std::string& text)
+{
+    const QString shown = QString::fromLocal8Bit(text);
+    const QSignalBlocker blocker(edit);
+    edit->setText(shown);
+    edit->setProperty(kShownText, shown);
+}

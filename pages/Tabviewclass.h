@@ -1,0 +1,163 @@
+// TabView: one page of the main window's page control, showing the parameters
+// of one menu as editing controls in group boxes that flow over the page.
+//
+// Binding contract with the editing rules and the tests: every control that
+// shows a parameter has the parameter's name as objectName and as its "hint"
+// property; a radio button carries its choice index as the "tag" property, a
+// linearization edit its parameter's position; command buttons have fixed
+// objectNames ("btnRefresh", "btnClearTOTAL", ...).
+//
+// Sources by concern: Tabviewclass.cpp (construction, rebuilding, shared
+// helpers), TabviewGeneric.cpp (the generic builder and its control kinds),
+// TabviewSpecial.cpp (device, data-logging and linearization pages, command
+// buttons), TabviewValues.cpp (bringing controls and notes up to date),
+// TabviewRules.cpp (the handlers the controls are bound to) and
+// TabviewKeys.cpp (focus-out and key events routed to the handlers).
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DataController;
+class Parameter;
+class QDateEdit;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QTimeEdit;
+class FlowLayout;
+
+class TabView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kHalfWidth = 370;
+    static constexpr int kFullWidth = 750;
+
+    // The two flags are accepted for the callers' sake; they do not change the page.
+    TabView(QWidget* owner, QStackedWidget* pageControl, DataController* controller, bool firstPage, bool deviceInfo,
+            int menuNumber, bool* refreshLink = nullptr);
+    ~TabView() override;
+
+    // Destroys the boxes and builds the content again for the current values.
+    void RebuildPage();
+    // Controls up to date with their parameters, or a rebuild when the values
+    // that decided the layout changed.
+    void UpdatePageValues();
+    // Notes computed anew and shown in the note labels.
+    void UpdatePulseInfo();
+
+    // ---- Handlers the controls are bound to (TabviewRules.cpp, TabviewKeys.cpp) --
+    void ControlValueChanged(QObject* sender);
+    void ControlExit(QObject* sender);
+    // A key handler may replace the typed character; 0 drops it.
+    void NumberKeyPress(QObject* sender, char16_t& key);
+    void TextKeyPress(char16_t& key);
+    void PulseWidthKeyPress();
+    void PageButtonClick(QObject* sender);
+
+    // ---- Binding helpers -------------------------------------------------------
+    static QString hintOf(const QObject* control);
+    static int tagOf(const QObject* control);
+    // The parameter a control is bound to, or null.
+    Parameter* parameterOf(const QObject* control) const;
+    // How many times the content was built; a handler that sees it change knows its control is gone.
+    int buildCount() const { return buildCount_; }
+
+    // ---- Page state ------------------------------------------------------------
+    std::string caption;
+    int menuNumber = 0;
+    DataController* controller = nullptr;
+    QScrollArea* scrollArea = nullptr;
+    QWidget* flowPanel = nullptr;
+    QLabel* titleLabel = nullptr;
+    // Command buttons that outlive a rebuild sit here, beside the title.
+    QWidget* commandBar = nullptr;
+    std::vector<QGroupBox*> boxes;
+    int sessionMode = 0;
+
+    int autoKFactorUnit = 0;
+    int kFactorFlowmeter = 0;
+    int pulseMode = 0;
+    int pulseWidth = 0;
+    int analogOutput = 0;
+    int showAccTotalAB = 0;
+    int displayTotals = 0;
+    int printAutoPrint = 0;
+    int printDelivery = 0;
+    bool hasPulseFreq = false;
+    int clearButtonCount = 0;
+    bool deviceButtonsAdded = false;
+
+    bool* changedFlag = nullptr;
+    bool* busyFlag = nullptr;
+    bool* refreshFlag = nullptr;
+
+    QTimeEdit* timePicker = nullptr;
+    QDateEdit* datePicker = nullptr;
+    double maxFrequency = 0.0;
+    bool useTimePicker = false;
+    bool model618 = false;
+
+    // Property names of the binding contract.
+    static constexpr const char* kHint = "hint";
+    static constexpr const char* kTag = "tag";
+    // The text the page itself last rendered into an edit from the parameter's value.
+    static constexpr const char* kShownText = "shownText";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Construction and rebuilding (Tabviewclass.cpp).
+    void buildContent();
+    void addCommandButtons();
+    std::vector<Parameter*> parametersInPositionOrder() const;
+    std::int64_t valueOf(const std::string& name) const;
+    bool hasParameter(const std::string& name) const;
+    QGroupBox* addBox(const Parameter& parameter, bool fullWidth);
+    QPushButton* addCommandButton(QWidget* parent, const char* name, const char* caption, const char* picture = nullptr);
+    void bind(QWidget* control, const std::string& name);
+
+    // Generic builder (TabviewGeneric.cpp).
+    void buildGenericPage();
+    void readLayoutValues();
+    bool leftOff(const Parameter& parameter) const;
+    void placeEditable(Parameter& parameter, bool withPulseBox);
+    void addReadOnlyDisplay(Parameter& parameter);
+    void addChoiceSet(QGroupBox* box, Parameter& parameter, bool keepWidth);
+    void addTextEdit(QGroupBox* box, Parameter& parameter);
+    QLineEdit* addNumberEdit(QWidget* box, Parameter& parameter, bool withNote = true);
+    void addPulseBox(Parameter& pulseWidthParameter);
+    void addNoteLabel(QHBoxLayout* row, const Parameter& parameter);
+
+    // Special builders (TabviewSpecial.cpp).
+    void buildDevicePage();
+    void buildDataloggingPage();
+    void buildLinearizationPage();
+    void addDisabledEdit(QGroupBox* box, const Parameter& parameter, const std::string& text);
+    QTimeEdit* addTimePicker(QWidget* parent, const Parameter& parameter, bool withSeconds);
+    QDateEdit* addDatePicker(QWidget* parent, const Parameter& parameter);
+    void addClockRow(QGroupBox* box, const Parameter& parameter, bool time, const char* currentName,
+                     const char* customName, bool logger);
+
+public:
+    // The text an edit shows for its parameter's value; also used when values are refreshed.
+    std::string shownText(Parameter& parameter, bool linearization) const;
+    // Sets an edit's text as the page's own doing: no edit handler runs.
+    static void showText(QLineEdit* edit, const std::string& text);
+
+private:
+    QStackedWidget* pageControl_ = nullptr;
+    FlowLayout* flowLayout_ = nullptr;
+    QHBoxLayout* commandLayout_ = nullptr;
+    int buildCount_ = 0;
+};

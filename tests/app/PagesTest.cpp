@@ -1,0 +1,180 @@
+// The page set of the main window: one page per menu behind the navigation
+// tree, page changes through the tree, and a picture of every page of every
+// shipped model.
+#include "app/Configform.h"
+#include "pages/Tabviewclass.h"
+#include "support/ScriptedMessages.h"
+#include "support/Screenshot.h"
+#include "OfflineSession.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Pages : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        program = std::make_unique<apptest::SourceProgramFolder>();
+        window = std::make_unique<TEConfigForm>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    static void TearDownTestSuite()
+    {
+        window.reset();
+        program.reset();
+    }
+    void TearDown() override { apptest::leaveOffline(*window); }
+
+    static QTreeWidgetItem* node(const QString& text)
+    {
+        const auto found = window->navigationTree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    static TabView* shownPage() { return qobject_cast<TabView*>(window->pcMainPageControl->currentWidget()); }
+
+    testsupport::ScriptedMessages messages;
+    static inline std::unique_ptr<apptest::SourceProgramFolder> program;
+    static inline std::unique_ptr<TEConfigForm> window;
+};
+
+TEST_F(Pages, OfflineConfigurationBuildsOnePagePerMenuBehindTheTree)
+{
+    ASSERT_TRUE(apptest::openOffline(*window, "T263-P"));
+    const auto& titles = window->dataController.device.menuTitles;
+    ASSERT_EQ(window->pages.size(), titles.size());
+    std::size_t position = 0;
+    for (const auto& [number, title] : titles) {
+        const TabView* page = window->pages[position++];
+        EXPECT_EQ(page->menuNumber, number);
+        EXPECT_EQ(page->caption, title);
+        EXPECT_EQ(window->pcMainPageControl->indexOf(const_cast<TabView*>(page)), static_cast<int>(position));
+        EXPECT_EQ(page->changedFlag, &window->configChanged);
+        EXPECT_EQ(page->busyFlag, number == 10 ? &window->busy : nullptr);
+        EXPECT_EQ(page->refreshFlag, number == 10 ? &window->runtimeRefreshActive : nullptr);
+    }
+    // The first page under "Operational" is shown after the set-up.
+    EXPECT_EQ(shownPage(), window->pages.front());
+    EXPECT_TRUE(window->pcMainPageControl->isVisible());
+    // An offline page has no command buttons.
+    EXPECT_EQ(window->findChild<QPushButton*>("btnRefresh"), nullptr);
+    EXPECT_EQ(window->findChild<QPushButton*>("btnRestartUnit"), nullptr);
+
+    window->navigationTree->setCurrentItem(node("Ticket"));
+    ASSERT_NE(shownPage(), nullptr);
+    EXPECT_EQ(shownPage()->caption, "Ticket");
+    // The group nodes leave the page shown as it is.
+    window->navigationTree->setCurrentItem(node("Operational"));
+    EXPECT_EQ(shownPage()->caption, "Ticket");
+    EXPECT_TRUE(window->pcMainPageControl->isVisible());
+    window->navigationTree->setCurrentItem(node("Home"));
+    EXPECT_EQ(window->pcMainPageControl->currentWidget(), window->homeSheet);
+    EXPECT_TRUE(messages.shown().empty());
+
+    // Leaving the configuration takes the pages away with the tree.
+    apptest::leaveOffline(*window);
+    EXPECT_TRUE(window->pages.empty());
+    EXPECT_EQ(window->pcMainPageControl->count(), 1);
+    EXPECT_EQ(window->navigationTree->topLevelItemCount(), 1);
+}
+
+// Index 3 rebuilds the pages at positions 1 to 4 and not the first; index 7 refreshes only its page.
+TEST_F(Pages, PageChangesRebuildOrRefreshByIndex)
+{
+    ASSERT_TRUE(apptest::openOffline(*window, "S482-P"));
+    ASSERT_GE(window->pages.size(), 8u);
+    std::vector<int> before;
+    for (const TabView* page : window->pages) before.push_back(page->buildCount());
+
+    window->SelectPage(3);
+    EXPECT_EQ(window->pcMainPageControl->currentIndex(), 3);
+    EXPECT_EQ(window->pages[0]->buildCount(), before[0]);
+    for (std::size_t position = 1; position <= 4; ++position)
+        EXPECT_EQ(window->pages[position]->buildCount(), before[position] + 1) << position;
+    EXPECT_EQ(window->pages[5]->buildCount(), before[5]);
+
+    // A value changed behind the page's back shows once the page is selected.
+    Parameter* parameter = nullptr;
+    for (Parameter* candidate : window->dataController.ParametersOfMenu(window->pages[6]->menuNumber))
+        if (candidate->access != 0 && !candidate->hasChoices() && !candidate->isText() &&
+            window->pages[6]->findChild<QLineEdit*>(QString::fromStdString(candidate->name)) != nullptr) {
+            parameter = candidate;
+            break;
+        }
+    ASSERT_NE(parameter, nullptr);
+    parameter->setValue(7);
+    parameter->setFloatValue(7.0f);
+    std::vector<int> counts;
+    for (const TabView* page : window->pages) counts.push_back(page->buildCount());
+    window->SelectPage(7);
+    for (std::size_t position = 0; position < window->pages.size(); ++position)
+        EXPECT_EQ(window->pages[position]->buildCount(), counts[position]) << position;
+    EXPECT_EQ(window->pages[6]->findChild<QLineEdit*>(QString::fromStdString(parameter->name))->text(), "7");
+}
+
+TEST_F(Pages, TwoMenusWithOneTitleStayReachableEach)
+{
+    ASSERT_TRUE(apptest::openOffline(*window, "T263-P"));
+    // A second menu with the title of the first configuration page, as a definition may have it.
+    window->dataController.device.menuTitles[99] = "Total";
+    window->DeletePages();
+    window->ResetNavigation();
+    window->BuildPages();
+    const auto nodes = window->navigationTree->findItems("Total", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(nodes.size(), 2);
+    window->navigationTree->setCurrentItem(nodes[0]);
+    ASSERT_NE(shownPage(), nullptr);
+    EXPECT_EQ(shownPage()->menuNumber, 11);
+    window->navigationTree->setCurrentItem(nodes[1]);
+    EXPECT_EQ(shownPage()->menuNumber, 99);
+}
+
+// A picture of every page of every shipped model, for a person to look at.
+TEST_F(Pages, EveryPageOfEveryShippedModel)
+{
+    DataController library;
+    int pictures = 0;
+    for (const std::string& name : library.ListModelNames()) {
+        const auto open = name.find('(');
+        const std::string id = open == std::string::npos ? name : name.substr(open + 1, name.find(')') - open - 1);
+        for (const std::string& version : library.ListFirmwareVersions(library.FindModelKeyById(id))) {
+            SCOPED_TRACE(name + " " + version);
+            ASSERT_TRUE(apptest::openOffline(*window, name, version));
+            ASSERT_EQ(window->sessionMode, smOffline);
+            ASSERT_FALSE(window->pages.empty());
+            for (TabView* page : window->pages) {
+                QTreeWidgetItem* pageNode = nullptr;
+                for (QTreeWidgetItemIterator it(window->navigationTree); *it != nullptr; ++it)
+                    if ((*it)->data(0, Qt::UserRole).value<QObject*>() == page) pageNode = *it;
+                ASSERT_NE(pageNode, nullptr);
+                window->navigationTree->setCurrentItem(pageNode);
+                ASSERT_EQ(shownPage(), page);
+                QApplication::processEvents();
+                std::string file = "page-" + name + "-" + version + "-" + std::to_string(page->menuNumber) + "-" +
+                                   page->caption;
+                for (char& c : file)
+                    if (c == ' ' || c == '/' || c == ':' || c == '(' || c == ')') c = '_';
+                EXPECT_FALSE(testsupport::saveScreenshot(window.get(), QString::fromStdString(file)).isEmpty());
+                ++pictures;
+            }
+            apptest::leaveOffline(*window);
+        }
+    }
+    EXPECT_GT(pictures, 100);
+    EXPECT_TRUE(messages.shown().empty()) << messages.shown().front().text;
+}
+
+}  // namespace
