@@ -140,7 +140,7 @@ TEST(CliRefusals, NoDeviceAndMissingPortExitWithTwo)
 TEST(CliScan, FindsEveryInstrumentOnTheBus)
 {
     SimulatedLine line({"--model", "S482-P", "--serial", "11", "--address", "2", "--extra-device", "4:T263-P:44",
-                        "--extra-device", "7:R5800:70"});
+                        "--extra-device", "7:S482-P:70"});
     ASSERT_TRUE(line.sim->started()) << line.sim->errors();
     const CliResult result =
         line.run({"scan", "--addresses", "1-8"}, false, {"--port", "COM5", "--timeout", "100", "--tries", "1"});
@@ -149,7 +149,8 @@ TEST(CliScan, FindsEveryInstrumentOnTheBus)
     EXPECT_NE(result.out.find("serial 0000011"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("address 4: model T263-P"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("serial 0000044"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("address 7: model R5800"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("address 7: model S482-P"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("serial 0000070"), std::string::npos) << result.out;
     EXPECT_EQ(countOf(result.out, "\n"), 3) << result.out;
 
     const CliResult empty =
@@ -192,13 +193,18 @@ TEST(CliLogbook, ListsReadsAndClearsOnlyWithYes)
 TEST(CliCommand, ACommandNeedsAnAnswerAndReachesTheDevice)
 {
     SimulatedLine line({});
-    const CliResult refused = line.run({"command", "line", "7"});
+    const CliResult refused = line.run({"command", "line", "3"});
     EXPECT_EQ(refused.status, 2) << refused.err;
     EXPECT_EQ(simtest::dumpValue(line.dump(), "device.lineCommands"), "");
 
-    const CliResult sent = line.run({"command", "line", "7", "--yes"});
+    const CliResult sent = line.run({"command", "line", "3", "--yes"});
     EXPECT_EQ(sent.status, 0) << sent.err;
-    EXPECT_EQ(simtest::dumpValue(line.dump(), "device.lineCommands"), "7");
+    EXPECT_EQ(simtest::dumpValue(line.dump(), "device.lineCommands"), "3");
+
+    // The device refuses a line it does not have: the window's words, and not a success.
+    const CliResult rejected = line.run({"command", "line", "7", "--yes"});
+    EXPECT_EQ(rejected.status, 2);
+    EXPECT_NE(rejected.err.find("Unable to send command to device."), std::string::npos) << rejected.err;
 }
 
 // Progress is for a person watching: drawn on a terminal, never into a pipe, silenced by --quiet.
