@@ -54,6 +54,9 @@ public:
     // false with a message for the user in `message`.
     bool IdentifyDevice(std::string& message);
     bool CheckConnectedDevice(std::string& message);
+    // The identity of the device at exactly `slave`, in the line settings and
+    // mode in use: no fallback (for scanning a bus of several instruments).
+    bool IdentifyAt(int slave, std::string& message);
     int ReadTextParameter(Parameter& parameter);
     int WriteTextParameter(const Parameter& parameter);
     std::string FindModelNameByPrefix(const std::string& prefix) const;
@@ -181,5 +184,7 @@ private:
     int busAddress() const;
     bool noPortSelected() const;
     bool probeSerialNumber(int slave, std::uint32_t& serial);
+    // After a serial number answered at `slave`: the rest of the identity into `device`.
+    bool readIdentity(int slave, std::uint32_t serial, std::string& message);
     bool finishCommand(bool accepted, const std::string& failureText, std::string& message);
 };
