@@ -5,7 +5,6 @@
 
 #include "controller/Datacontrollerclass.h"
 #include "definitions/Stringhelperclass.h"
-#include "pages/TypedInputValidator.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -253,7 +252,7 @@ void TabView::addTextEdit(QGroupBox* box, Parameter& parameter)
     QFont fixed("Courier New");
     fixed.setStyleHint(QFont::Monospace);
     edit->setFont(fixed);
-    edit->setValidator(new TypedInputValidator(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, false));
+    limitTyping(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, false);
     showText(edit, shownText(parameter, false));
     edit->setMinimumWidth(200);
     row->addWidget(edit, 2);
@@ -284,7 +283,7 @@ QLineEdit* TabView::addNumberEdit(QWidget* box, Parameter& parameter, bool withN
     auto* edit = new QLineEdit(box);
     bind(edit, parameter.name);
     edit->setAlignment(Qt::AlignRight);
-    edit->setValidator(new TypedInputValidator(edit, maxLength, digitsOnly));
+    limitTyping(edit, maxLength, digitsOnly);
     edit->setFixedWidth(140);
     showText(edit, shownText(parameter, false));
     edit->setEnabled(parameter.name != "COMADDLEGACY");

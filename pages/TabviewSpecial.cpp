@@ -5,7 +5,6 @@
 #include "controller/Datacontrollerclass.h"
 #include "definitions/Stringhelperclass.h"
 #include "pages/FlowLayout.h"
-#include "pages/TypedInputValidator.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -245,7 +244,7 @@ void TabView::buildLinearizationPage()
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(editWidth);
         if (!parameter.isFloat())
-            edit->setValidator(new TypedInputValidator(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, true));
+            limitTyping(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, true);
         showText(edit, shownText(parameter, true));
         grid->addWidget(edit, row, col);
         connect(edit, &QLineEdit::textEdited, this, [this, edit] { ControlValueChanged(edit); });

@@ -184,3 +184,9 @@ void TabView::showText(QLineEdit* edit, const std::string& text)
     edit->setText(shown);
     edit->setProperty(kShownText, shown);
 }
+
+void TabView::limitTyping(QLineEdit* edit, int maxLength, bool digitsOnly)
+{
+    edit->setProperty("typedMaxLength", maxLength);
+    edit->setProperty("digitsOnly", digitsOnly);
+}

@@ -154,6 +154,9 @@ public:
     std::string shownText(Parameter& parameter, bool linearization) const;
     // Sets an edit's text as the page's own doing: no edit handler runs.
     static void showText(QLineEdit* edit, const std::string& text);
+    // What the user may type into an edit: at most `maxLength` characters, digits only
+    // when asked. Texts the program sets are never cut (QLineEdit's own limit would cut them).
+    static void limitTyping(QLineEdit* edit, int maxLength, bool digitsOnly);
 
 private:
     QStackedWidget* pageControl_ = nullptr;
