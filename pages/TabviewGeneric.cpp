@@ -124,9 +124,11 @@ void TabView::addReadOnlyDisplay(Parameter& parameter)
     box->setFont(bold);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 2, 8, 6);
-    if (parameter.hasNote() && !parameter.hidden) {
-        auto* label = new QLabel(QString::fromLocal8Bit(parameter.noteText()), box);
+    // Without a note the bare value is shown: an empty display tells the user nothing.
+    if (!parameter.hidden) {
+        auto* label = new QLabel(QString::fromLocal8Bit(displayText(parameter)), box);
         bind(label, parameter.name);
+        label->setProperty("display", true);
         QFont plain = label->font();
         plain.setBold(false);
         plain.setPointSize(plain.pointSize() + 1);
@@ -208,7 +210,17 @@ void TabView::addChoiceSet(QGroupBox* box, Parameter& parameter, bool keepWidth)
         layout->setContentsMargins(8, 4, 8, 6);
     }
     layout->addWidget(set);
-    if (!(keepWidth && box->width() == kFullWidth)) box->setFixedWidth(count > 4 ? kFullWidth : kHalfWidth);
+    if (!(keepWidth && box->width() == kFullWidth)) {
+        // Long captions would be cut in half a page: such a set gets the full width.
+        const QMargins margins = layout->contentsMargins();
+        const bool fitsHalf = set->sizeHint().width() + margins.left() + margins.right() + 4 <= kHalfWidth;
+        box->setFixedWidth(count > 4 || !fitsHalf ? kFullWidth : kHalfWidth);
+    }
+}
+
+std::string TabView::displayText(Parameter& parameter) const
+{
+    return parameter.hasNote() ? parameter.noteText() : shownText(parameter, false);
 }
 
 std::string TabView::shownText(Parameter& parameter, bool linearization) const

@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QTimeEdit>
 
+#include "support/Screenshot.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -201,6 +203,8 @@ TEST(CommandButtons, RuntimePageOfADevice)
     }
     EXPECT_EQ(page.findChild<QPushButton*>("btnRefresh")->text(), "Refresh runtime values");
     EXPECT_EQ(page.findChild<QPushButton*>("btnClear")->text(), "Clear all totals");
+    fixture.control.setCurrentWidget(&page);
+    testsupport::saveScreenshot(&fixture.control, "page-runtime-line-controller");
     // The page's own buttons are not part of the boxes a rebuild replaces.
     page.RebuildPage();
     EXPECT_EQ(page.findChildren<QPushButton*>("btnRefresh").size(), 1);
