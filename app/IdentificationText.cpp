@@ -6,6 +6,10 @@
 namespace app {
 namespace {
 
+// Texts are moved in from string literals: GCC 12 at -O2 and above reports a false
+// overlap (-Wrestrict) when a short C string is assigned into an existing string.
+using namespace std::string_literals;
+
 constexpr int kTagDigits = 7;
 constexpr std::size_t kErrorsMaxLength = 10;
 constexpr std::size_t kBatteryMaxLength = 1;
@@ -66,15 +70,15 @@ std::optional<IdentificationText> identificationFor(int sessionMode, bool config
     IdentificationText view;
     switch (sessionMode) {
     case smNone:
-        view.modelNo = "No device connected";
-        view.modelDesc = "-";
-        view.tagNo = "-------";
-        view.firmware = "-";
-        view.serialNo = "-------";
-        view.unitStatus = "- - -";
-        view.companyName = "- - -";
-        view.statusField1 = " Current device: No device connected.";
-        view.statusField2 = " Status: no device detected.";
+        view.modelNo = "No device connected"s;
+        view.modelDesc = "-"s;
+        view.tagNo = "-------"s;
+        view.firmware = "-"s;
+        view.serialNo = "-------"s;
+        view.unitStatus = "- - -"s;
+        view.companyName = "- - -"s;
+        view.statusField1 = " Current device: No device connected."s;
+        view.statusField2 = " Status: no device detected."s;
         return view;
     case smOffline:
         view.modelNo = model + (configChanged ? " - Please save configuration" : " - No device connected");

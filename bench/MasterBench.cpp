@@ -1,8 +1,9 @@
 // Timed driver for the Modbus master against a device that answers at once
 // over a pseudo-terminal. Prints the time per read transaction and the
-// process's CPU use while idle with an open port and during the reads.
+// process's CPU use while idle with an open port, during the reads, and idle
+// again once the far end has hung up.
 //
-//   setwright-bench-master [--idle-seconds N] [--count N] [--speed INDEX] [--ascii]
+//   setwright-bench-master [--idle-seconds N] [--count N] [--speed INDEX] [--ascii] [--written]
 #include "modbus/Modthread.h"
 #include "modbus/TimingTables.h"
 #include "support/PtyPeer.h"
@@ -58,14 +59,16 @@ int main(int argc, char** argv)
     int count = 1000;
     int speedIndex = 3;
     bool ascii = false;
+    bool written = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--idle-seconds" && i + 1 < argc) idleSeconds = std::atoi(argv[++i]);
         else if (arg == "--count" && i + 1 < argc) count = std::atoi(argv[++i]);
         else if (arg == "--speed" && i + 1 < argc) speedIndex = std::atoi(argv[++i]);
         else if (arg == "--ascii") ascii = true;
+        else if (arg == "--written") written = true;
         else {
-            std::fprintf(stderr, "usage: %s [--idle-seconds N] [--count N] [--speed INDEX] [--ascii]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--idle-seconds N] [--count N] [--speed INDEX] [--ascii] [--written]\n", argv[0]);
             return 2;
         }
     }
@@ -73,13 +76,14 @@ int main(int argc, char** argv)
     testsupport::PtyPeer peer(1, ascii);
     peer.setResponder([ascii](const Frame& request, int) { return answerAtOnce(request, ascii); });
     TModThread master;
+    master.SetWrittenTiming(written);
     master.SetProtocol(ascii ? ProtocolAscii : ProtocolRtu);
     if (!master.OpenPort(1, speedIndex, 0, 0, 0)) {
         std::fprintf(stderr, "cannot open the pseudo-terminal\n");
         return 1;
     }
-    std::printf("line: %d bit/s 8N1 %s, T1 %d ms, inter-character time-out %d ms\n", kSpeeds[speedIndex],
-                ascii ? "ASCII" : "RTU", master.CharTime(), master.IntervalTimeout());
+    std::printf("line: %d bit/s 8N1 %s, T1 %d ms, inter-character time-out %d ms, %s reception\n", kSpeeds[speedIndex],
+                ascii ? "ASCII" : "RTU", master.CharTime(), master.IntervalTimeout(), written ? "written" : "fast");
 
     // Let start-up work (first events, page faults of new threads) settle first.
     runEventLoopFor(500);
@@ -107,8 +111,19 @@ int main(int argc, char** argv)
     std::printf("%d reads: median %.2f ms, p95 %.2f ms, max %.2f ms, failures %d\n", count, at(0.5), at(0.95),
                 times.back(), failures);
     std::printf("CPU during the reads: %.3f s in %.1f s = %.2f %% of a core\n", busyCpu, wall, 100.0 * busyCpu / wall);
-    const int bound = master.CharTime() + 10 + master.IntervalTimeout() + 2;
-    std::printf("bound per transaction (T1 + 10 + inter-character + 2): %d ms -> %s\n", bound,
-                at(0.5) <= bound ? "met" : "NOT met");
+    if (written) {
+        const int bound = master.CharTime() + 10 + master.IntervalTimeout() + 2;
+        std::printf("bound per transaction (T1 + 10 + inter-character + 2): %d ms -> %s\n", bound,
+                    at(0.5) <= bound ? "met" : "NOT met");
+    }
+
+    // The adapter is pulled out: the master must leave the dead line alone.
+    peer.hangUp();
+    runEventLoopFor(500);
+    const double hungUpStart = cpuSeconds();
+    runEventLoopFor(idleSeconds * 1000);
+    const double hungUpCpu = cpuSeconds() - hungUpStart;
+    std::printf("idle after the far end hung up: %.3f s CPU in %d s = %.3f %% of a core\n", hungUpCpu, idleSeconds,
+                100.0 * hungUpCpu / idleSeconds);
     return failures == 0 ? 0 : 1;
 }

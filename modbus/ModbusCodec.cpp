@@ -109,7 +109,7 @@ int BuildReadRequest(int protocol, int mode, std::uint8_t slave, std::uint16_t s
 {
     frame.clear();
     if (!isKnownProtocol(protocol)) return ResultUnknownProtocol;
-    if (size < 1 || size > kMaxValueBytes) return ResultInvalidRequest;
+    if (size < 1 || size > kMaxReadBytes) return ResultInvalidRequest;
     Bytes b;
     appendHeader(b, slave, ReadFunctionCode(mode), startRegister, RegisterCount(size));
     if (mode == ModeVseries) appendWord(b, extraWord);
@@ -122,7 +122,7 @@ int BuildWriteRequest(int protocol, int mode, std::uint8_t slave, std::uint16_t 
 {
     frame.clear();
     if (!isKnownProtocol(protocol)) return ResultUnknownProtocol;
-    if (size < 1 || size > kMaxValueBytes || value == nullptr) return ResultInvalidRequest;
+    if (size < 1 || size > kMaxWriteBytes || value == nullptr) return ResultInvalidRequest;
     const int registers = RegisterCount(size);
 
     // Host order (least significant byte first), padded to whole registers,
@@ -222,6 +222,21 @@ int ValidateWriteResponse(const Expected& request, std::uint8_t* buffer, std::si
     if (binaryLength != expected) return ResultWrongLength;
     if (!isKnownProtocol(request.protocol)) return ResultUnknownProtocol;
     return ResultSuccess;
+}
+
+std::size_t ResponseFrameLength(const Expected& request, bool write, const std::uint8_t* data, std::size_t length)
+{
+    if (request.protocol == ProtocolAscii) {
+        for (std::size_t i = 1; i < length; ++i)
+            if (data[i] == '\n' && data[i - 1] == '\r') return i + 1;
+        return 0;
+    }
+    if (request.protocol != ProtocolRtu || length < 2) return 0;
+    if (data[1] == (request.functionCode | 0x80)) return 5;
+    if (data[1] != request.functionCode) return 0;
+    if (write) return 8;
+    if (length < 3) return 0;
+    return 3 + static_cast<std::size_t>(data[2]) + 2;
 }
 
 void ExtractReadData(int protocol, int mode, const std::uint8_t* frame, std::size_t binaryLength,

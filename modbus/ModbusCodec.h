@@ -40,6 +40,10 @@ enum ModbusResult : int {
 
 constexpr std::size_t kReceiveBufferSize = 519;
 constexpr int kMaxValueBytes = 255;
+// What one frame can carry: an answer holds at most 125 registers, a write
+// request at most 123 (its byte count field is one byte).
+constexpr int kMaxReadBytes = 250;
+constexpr int kMaxWriteBytes = 246;
 
 // The "Vseries" mode has its own write code 0x6D; its read code pairs with it
 // as 0x6A/0x6B do in the alternative mode.
@@ -56,7 +60,7 @@ std::uint8_t ModbusLrc(const std::uint8_t* data, std::size_t length);
 Bytes EncodeAsciiFrame(const std::uint8_t* data, std::size_t length);
 
 // Both builders return 0 and fill `frame`, or ResultUnknownProtocol /
-// ResultInvalidRequest and leave `frame` empty. `value` holds `size` bytes,
+// ResultInvalidRequest (a size one frame cannot carry) and leave `frame` empty. `value` holds `size` bytes,
 // least significant first.
 int BuildReadRequest(int protocol, int mode, std::uint8_t slave, std::uint16_t startRegister, int size,
                      std::uint16_t extraWord, Bytes& frame);
@@ -85,6 +89,14 @@ int ValidateReadResponse(const Expected& request, std::uint8_t* buffer, std::siz
                          std::size_t& binaryLength, std::uint8_t& exceptionCode);
 int ValidateWriteResponse(const Expected& request, std::uint8_t* buffer, std::size_t length,
                           std::size_t& binaryLength, std::uint8_t& exceptionCode);
+
+// The length of the complete response at the start of `data` to the request
+// described by `request`, or 0 while its bytes cannot tell yet. RTU: an
+// exception is 5 bytes, a write's echo 8, a read's answer its byte count + 5;
+// an answer with another function code cannot be measured (0: its end is the
+// line's silence). ASCII: the frame ends at CR LF. The answer is not checked:
+// a wrong slave address or checksum is found by the validation as ever.
+std::size_t ResponseFrameLength(const Expected& request, bool write, const std::uint8_t* data, std::size_t length);
 
 // Copies the value of a validated read response into `out` (`size` bytes,
 // least significant first). Never reads past the frame's data area: a short

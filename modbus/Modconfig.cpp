@@ -8,6 +8,7 @@
 #include "platform/PortNames.h"
 #include "platform/PortWatcher.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace modbus {
@@ -242,6 +244,7 @@ void TModConfigForm::buildControls()
     connect(ComPortComboBox, &QComboBox::activated, this, &TModConfigForm::ComPortComboBoxSelect);
     connect(ComPortComboBox, &QComboBox::currentIndexChanged, this, &TModConfigForm::updatePortDescription);
     connect(ComPortComboBox, &PortComboBox::popupAboutToShow, this, &TModConfigForm::RefreshPortList);
+    connect(ComPortComboBox, &QComboBox::highlighted, this, &TModConfigForm::hintPort);
     connect(ComSpeedComboBox, &QComboBox::activated, this, &TModConfigForm::ComSpeedComboBoxSelect);
     connect(ComDatabitsComboBox, &QComboBox::activated, this, &TModConfigForm::ComDatabitsComboBoxSelect);
     connect(ComParityComboBox, &QComboBox::activated, this, &TModConfigForm::ComParityComboBoxSelect);
@@ -487,6 +490,21 @@ QString TModConfigForm::FriendlyNameOf(const QString& portName) const
     for (const auto& name : portFriendlyNames_)
         if (name.contains(marker)) return name;
     return {};
+}
+
+void TModConfigForm::hintPort(int index)
+{
+    // The mouse gets the list's own item tooltips; an item reached with the
+    // keyboard is hinted just right of its text, for five seconds.
+    QAbstractItemView* list = ComPortComboBox->view();
+    const QString name = FriendlyNameOf(ComPortComboBox->itemText(index));
+    if (!list || !list->isVisible() || name.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    const QRect item = list->visualRect(ComPortComboBox->model()->index(index, 0));
+    const int textEnd = item.left() + list->fontMetrics().horizontalAdvance(ComPortComboBox->itemText(index)) + 16;
+    QToolTip::showText(list->viewport()->mapToGlobal(QPoint(textEnd, item.top())), name, list->viewport(), {}, 5000);
 }
 
 void TModConfigForm::updatePortDescription()

@@ -131,6 +131,7 @@ private:
     bool selectIfShown(QComboBox* box, int index);
     bool locked() const;
     void updatePortDescription();
+    void hintPort(int index);
     void placeBesideActiveWindow();
 
     TModThread* thread_ = nullptr;

@@ -92,9 +92,10 @@ void TModThread::run()
         if (state_ == StatePortNotOpened || state_ == StateIdle) {
             const int waitedIn = state_;
             const auto woken = [&] { return wake_ || terminate_ || state_ != waitedIn; };
-            if (waitedIn == StateIdle) {
-                if (!(portOpen_ && runFlag_ == 2 && !woken() && waitOnIdleLine(lock)))
-                    workerWake_.wait_for(lock, kIdlePoll, woken);
+            // A dead line is not waited on: it would report itself again at once, for ever.
+            if (waitedIn == StateIdle && !lineLost_) {
+                if (portOpen_ && runFlag_ == 2 && !woken()) waitOnIdleLine(lock);
+                else workerWake_.wait_for(lock, kIdlePoll, woken);
             } else {
                 workerWake_.wait(lock, woken);
             }
@@ -122,27 +123,42 @@ void TModThread::run()
     }
 }
 
-bool TModThread::waitOnIdleLine(std::unique_lock<std::mutex>& lock)
+void TModThread::waitOnIdleLine(std::unique_lock<std::mutex>& lock)
 {
     // Sleeps until stray input arrives or a caller interrupts, instead of
     // waking every 50 ms to look. Callers interrupt with the mutex held after
     // changing the state, and the interrupt is cleared here with the mutex
     // held before the state is looked at again, so no wake-up is lost.
+    int error = 0;
     lock.unlock();
-    const platform::WaitOutcome outcome = port_.waitForInput(kIdleFallbackMs);
+    const platform::WaitOutcome outcome = port_.waitForInput(kIdleFallbackMs, error);
     lock.lock();
     port_.clearInterrupt();
-    // A line that hung up reports itself at once, again and again: fall back to timed polling.
-    return outcome != platform::WaitOutcome::HungUp;
+    if (outcome == platform::WaitOutcome::HungUp && runFlag_ == 2) lineHungUp(lock, "ModThread ReadFile - GetLastError", error);
+}
+
+void TModThread::lineHungUp(std::unique_lock<std::mutex>& lock, const char* title, int error)
+{
+    // Told once: the line stays dead until the port is opened again.
+    if (lineLost_) return;
+    lineLost_ = true;
+    lock.unlock();
+    platform::showSystemError(title, error);
+    lock.lock();
 }
 
 void TModThread::idleDrain(std::unique_lock<std::mutex>&)
 {
-    if (port_.bytesWaiting() <= 0) return;
+    if (lineLost_ || port_.bytesWaiting() <= 0) return;
     std::uint8_t stray[kReceiveBufferSize];
     const std::size_t count = port_.readWaiting(stray, sizeof stray);
+    printStray(stray, count);
+}
+
+void TModThread::printStray(const std::uint8_t* bytes, std::size_t count)
+{
     if (count == 0 || !onPrinterText_) return;
-    const std::string text = ReceivedText(stray, count, receivedTextState_);
+    const std::string text = ReceivedText(bytes, count, receivedTextState_);
     postToUserInterface([this, text] {
         if (onPrinterText_) onPrinterText_(text);
     });
@@ -154,15 +170,18 @@ void TModThread::turnAround(std::unique_lock<std::mutex>& lock)
     workerWake_.wait(lock, [&] { return !writing_ || !stillSending(); });
     if (!stillSending()) return;
 
-    // write() returns before the bytes have left; the turnaround counts from
-    // the last bit on the wire, or an RS-485 answer would be cut off.
+    // write() returns before the bytes have left. The transmitter is released
+    // the moment the last bit is on the wire: a device may answer 3.5
+    // characters later, and an RS-485 answer into a keyed transmitter is lost.
     lock.unlock();
-    port_.drainOutput();
+    port_.endTransmission();
     lock.lock();
-    const auto deadline = Clock::now() + std::chrono::milliseconds(charTime_ + 10) + 1ms;
-    workerWake_.wait_until(lock, deadline, [&] { return !stillSending(); });
+    if (writtenTiming_) {
+        // The old turnaround, for a device that needs a pause before it is listened to.
+        const auto deadline = Clock::now() + std::chrono::milliseconds(charTime_ + 10) + 1ms;
+        workerWake_.wait_until(lock, deadline, [&] { return !stillSending(); });
+    }
     if (!stillSending()) return;
-    if (rtsByHand_) port_.setRts(false);
     receiveLength_ = 0;
     port_.clearInterrupt();
     setState(StateReceiving);
@@ -172,19 +191,38 @@ void TModThread::receive(std::unique_lock<std::mutex>& lock)
 {
     const int total = totalTimeout_;
     const int interval = intervalTimeout_;
+    platform::FrameEnd frameEnd;
+    if (!writtenTiming_) {
+        // The answer is taken the moment its bytes make a whole frame; only an
+        // incomplete one waits for the line's silence.
+        frameEnd = [expected = expected_, write = expectWrite_](const std::uint8_t* data, std::size_t length) {
+            return ResponseFrameLength(expected, write, data, length);
+        };
+    }
     std::uint8_t answer[kReceiveBufferSize];
     std::size_t count = 0;
     int error = 0;
     lock.unlock();
-    const platform::ReadOutcome outcome = port_.readFrame(answer, sizeof answer, total, interval, count, error);
+    const platform::ReadOutcome outcome = port_.readFrame(answer, sizeof answer, total, interval, count, error, frameEnd);
     if (outcome == platform::ReadOutcome::Error) {
         platform::showSystemError("ModThread ReadFile - GetLastError", error);
         count = 0;
     }
     lock.lock();
+    if (outcome == platform::ReadOutcome::HungUp) {
+        count = 0;
+        if (runFlag_ == 2) lineHungUp(lock, "ModThread ReadFile - GetLastError", error);
+    }
     if (state_ != StateReceiving || runFlag_ != 2) return;  // cancelled meanwhile
-    std::copy_n(answer, count, receiveBuffer_);
-    receiveLength_ = count;
+    std::size_t frame = count;
+    if (frameEnd) {
+        // Bytes that came with the answer but after its end are stray input.
+        const std::size_t complete = frameEnd(answer, count);
+        if (complete > 0 && complete < count) frame = complete;
+    }
+    printStray(answer + frame, count - frame);
+    std::copy_n(answer, frame, receiveBuffer_);
+    receiveLength_ = frame;
     setState(count > 0 ? StateResponseReceived : StateNoResponse);
 }
 
@@ -206,7 +244,7 @@ void TModThread::notifyAll()
 {
     workerWake_.notify_all();
     callerWake_.notify_all();
-    emit notifier_->changed();
+    if (QCoreApplication::instance()) notifier_->post(nullptr);
 }
 
 void TModThread::updateStatusTexts()
@@ -227,28 +265,35 @@ void TModThread::updateStatusTexts()
 void TModThread::postToUserInterface(std::function<void()> call)
 {
     // Queued, never blocking: the worker must not wait on a caller that waits on it.
-    if (QCoreApplication::instance()) QMetaObject::invokeMethod(notifier_, std::move(call), Qt::QueuedConnection);
+    if (QCoreApplication::instance()) notifier_->post(std::move(call));
     else call();
 }
 
 bool TModThread::waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const bool limited = timeoutMs >= 0;
     if (!onUserInterfaceThread()) {
         std::unique_lock lock(mutex_);
+        if (!limited) {
+            callerWake_.wait(lock, done);
+            return true;
+        }
         return callerWake_.wait_until(lock, deadline, done);
     }
     for (;;) {
         QEventLoop loop;
         // Connected before the check: a change after it still ends the loop.
-        QObject::connect(notifier_, &MasterNotifier::changed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QObject::connect(notifier_, &MasterNotifier::changed, &loop, &QEventLoop::quit);
         {
             std::lock_guard lock(mutex_);
             if (done()) return true;
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return false;
-        QTimer::singleShot(static_cast<int>(left), &loop, &QEventLoop::quit);
+        if (limited) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return false;
+            QTimer::singleShot(static_cast<int>(left), &loop, &QEventLoop::quit);
+        }
         loop.exec();
     }
 }
@@ -339,7 +384,9 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
         publishTraffic();
         return TransactionFailed;
     };
-    if (size < 1 || size > kMaxValueBytes || (write && buffer == nullptr)) return failWith(ResultInvalidRequest);
+    // Refused before anything is sent: more than one frame can carry.
+    if (size < 1 || size > (write ? kMaxWriteBytes : kMaxReadBytes) || (write && buffer == nullptr))
+        return failWith(ResultInvalidRequest);
 
     Bytes request;
     const int built = write ? BuildWriteRequest(protocol, mode, slave, startRegister, size, extraWord, buffer, request)
@@ -348,13 +395,20 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
 
     const Expected expected{protocol, mode, slave, write ? WriteFunctionCode(mode) : ReadFunctionCode(mode),
                             startRegister, RegisterCount(size)};
+    {
+        std::lock_guard lock(mutex_);
+        expected_ = expected;
+        expectWrite_ = write;
+    }
     std::uint8_t response[kReceiveBufferSize];
     std::size_t responseLength = 0;
     std::size_t binaryLength = 0;
-    const auto finish = [&](int result, int state) {
+    // A transaction ends idle, unless its port was closed under it meanwhile.
+    const auto rest = [&] { setState(portOpen_ ? StateIdle : StatePortNotOpened); };
+    const auto finish = [&](int result) {
         std::lock_guard lock(mutex_);
         lastResult_ = result;
-        setState(state);
+        rest();
     };
 
     for (int attempt = 1; attempt <= tries; ++attempt) {
@@ -367,7 +421,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
         appendTraffic(clockText() + " S= " + FrameText(protocol, request.data(), request.size()));
 
         if (!send(request)) {
-            finish(ResultSendingError, StateIdle);
+            finish(ResultSendingError);
             appendTraffic("\r\nSending error");
             return TransactionFailed;
         }
@@ -384,7 +438,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             }
         }
         if (!delivered) {
-            finish(ResultAborted, StateIdle);
+            finish(ResultAborted);
             appendTraffic("\r\nError on communications bus");
             return TransactionFailed;
         }
@@ -396,8 +450,14 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             appendTraffic("\r\nResponse timeout");
             continue;
         }
+        if (state == StatePortNotOpened) {
+            // The port was closed while the answer was awaited: no try can follow.
+            finish(ResultAborted);
+            appendTraffic("\r\n" + ResultText(ResultAborted));
+            return TransactionFailed;
+        }
         if (state == StateSendFailed) {
-            finish(ResultAborted, StateIdle);
+            finish(ResultAborted);
             appendTraffic("\r\nError");
             return TransactionFailed;
         }
@@ -417,7 +477,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             std::lock_guard lock(mutex_);
             lastResult_ = result;
             exceptionCode_ = exception;
-            setState(StateIdle);
+            rest();
         }
         appendTraffic("\r\n" + ResultText(result, exception));
         if (result == ResultSuccess) {
@@ -431,7 +491,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
     {
         std::lock_guard lock(mutex_);
         tryCount_ = tries;
-        setState(StateIdle);
+        rest();
     }
     return TransactionFailed;
 }
@@ -440,7 +500,8 @@ bool TModThread::send(const Bytes& frame)
 {
     {
         std::lock_guard lock(mutex_);
-        if (!portOpen_ || runFlag_ != 2 || state_ == StateSending || state_ == StateReceiving ||
+        // A hung-up line fails at once; it was reported when it died.
+        if (!portOpen_ || runFlag_ != 2 || lineLost_ || state_ == StateSending || state_ == StateReceiving ||
             state_ == StateResponseReceived) {
             setState(StateSendFailed);
             return false;
@@ -454,16 +515,23 @@ bool TModThread::send(const Bytes& frame)
     std::size_t written = 0;
     int error = 0;
     const bool ok = port_.writeAll(frame.data(), frame.size(), written, error);
-    if (!ok && error != 0) platform::showSystemError("ModThread WriteFile - GetLastError", error);
-    std::lock_guard lock(mutex_);
-    writing_ = false;
-    writeEnded_ = Clock::now();
-    if (!ok || written != frame.size()) {
+    bool report = false;
+    {
+        std::lock_guard lock(mutex_);
+        writing_ = false;
+        if (ok && written == frame.size()) {
+            notifyAll();
+            return true;
+        }
+        if (error != 0) {
+            const bool gone = platform::isLineGoneError(error);
+            report = !(gone && lineLost_);
+            if (gone) lineLost_ = true;
+        }
         setState(StateSendFailed);
-        return false;
     }
-    notifyAll();
-    return true;
+    if (report) platform::showSystemError("ModThread WriteFile - GetLastError", error);
+    return false;
 }
 
 void TModThread::CancelTransaction()
@@ -507,6 +575,7 @@ bool TModThread::OpenPort(int portNumber, int speedIndex, int dataBitsIndex, int
         std::lock_guard lock(mutex_);
         rtsByHand_ = port_.rtsControl() == platform::RtsControl::ByHand;
         portOpen_ = true;
+        lineLost_ = false;
         applyTimeouts();
     }
     // Nothing runs on a port that has just opened: apply, but cancel nothing.
@@ -533,11 +602,14 @@ void TModThread::ClosePort()
         workerWake_.notify_all();
         port_.interrupt();
     }
-    waitFor([&] { return runFlag_ == 0; }, kGuardMs);
+    // Every use of the line by the worker ends promptly once interrupted; the
+    // descriptor is closed only after the worker has let go of it.
+    waitFor([&] { return runFlag_ == 0; }, -1);
     std::lock_guard lock(mutex_);
     port_.purgeInput();
     port_.close();
     portOpen_ = false;
+    lineLost_ = false;
     rtsByHand_ = false;
     runFlag_ = 0;
     if (state_ != StatePortNotOpened) setState(StatePortNotOpened);

@@ -3,18 +3,20 @@
 //
 // A transaction runs on the calling (user-interface) thread: it builds the
 // request, writes it and waits for the answer while the Qt event loop keeps
-// running, so the window stays alive. The worker thread turns the line around
-// once the output has drained, receives the answer with the line's time-outs
-// and, while the master is idle, drains stray input every 50 ms. The two meet
-// through one mutex: the caller waits on a local event loop woken by the
+// running, so the window stays alive. The worker thread releases the line once
+// the output has drained, receives the answer (ending it the moment it makes a
+// complete frame, unless the written timing is chosen) and, while the master
+// is idle, sleeps on the line and drains stray input as it arrives. The two
+// meet through one mutex: the caller waits on a local event loop woken by the
 // worker's state changes (or on a condition variable when there is no
-// application object), the worker waits on a condition variable. Nothing spins.
+// application object), the worker waits on a condition variable or on the
+// line. Nothing spins.
 #pragma once
 
+#include "modbus/MasterNotifier.h"
 #include "modbus/ModbusCodec.h"
 #include "platform/SerialPort.h"
 
-#include <QObject>
 
 #include <atomic>
 #include <chrono>
@@ -40,14 +42,6 @@ enum MasterState : int {
 
 // Results of ReadRegisters and WriteRegisters.
 enum TransactionReturn : int { TransactionOk = 0, TransactionBusy = 1, TransactionFailed = 2 };
-
-// Lives in the user-interface thread; the worker's state changes reach the
-// waiting caller through its queued signal.
-class MasterNotifier : public QObject {
-    Q_OBJECT
-signals:
-    void changed();
-};
 
 class TModThread {
 public:
@@ -135,8 +129,10 @@ private:
     bool send(const Bytes& frame);
     int guardMs(std::size_t requestBytes) const;
     void run();
-    bool waitOnIdleLine(std::unique_lock<std::mutex>& lock);
+    void waitOnIdleLine(std::unique_lock<std::mutex>& lock);
     void idleDrain(std::unique_lock<std::mutex>& lock);
+    void printStray(const std::uint8_t* bytes, std::size_t count);  // with the mutex held
+    void lineHungUp(std::unique_lock<std::mutex>& lock, const char* title, int error);
     void turnAround(std::unique_lock<std::mutex>& lock);
     void receive(std::unique_lock<std::mutex>& lock);
 
@@ -150,8 +146,9 @@ private:
     void appendTraffic(const std::string& text);
     void publishTraffic();
     void postToUserInterface(std::function<void()> call);
-    // Waits until `done` (checked with the mutex held) or the time-out; keeps
-    // the event loop running on the user-interface thread. False on time-out.
+    // Waits until `done` (checked with the mutex held) or the time-out (none
+    // when negative); keeps the event loop running on the user-interface
+    // thread. False on time-out.
     bool waitFor(const std::function<bool()>& done, int timeoutMs);
     void notifyAll();  // with the mutex held
 
@@ -166,6 +163,8 @@ private:
     int lastOpenError_ = 0;
     bool portOpen_ = false;
     bool rtsByHand_ = false;
+    // The far end hung up: nothing touches the line until it is opened again.
+    bool lineLost_ = false;
     int runFlag_ = 0;  // 2 port in use by the worker, 1 the closer asks it to let go, 0 let go
 
     int speedIndex_ = 3;
@@ -191,7 +190,10 @@ private:
     bool writing_ = false;
     bool wake_ = false;
     bool terminate_ = false;
-    Clock::time_point writeEnded_;
+    // The answer the transaction under way waits for, so reception can end
+    // the moment it is complete.
+    Expected expected_{};
+    bool expectWrite_ = false;
     std::uint8_t receiveBuffer_[kReceiveBufferSize] = {};
     std::size_t receiveLength_ = 0;
     ReceivedTextState receivedTextState_;

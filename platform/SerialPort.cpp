@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
@@ -18,10 +19,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int msUntil(Clock::time_point deadline)
+// The time left until `deadline`, rounded up: a wait never ends before its
+// deadline, or a pause the line allows would end a frame early.
+timespec timeUntil(Clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
+    const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return timespec{0, 0};
+    return timespec{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
+}
+
+bool passed(Clock::time_point deadline) { return Clock::now() >= deadline; }
+
+// poll() for one or two descriptors until `deadline`.
+int pollUntil(pollfd* fds, nfds_t count, Clock::time_point deadline)
+{
+    const timespec left = timeUntil(deadline);
+    return ::ppoll(fds, count, &left, nullptr);
+}
+
+// A USB serial adapter reports the output drained once it holds the bytes, not
+// once they have left its own transmitter.
+bool drainReturnsEarly(int fd)
+{
+    char target[256] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    if (::readlink(link.c_str(), target, sizeof target - 1) <= 0) return false;
+    const std::string path = target;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    return name.rfind("ttyUSB", 0) == 0 || name.rfind("ttyACM", 0) == 0;
 }
 
 bool standardSpeed(int baud, speed_t& speed)
@@ -56,6 +81,8 @@ int baudOf(speed_t speed)
 
 }  // namespace
 
+bool isLineGoneError(int error) { return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE; }
+
 SerialPort::SerialPort() { wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
 
 SerialPort::~SerialPort()
@@ -84,6 +111,7 @@ bool SerialPort::open(const std::string& path, int& error)
         return false;
     }
     fd_ = fd;
+    drainReturnsEarly_ = drainReturnsEarly(fd);
     configureRts();
     setLowLatency();
     clearInterrupt();
@@ -197,6 +225,8 @@ bool SerialPort::applyLineSettings(const LineSettings& settings, int& error, std
             return false;
         }
     }
+    const int bits = 1 + settings.dataBits + (settings.parity != 'N' ? 1 : 0) + settings.stopBits;
+    characterMicros_ = (bits * 1000000L + settings.baud - 1) / settings.baud;
     // DTR stays asserted for as long as the port is open.
     int dtr = TIOCM_DTR;
     ::ioctl(fd_, TIOCMBIS, &dtr);
@@ -245,8 +275,7 @@ bool SerialPort::writeAll(const std::uint8_t* data, std::size_t length, std::siz
             return false;
         }
         pollfd p {fd_, POLLOUT, 0};
-        const int left = msUntil(deadline);
-        if (left == 0 || (::poll(&p, 1, left) == 0 && msUntil(deadline) == 0)) {
+        if (passed(deadline) || (pollUntil(&p, 1, deadline) == 0 && passed(deadline))) {
             error = ETIMEDOUT;
             return false;
         }
@@ -257,6 +286,17 @@ bool SerialPort::writeAll(const std::uint8_t* data, std::size_t length, std::siz
 void SerialPort::drainOutput()
 {
     if (fd_ >= 0) ::tcdrain(fd_);
+}
+
+void SerialPort::endTransmission()
+{
+    drainOutput();
+    if (fd_ < 0 || rts_ != RtsControl::ByHand) return;
+    if (drainReturnsEarly_) {
+        const timespec character{0, characterMicros_ * 1000};
+        ::clock_nanosleep(CLOCK_MONOTONIC, 0, &character, nullptr);
+    }
+    setRts(false);
 }
 
 void SerialPort::purgeInput()
@@ -279,7 +319,7 @@ std::size_t SerialPort::readWaiting(std::uint8_t* buffer, std::size_t capacity)
 }
 
 ReadOutcome SerialPort::readFrame(std::uint8_t* buffer, std::size_t capacity, int totalMs, int intervalMs,
-                                  std::size_t& count, int& error)
+                                  std::size_t& count, int& error, const FrameEnd& frameEnd)
 {
     count = 0;
     error = 0;
@@ -291,7 +331,7 @@ ReadOutcome SerialPort::readFrame(std::uint8_t* buffer, std::size_t capacity, in
     auto deadline = totalDeadline;
     while (count < capacity) {
         pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        const int ready = ::poll(fds, 2, msUntil(deadline));
+        const int ready = pollUntil(fds, 2, deadline);
         if (ready < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -301,39 +341,61 @@ ReadOutcome SerialPort::readFrame(std::uint8_t* buffer, std::size_t capacity, in
             clearInterrupt();
             return ReadOutcome::Interrupted;
         }
-        if (ready == 0) return count > 0 ? ReadOutcome::Complete : ReadOutcome::TimedOut;
-        if ((fds[0].revents & (POLLERR | POLLNVAL | POLLHUP)) && !(fds[0].revents & POLLIN)) {
-            error = EIO;
-            return ReadOutcome::Error;
+        if (ready == 0) {
+            if (!passed(deadline)) continue;
+            return count > 0 ? ReadOutcome::Complete : ReadOutcome::TimedOut;
         }
         const ssize_t n = ::read(fd_, buffer + count, capacity - count);
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR) continue;
             error = errno;
-            return ReadOutcome::Error;
+            if (!isLineGoneError(error)) return ReadOutcome::Error;
+            // What arrived before the line died is still an answer; the next wait sees the hang-up.
+            if (count > 0) return ReadOutcome::Complete;
+            return ReadOutcome::HungUp;
         }
         if (n == 0) {
-            // The other end hung up (a pseudo-terminal whose master closed).
+            // End of file on a terminal: the other end hung up.
             if (count > 0) return ReadOutcome::Complete;
             error = EIO;
-            return ReadOutcome::Error;
+            return ReadOutcome::HungUp;
         }
         count += static_cast<std::size_t>(n);
+        if (frameEnd) {
+            const std::size_t frame = frameEnd(buffer, count);
+            if (frame > 0 && frame <= count) return ReadOutcome::Complete;
+        }
         const auto intervalDeadline = Clock::now() + std::chrono::milliseconds(intervalMs);
         deadline = std::min(intervalDeadline, totalDeadline);
     }
     return ReadOutcome::Complete;
 }
 
-WaitOutcome SerialPort::waitForInput(int timeoutMs)
+int SerialPort::hangUpError()
 {
-    if (fd_ < 0) return WaitOutcome::HungUp;
+    // The read tells how the line died; a dead terminal that says nothing is an I/O error.
+    std::uint8_t scratch[64];
+    const ssize_t n = ::read(fd_, scratch, sizeof scratch);
+    return n < 0 && errno != EAGAIN && errno != EINTR ? errno : EIO;
+}
+
+WaitOutcome SerialPort::waitForInput(int timeoutMs, int& error)
+{
+    error = 0;
+    if (fd_ < 0) {
+        error = EBADF;
+        return WaitOutcome::HungUp;
+    }
     pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, timeoutMs);
+    const int ready = pollUntil(fds, 2, Clock::now() + std::chrono::milliseconds(timeoutMs));
     if (ready <= 0) return WaitOutcome::TimedOut;
     if (fds[1].revents & POLLIN) return WaitOutcome::Interrupted;
-    if (fds[0].revents & POLLIN) return WaitOutcome::Input;
-    return WaitOutcome::HungUp;
+    // A dead line reports input too, for ever: the hang-up must be looked at first.
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        error = hangUpError();
+        return WaitOutcome::HungUp;
+    }
+    return WaitOutcome::Input;
 }
 
 void SerialPort::interrupt()

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -23,8 +24,17 @@ enum class RtsControl {
     None,    // the driver has no RTS at all (a pseudo-terminal)
 };
 
-enum class ReadOutcome { Complete, TimedOut, Interrupted, Error };
+// HungUp: the far end is gone (adapter unplugged, pseudo-terminal closed); the
+// line stays dead until it is closed and opened again.
+enum class ReadOutcome { Complete, TimedOut, Interrupted, HungUp, Error };
 enum class WaitOutcome { Input, Interrupted, TimedOut, HungUp };
+
+// Length of the complete frame at the start of `data`, or 0 while the bytes
+// cannot tell yet (or never will: then the line's silence ends the frame).
+using FrameEnd = std::function<std::size_t(const std::uint8_t* data, std::size_t length)>;
+
+// Errors that mean the far end of the line is gone, not that one call failed.
+bool isLineGoneError(int error);
 
 // The line settings a terminal device holds now. False when `fd` is no terminal.
 bool lineSettingsOf(int fd, LineSettings& settings);
@@ -48,6 +58,10 @@ public:
     bool currentLineSettings(LineSettings& settings) const;
 
     void setRts(bool raised);
+    // Waits until the output has left the transmitter, then drops RTS when we
+    // key it by hand. A USB adapter's drain returns while its own buffer still
+    // sends, so there RTS stays up for one character longer.
+    void endTransmission();
     // Writes everything, waiting for room as needed; gives up after `timeoutMs`.
     bool writeAll(const std::uint8_t* data, std::size_t length, std::size_t& written, int& error,
                   int timeoutMs = 5000);
@@ -58,12 +72,16 @@ public:
     // Reads what is waiting without blocking.
     std::size_t readWaiting(std::uint8_t* buffer, std::size_t capacity);
 
-    // Reads until `capacity` bytes arrived, `intervalMs` passed after a byte
-    // without another one, or `totalMs` passed in all; interrupt() ends it early.
+    // Reads until `capacity` bytes arrived, `frameEnd` recognises a complete
+    // frame, `intervalMs` passed after a byte without another one, or
+    // `totalMs` passed in all; interrupt() ends it early. Every time-out is
+    // waited in full, never rounded short. `count` may hold bytes beyond the
+    // frame that arrived with it.
     ReadOutcome readFrame(std::uint8_t* buffer, std::size_t capacity, int totalMs, int intervalMs,
-                          std::size_t& count, int& error);
+                          std::size_t& count, int& error, const FrameEnd& frameEnd = {});
     // Blocks until input arrives, interrupt() is called or `timeoutMs` passes.
-    WaitOutcome waitForInput(int timeoutMs);
+    // On HungUp `error` holds the system's error for the dead line.
+    WaitOutcome waitForInput(int timeoutMs, int& error);
     // Makes a running or the next readFrame() or waitForInput() return Interrupted; safe from any thread.
     void interrupt();
     // Forgets an interrupt that no read has consumed.
@@ -73,8 +91,11 @@ private:
     void configureRts();
     void restoreRts();
     void setLowLatency();
+    int hangUpError();
 
     int fd_ = -1;
+    bool drainReturnsEarly_ = false;
+    long characterMicros_ = 1042;  // one 10-bit character at 9600 bit/s
     int wakeFd_ = -1;
     RtsControl rts_ = RtsControl::None;
     bool rs485Saved_ = false;

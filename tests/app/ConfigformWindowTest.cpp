@@ -107,15 +107,17 @@ TEST_F(ConfigformWindow, WhileBusyTheWorkAreaAndCommandsAreOffChildWindowsStayUs
 
 TEST_F(ConfigformWindow, ShortcutsWorkOnlyWhileTheirItemIsEnabled)
 {
-    int connects = 0;
-    auto counter = QObject::connect(window->menuBarConnectDevice, &QAction::triggered, [&] { ++connects; });
+    // Port Setup: a command whose shortcut only opens a window, so the test touches no device.
+    int opened = 0;
+    auto counter = QObject::connect(window->menuBarPortSetup, &QAction::triggered, [&] { ++opened; });
     window->activateWindow();
-    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(connects, 1);
+    QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
+    if (window->modbus->ConfigForm() != nullptr) window->modbus->ConfigForm()->close();
     window->sessionMode = smOffline;
     window->UpdateCommandStates();
-    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(connects, 1);
+    QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
     QObject::disconnect(counter);
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -312,4 +313,30 @@ TEST(WriteConfiguration, TheWindowsBusyHandlingDoesNotStopAWrite)
     installProgressViewFactory(previous);
     EXPECT_EQ(written, (std::map<std::string, std::string>{{"INT1", "1"}, {"TAG", "LATE"}}));
     EXPECT_FALSE(controller.cancelRequested) << "cleared when the write ends";
+}
+
+TEST(WriteConfiguration, ARefusedPointNumberFailsItsFrequencyInBothDirections)
+{
+    TransferSetUp setUp;
+    std::vector<std::string> args = kDistinctValues;
+    args.insert(args.end(), {"--write-protect", "13"});
+    setUp.start(args);
+    DataController& controller = setUp.controller();
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read ? "read" : "write");
+        if (!read) setUp.parameter("LINPOINTS").setValue(9);
+        std::string message;
+        ASSERT_TRUE(read ? controller.ReadConfiguration(message, {13}, false)
+                         : controller.WriteConfiguration(message, {13}, false));
+        EXPECT_EQ(message.empty(), false);
+        const auto logs = setUp.errorLogs();
+        const std::string prefix = read ? "ReadLog" : "WriteLog";
+        const auto log = std::find_if(logs.begin(), logs.end(), [&](const std::string& name) { return name.rfind(prefix, 0) == 0; });
+        ASSERT_NE(log, logs.end());
+        const auto entries = logEntries(setUp.readLog(*log));
+        ASSERT_EQ(entries.size(), 16u) << "one line per point, none for the factors";
+        // The frequency's first value byte: 1000 is 0x03E8.
+        EXPECT_EQ(entries[0], "Point 1 frequency, Value: -24, Error: 6, Device in write protect mode");
+    }
+    EXPECT_EQ(setUp.deviceValue("LINPOINTS"), "9") << "the rest of the menu was written";
 }

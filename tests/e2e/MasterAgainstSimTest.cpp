@@ -6,6 +6,7 @@
 #include "modbus/Modthread.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
+#include "support/TimingUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ struct SimSession {
                                          ports.file("dump.txt")};
         args.insert(args.end(), extra.begin(), extra.end());
         sim = std::make_unique<simtest::SimProcess>(args);
+        testsupport::useTimingUnderTest(master);
         master.SetProtocol(protocol == "ascii" ? ProtocolAscii : ProtocolRtu);
         master.SetResponseTimeout(300);
     }

@@ -47,8 +47,9 @@ constexpr int kPort = 9;
 constexpr int kTextRegisters = 32;
 
 struct LogbookSim {
+    // `openLink` false leaves the port to another master.
     explicit LogbookSim(const std::vector<sim::Logbook>& books, std::vector<std::string> extra = {},
-                        std::uint32_t serial = 12345)
+                        std::uint32_t serial = 12345, bool openLink = true)
     {
         ::setenv("SETWRIGHT_PORTS_DIR", ports.path().c_str(), 1);
         std::vector<std::string> args = {"--model", "S482-P", "--version", "030700", "--serial",
@@ -60,7 +61,7 @@ struct LogbookSim {
         sim = std::make_unique<simtest::SimProcess>(args);
         link.SelectProtocol(1);
         link.SetResponseTimeout(150);
-        link.SelectPort(kPort);
+        if (openLink) link.SelectPort(kPort);
     }
     ~LogbookSim() { ::unsetenv("SETWRIGHT_PORTS_DIR"); }
 

@@ -4,7 +4,10 @@
 #include "LogbookSim.h"
 #include "QtPrinters.h"
 #include "ReadOnlyFolder.h"
+#include "logdata/PortSetupButton.h"
 #include "logdata/Readerunit.h"
+#include "modbus/Modbus.h"
+#include "modbus/Modconfig.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshot.h"
 
@@ -293,6 +296,41 @@ TEST(LogdataForm, PortClosedFromPortSetupDuringAReadoutEndsItAndTheNextReadoutWo
     read->click();
     EXPECT_EQ(session.form->dataLines().size(), 4 + 101 + 3);
     EXPECT_EQ(session.form->dataLines().back(), "Total number of retries: 0");
+}
+
+TEST(LogdataForm, PortSetupOfTheStatusStripOpensAndClosesDuringAReadoutThatGoesOn)
+{
+    logtest::LogbookSim device({book("Totals", 60)}, {}, 12345, false);
+    ASSERT_TRUE(device.sim->started()) << device.sim->errors();
+    testsupport::ScriptedMessages messages;
+    modbus::TModbus strip;
+    strip.SelectProtocol(1);
+    strip.SetResponseTimeout(150);
+    strip.SetNumberOfTries(3);
+    strip.SelectPort(logtest::kPort);
+    TLogdataForm form(strip, logtest::kTextRegisters);
+    ConnectPortSetup(form, strip);
+    QSignalSpy listed(&form, &TLogdataForm::logbooksListed);
+    form.show();
+    ASSERT_TRUE(listed.wait(10000));
+    ASSERT_NE(strip.ConfigForm(), nullptr);
+    auto* portButton = form.findChild<QToolButton*>("SpeedButton1");
+
+    bool shownWhileReading = false;
+    QObject::connect(&form, &TLogdataForm::recordRead, [&](long record, int) {
+        if (record == 20 || record == 40) portButton->click();
+        if (record == 30) shownWhileReading = strip.ConfigForm()->isVisible();
+    });
+    form.findChild<QPushButton*>("btnReadData")->click();
+
+    EXPECT_TRUE(shownWhileReading);
+    EXPECT_FALSE(strip.ConfigForm()->isVisible());
+    EXPECT_EQ(form.dataLines().size(), 4 + 61 + 3);
+    EXPECT_EQ(form.dataLines().back(), "Total number of retries: 0");
+    EXPECT_EQ(strip.NumberOfTries(), 1);
+    messages.answerWith({MessageAnswer::No});
+    form.close();
+    EXPECT_EQ(strip.NumberOfTries(), 3);
 }
 
 TEST(LogdataForm, FailedSaveKeepsTheDataUnsavedAndTheOldFile)

@@ -105,11 +105,44 @@ TEST(ModbusRequests, RefusesWhatCannotBeSent)
     EXPECT_EQ(BuildReadRequest(ProtocolRtu, ModeStandard, 1, 0, 0, 0, frame), ResultInvalidRequest);
     EXPECT_TRUE(frame.empty());
 
-    // The largest request: 255 bytes become 128 registers, 9 + 256 bytes in RTU.
-    ASSERT_EQ(BuildWriteRequest(ProtocolRtu, ModeStandard, 1, 0, 255, 0, value, frame), ResultSuccess);
-    EXPECT_EQ(frame.size(), 9u + 256u);
-    ASSERT_EQ(BuildWriteRequest(ProtocolAscii, ModeStandard, 1, 0, 255, 0, value, frame), ResultSuccess);
-    EXPECT_EQ(frame.size(), 2u * (8 + 256) + 3);
+    // What one frame can carry: 125 registers read, 123 written. Beyond that
+    // the write's byte count would not fit its one byte, and a device refuses
+    // a longer read, so nothing is built.
+    struct Limit {
+        int protocol, mode, size;
+        bool write;
+        int result;
+    };
+    const Limit limits[] = {
+        {ProtocolRtu, ModeStandard, 250, false, ResultSuccess},  {ProtocolRtu, ModeStandard, 251, false, ResultInvalidRequest},
+        {ProtocolRtu, ModeStandard, 246, true, ResultSuccess},   {ProtocolRtu, ModeStandard, 247, true, ResultInvalidRequest},
+        {ProtocolRtu, ModeStandard, 255, true, ResultInvalidRequest}, {ProtocolAscii, ModeStandard, 246, true, ResultSuccess},
+        {ProtocolAscii, ModeStandard, 248, true, ResultInvalidRequest}, {ProtocolRtu, ModeVseries, 246, true, ResultSuccess},
+        {ProtocolRtu, ModeKV850, 245, true, ResultSuccess},      {ProtocolAscii, ModeStandard, 250, false, ResultSuccess},
+    };
+    for (const auto& c : limits) {
+        const int result = c.write ? BuildWriteRequest(c.protocol, c.mode, 1, 0, c.size, 0, value, frame)
+                                   : BuildReadRequest(c.protocol, c.mode, 1, 0, c.size, 0, frame);
+        ASSERT_EQ(result, c.result) << c.size << (c.write ? " write" : " read");
+        if (result != ResultSuccess) {
+            EXPECT_TRUE(frame.empty());
+            continue;
+        }
+        Bytes binary = frame;
+        if (c.protocol == ProtocolAscii) {
+            std::size_t length = 0;
+            ASSERT_EQ(CheckFrame(ProtocolAscii, binary.data(), binary.size(), length), ResultSuccess);
+            binary.resize(length);
+        }
+        const int registers = (c.size + 1) / 2;
+        EXPECT_EQ(binary[5], registers) << c.size;
+        if (!c.write) continue;
+        // The byte count field holds every data byte the frame carries.
+        const std::size_t extra = c.mode == ModeVseries ? 2 : 0;
+        const std::size_t checksum = c.protocol == ProtocolRtu ? 2 : 1;
+        EXPECT_EQ(binary[6], 2 * registers) << c.size;
+        EXPECT_EQ(binary.size(), 7 + extra + binary[6] + checksum) << c.size;
+    }
 }
 
 TEST(ModbusFrames, CheckFrameTable)
@@ -214,6 +247,42 @@ TEST(ModbusResponses, WriteValidationFollowsItsOrder)
         EXPECT_EQ(ValidateWriteResponse(request, c.frame.data(), c.frame.size(), binaryLength, exception), c.result)
             << c.what;
     }
+}
+
+TEST(ModbusResponses, FrameLengthIsKnownFromTheFirstBytes)
+{
+    const Expected read{ProtocolRtu, ModeStandard, 1, 0x03, 0xA5, 2};
+    const Expected write{ProtocolRtu, ModeStandard, 1, 0x10, 25, 1};
+    const Expected kv850{ProtocolRtu, ModeKV850, 1, 0x03, 0xA5, 2};
+    const Expected vseries{ProtocolRtu, ModeVseries, 1, kVseriesReadCode, 0xA5, 2};
+    const Expected ascii{ProtocolAscii, ModeStandard, 1, 0x03, 0xA5, 2};
+    const std::string asciiAnswer = textOf(asAscii({0x01, 0x03, 0x04, 0, 1, 0, 2}));
+    struct Case {
+        const char* what;
+        const Expected& request;
+        bool write;
+        Bytes received;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"nothing yet", read, false, {}, 0},
+        {"address only", read, false, {0x01}, 0},
+        {"no byte count yet", read, false, {0x01, 0x03}, 0},
+        {"byte count 4", read, false, {0x01, 0x03, 0x04}, 9},
+        {"read exception", read, false, {0x01, 0x83}, 5},
+        {"another function ends by silence", read, false, {0x01, 0x04, 0x04}, 0},
+        {"another slave is measured too", read, false, {0x09, 0x03, 0x02}, 7},
+        {"write echo", write, true, {0x01, 0x10}, 8},
+        {"write exception", write, true, {0x01, 0x90, 0x02}, 5},
+        {"odd byte count of mode 2", kv850, false, {0x01, 0x03, 0x05}, 10},
+        {"mode 3 read", vseries, false, {0x01, kVseriesReadCode, 0x04}, 9},
+        {"ASCII without its end", ascii, false, bytesOf(asciiAnswer.substr(0, asciiAnswer.size() - 1)), 0},
+        {"ASCII at CR LF", ascii, false, bytesOf(asciiAnswer), asciiAnswer.size()},
+        {"ASCII tail after CR LF", ascii, false, bytesOf(asciiAnswer + ":01"), asciiAnswer.size()},
+        {"ASCII LF without CR", ascii, false, bytesOf(":010302\n"), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResponseFrameLength(c.request, c.write, c.received.data(), c.received.size()), c.length) << c.what;
 }
 
 TEST(ModbusResponses, ExtractionDeliversHostOrderAndStaysInsideTheFrame)

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
+#include <QAbstractItemView>
 
 using namespace modbus;
 using testsupport::child;
@@ -223,6 +225,25 @@ TEST(Modconfig, ThePortListIsInNumberOrderAndSelectedPortReadsTheNumber)
     box->setCurrentIndex(-1);
     EXPECT_EQ(d.form.SelectedPort(), 0);
     EXPECT_EQ(box->currentIndex(), 0);
+}
+
+TEST(Modconfig, TheOpenListHintsWhatAPortIs)
+{
+    TemporaryPorts ports;
+    ASSERT_TRUE(ports.add(40));
+    Dialog d;
+    d.form.show();
+    auto* box = d.get<QComboBox>("ComPortComboBox");
+    const int item = box->findText("COM40");
+    ASSERT_GT(item, 0);
+    EXPECT_EQ(box->itemData(item, Qt::ToolTipRole).toString(), d.form.FriendlyNameOf("COM40"));
+    box->showPopup();
+    QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 1000);
+    box->view()->setCurrentIndex(box->model()->index(item - 1, 0));
+    QTest::keyClick(box->view(), Qt::Key_Down);  // the keyboard reaches the port's item
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), d.form.FriendlyNameOf("COM40"));
+    box->hidePopup();
 }
 
 TEST(Modconfig, OpensAndReleasesARealLine)

@@ -2,14 +2,20 @@
 #include "modbus/TimingTables.h"
 #include "support/PtyPeer.h"
 #include "support/ScriptedMessages.h"
+#include "support/EmulatedRts.h"
+#include "support/TimingUnderTest.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 using namespace modbus;
@@ -56,6 +62,7 @@ std::optional<Frame> registerDevice(const Frame& request, std::uint8_t slave = 1
 struct OpenMaster {
     explicit OpenMaster(int protocol = ProtocolRtu)
     {
+        testsupport::useTimingUnderTest(master);
         master.SetProtocol(protocol);
         master.SetResponseTimeout(300);
         EXPECT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
@@ -63,6 +70,38 @@ struct OpenMaster {
     }
     TModThread master;
 };
+
+double cpuSeconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Keeps the event loop running until `done` holds or `ms` have passed.
+bool runUntil(const std::function<bool()>& done, int ms)
+{
+    const auto start = Clock::now();
+    while (!done()) {
+        if (msSince(start) >= ms) return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+std::optional<Frame> asciiRegisterDevice(const Frame& request)
+{
+    Frame binary = testsupport::decodeAscii(request);
+    if (binary.empty()) return std::nullopt;
+    binary.pop_back();
+    auto answer = registerDevice(withCrc(binary));
+    if (!answer) return std::nullopt;
+    answer->resize(answer->size() - 2);
+    return testsupport::asciiFrame(*answer);
+}
+
 
 }  // namespace
 
@@ -86,6 +125,7 @@ TEST(ModthreadTiming, TablesAndInterCharacterTimeout)
 
     PtyPeer peer(kPort);
     TModThread master;
+    testsupport::useTimingUnderTest(master);
     master.SetProtocol(ProtocolRtu);
     ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
     EXPECT_EQ(master.CharTime(), 2);
@@ -107,6 +147,7 @@ TEST(ModthreadPort, OpenCloseAndPortNumbers)
 {
     PtyPeer peer(kPort);
     TModThread master;
+    testsupport::useTimingUnderTest(master);
     EXPECT_EQ(master.State(), StatePortNotOpened);
     EXPECT_EQ(master.StatusText(), "ModMaster: Port not opened");
     ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
@@ -144,6 +185,7 @@ TEST(ModthreadPort, OpenFirstFreePortWithNoPortLeavesNumberZero)
         ASSERT_EQ(::symlink("/nonexistent/tty", ports.file("COM" + std::to_string(n)).c_str()), 0);
     ::setenv("SETWRIGHT_PORTS_DIR", ports.path().c_str(), 1);
     TModThread master;
+    testsupport::useTimingUnderTest(master);
     EXPECT_FALSE(master.OpenFirstFreePort());
     EXPECT_EQ(master.PortNumber(), 0);
     EXPECT_EQ(master.State(), StatePortNotOpened);
@@ -323,24 +365,49 @@ TEST(ModthreadTransactions, CancelledLastTryEndsAsAborted)
 TEST(ModthreadStatus, OnStatusRunsOnTheUserInterfaceThreadAndStrayInputIsRendered)
 {
     PtyPeer peer(kPort);
-    peer.setResponder([](const Frame& request, int) { return registerDevice(request); });
     TModThread master;
+    testsupport::useTimingUnderTest(master);
+    std::mutex seenMutex;
+    std::condition_variable seenChanged;
     std::vector<std::string> statuses;
     bool onUiThread = true;
     master.SetOnStatus([&] {
+        std::lock_guard lock(seenMutex);
         onUiThread = onUiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
         statuses.push_back(master.StatusText());
+        seenChanged.notify_all();
+    });
+    const auto seen = [&](const std::string& status) {
+        return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
+    };
+    // The device answers once the window has shown that the master listens,
+    // however quickly the master gets there.
+    peer.setResponder([&](const Frame& request, int) {
+        std::unique_lock lock(seenMutex);
+        seenChanged.wait_for(lock, std::chrono::seconds(2), [&] { return seen("ModMaster: Receiving"); });
+        return registerDevice(request);
     });
     std::string printed;
     master.SetOnPrinterText([&](const std::string& text) { printed += text; });
     master.SetProtocol(ProtocolRtu);
     ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    std::size_t callsBefore = 0;
+    {
+        std::lock_guard lock(seenMutex);
+        callsBefore = statuses.size();
+    }
     std::uint16_t value = 0;
     ASSERT_EQ(master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&value), 1, 2, 7), TransactionOk);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(onUiThread);
-    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "ModMaster: Sending"), statuses.end());
-    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "ModMaster: Receiving"), statuses.end());
+    {
+        std::lock_guard lock(seenMutex);
+        EXPECT_TRUE(onUiThread);
+        EXPECT_TRUE(seen("ModMaster: Receiving"));
+        // Sending, receiving, answer received, idle: a call each, however
+        // briefly a state lasted.
+        EXPECT_GE(statuses.size() - callsBefore, 4u);
+        EXPECT_EQ(statuses.back(), "ModMaster: Idle");
+    }
 
     peer.sendRaw({'O', 'K', '\r', '\n', 0x01});
     const auto start = Clock::now();
@@ -363,9 +430,253 @@ TEST(ModthreadPort, VanishedAdapterIsReportedWithTheSystemText)
     EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionFailed);
     EXPECT_EQ(master.LastResult(), ResultSendingError);
     EXPECT_EQ(master.TrafficLog().substr(master.TrafficLog().size() - 15), "\r\nSending error");
+    // Whichever saw the hang-up first, the waiting worker or the write, tells
+    // it, and only once.
+    EXPECT_TRUE(runUntil([&] { return !messages.shown().empty(); }, 2000));
+    EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionFailed);
     const auto shown = messages.shown();
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.front().title, "ModThread WriteFile - GetLastError");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown.front().title == "ModThread WriteFile - GetLastError" ||
+                shown.front().title == "ModThread ReadFile - GetLastError")
+        << shown.front().title;
     EXPECT_EQ(shown.front().text, std::strerror(EIO));
     EXPECT_EQ(master.State(), StateIdle);
+}
+
+TEST(ModthreadPort, OpeningTheLineLeavesTheLastResultAlone)
+{
+    PtyPeer peer(kPort);
+    peer.setResponder([](const Frame& request, int) { return registerDevice(request); });
+    TModThread master;
+    testsupport::useTimingUnderTest(master);
+    master.SetProtocol(ProtocolRtu);
+    ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    EXPECT_EQ(master.LastResult(), ResultNone);
+    EXPECT_EQ(master.LastResultText(), "Last Result: None");
+    std::uint8_t value[2];
+    ASSERT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionOk);
+    ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    EXPECT_EQ(master.LastResult(), ResultSuccess);
+    EXPECT_EQ(master.LastResultText(), "Last Result: Success");
+}
+
+TEST(ModthreadPort, HungUpLineIsToldOnceCostsNoCpuAndOpensAgain)
+{
+    testsupport::ScriptedMessages messages;
+    auto peer = std::make_unique<PtyPeer>(kPort);
+    OpenMaster open;
+    TModThread& master = open.master;
+    peer->hangUp();
+    ASSERT_TRUE(runUntil([&] { return !messages.shown().empty(); }, 2000)) << "the hang-up was not told";
+    EXPECT_EQ(messages.shown().front().title, "ModThread ReadFile - GetLastError");
+    EXPECT_EQ(messages.shown().front().text, std::strerror(EIO));
+
+    // The worker leaves the dead line alone instead of being woken by it again and again.
+    const double before = cpuSeconds();
+    runUntil([] { return false; }, 2000);
+    const double share = (cpuSeconds() - before) / 2.0;
+    EXPECT_LT(share, 0.02) << "share of a core while idle on a hung-up line";
+    EXPECT_EQ(master.State(), StateIdle);
+
+    std::uint8_t value[2];
+    EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionFailed);
+    EXPECT_EQ(master.LastResult(), ResultSendingError);
+    EXPECT_EQ(master.LastResultText(), "Last Result: Sending error");
+
+    // The adapter is back: close and open again.
+    master.ClosePort();
+    peer.reset();
+    PtyPeer again(kPort);
+    again.setResponder([](const Frame& request, int) { return registerDevice(request); });
+    ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    std::uint16_t number = 0;
+    EXPECT_EQ(master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&number), 1, 2, 300), TransactionOk)
+        << master.TrafficLog();
+    EXPECT_EQ(number, 300);
+    EXPECT_EQ(messages.shown().size(), 1u);
+}
+
+TEST(ModthreadPort, ClosingWhileAnAnswerIsAwaitedEndsTheTransaction)
+{
+    PtyPeer peer(kPort);
+    OpenMaster open;
+    TModThread& master = open.master;
+    master.SetResponseTimeout(3000);
+    QTimer::singleShot(50, [&] { master.ClosePort(); });
+    const auto start = Clock::now();
+    std::uint8_t value[2];
+    EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionFailed);
+    EXPECT_LT(msSince(start), 3000) << "the worker held on to the closed port";
+    EXPECT_EQ(master.LastResult(), ResultAborted);
+    EXPECT_FALSE(master.IsPortOpen());
+    EXPECT_EQ(master.State(), StatePortNotOpened);
+    EXPECT_EQ(master.StatusText(), "ModMaster: Port not opened");
+
+    peer.setResponder([](const Frame& request, int) { return registerDevice(request); });
+    ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionOk) << master.TrafficLog();
+}
+
+TEST(ModthreadTransactions, SizesOneFrameCannotCarryAreRefusedBeforeSending)
+{
+    PtyPeer peer(kPort);
+    peer.setResponder([](const Frame& request, int) { return registerDevice(request); });
+    OpenMaster open;
+    TModThread& master = open.master;
+    struct Case {
+        bool write;
+        int size;
+        int returned;
+    };
+    const Case cases[] = {{false, 250, TransactionOk},     {false, 251, TransactionFailed},
+                          {true, 246, TransactionOk},      {true, 247, TransactionFailed},
+                          {true, 255, TransactionFailed},  {false, 255, TransactionFailed}};
+    std::vector<std::uint8_t> value(256, 0x11);
+    for (const auto& c : cases) {
+        const std::size_t sentBefore = peer.requests().size();
+        const int returned = c.write ? master.WriteRegisters(value.data(), 1, c.size, 40)
+                                     : master.ReadRegisters(value.data(), 1, c.size, 40);
+        EXPECT_EQ(returned, c.returned) << c.size << "\n" << master.TrafficLog();
+        if (returned == TransactionOk) continue;
+        EXPECT_EQ(master.LastResult(), ResultInvalidRequest) << c.size;
+        EXPECT_EQ(master.TrafficLog(), "Invalid request");
+        EXPECT_EQ(peer.requests().size(), sentBefore) << c.size << " bytes reached the line";
+    }
+}
+
+TEST(ModthreadRts, TransmitterIsReleasedBeforeAQuickDeviceAnswers)
+{
+    testsupport::EmulatedRts rts;
+    std::atomic<int> collisions {0};
+    PtyPeer peer(kPort);
+    peer.setResponder([](const Frame& request, int) { return registerDevice(request); });
+    // The device may answer 3.5 characters after the request (14.6 ms at 2400
+    // bit/s); an answer into a transmitter that is still keyed is lost.
+    peer.setTiming(15);
+    peer.setBusCheck([&] {
+        if (!testsupport::EmulatedRts::raised()) return true;
+        ++collisions;
+        return false;
+    });
+    for (const bool written : {false, true}) {
+        TModThread master;
+        master.SetWrittenTiming(written);
+        master.SetProtocol(ProtocolRtu);
+        master.SetNumberOfTries(1);
+        master.SetResponseTimeout(300);
+        ASSERT_TRUE(master.OpenPort(kPort, 1, 0, 0, 0));
+        EXPECT_TRUE(master.RtsByHand());
+        std::uint8_t value[2];
+        EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionOk) << (written ? "written timing" : "fast timing");
+        EXPECT_EQ(collisions, 0) << (written ? "written timing" : "fast timing");
+        EXPECT_GE(testsupport::EmulatedRts::raises(), 1);
+        EXPECT_FALSE(testsupport::EmulatedRts::raised());
+    }
+}
+
+// With the fast timing an answer is taken the moment its bytes make a whole
+// frame. The line's silence time-out here is far longer than any answer takes,
+// so a transaction that waited for it would last over two seconds.
+TEST(ModthreadReception, CompleteAnswersEndBeforeTheSilence)
+{
+    constexpr int kSilenceMs = 2000;
+    using Device = std::function<std::optional<Frame>(const Frame&, int)>;
+    const Device rtu = [](const Frame& request, int) { return registerDevice(request); };
+    const Device ascii = [](const Frame& request, int) { return asciiRegisterDevice(request); };
+    struct Case {
+        const char* what;
+        int protocol;
+        bool write;
+        Device device;
+        int result;
+        std::size_t requests;
+    };
+    const Case cases[] = {
+        {"RTU read", ProtocolRtu, false, rtu, ResultSuccess, 1},
+        {"RTU write", ProtocolRtu, true, rtu, ResultSuccess, 1},
+        {"exception ends at five bytes", ProtocolRtu, false,
+         [](const Frame&, int) { return std::optional(withCrc({0x01, 0x83, 0x02})); }, ResultReadException, 1},
+        {"bad checksum of a whole frame is tried again", ProtocolRtu, false,
+         [](const Frame& request, int n) {
+             auto answer = registerDevice(request);
+             if (n == 1) answer->back() ^= 0xFF;
+             return answer;
+         },
+         ResultSuccess, 2},
+        {"ASCII read ends at LF", ProtocolAscii, false, ascii, ResultSuccess, 1},
+        {"ASCII write ends at LF", ProtocolAscii, true, ascii, ResultSuccess, 1},
+    };
+    for (const auto& c : cases) {
+        PtyPeer peer(kPort, c.protocol == ProtocolAscii);
+        peer.setResponder(c.device);
+        TModThread master;
+        master.SetWrittenTiming(false);
+        master.SetProtocol(c.protocol);
+        master.SetRtuTimeout(kSilenceMs);
+        master.SetResponseTimeout(kSilenceMs + 1000);
+        ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+        std::uint8_t value[4] = {1, 0, 0, 0};
+        const auto start = Clock::now();
+        const int returned = c.write ? master.WriteRegisters(value, 1, 2, 25) : master.ReadRegisters(value, 1, 4, 0x1234);
+        EXPECT_LT(msSince(start), kSilenceMs) << c.what << ": the answer waited for the silence";
+        EXPECT_EQ(master.LastResult(), c.result) << c.what << "\n" << master.TrafficLog();
+        EXPECT_EQ(returned, c.result == ResultSuccess ? TransactionOk : TransactionFailed) << c.what;
+        EXPECT_EQ(peer.requests().size(), c.requests) << c.what;
+        if (c.requests > 1) {
+            EXPECT_NE(master.TrafficLog().find("\r\nStructure corrupt"), std::string::npos) << c.what;
+        }
+        if (!c.write && c.result == ResultSuccess) {
+            std::uint32_t number = 0;
+            std::memcpy(&number, value, 4);
+            EXPECT_EQ(number, 0x12341235u) << c.what;
+        }
+    }
+}
+
+TEST(ModthreadReception, AnswerPausedShorterThanTheSilenceIsTakenWhole)
+{
+    for (const bool written : {false, true}) {
+        PtyPeer peer(kPort);
+        peer.setResponder([](const Frame& request, int) { return registerDevice(request); });
+        // The device stops for 60 ms after the byte count; the line allows 300.
+        peer.setTiming(0, 3, 60);
+        TModThread master;
+        master.SetWrittenTiming(written);
+        master.SetProtocol(ProtocolRtu);
+        master.SetRtuTimeout(300);
+        master.SetNumberOfTries(1);
+        ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+        std::uint32_t number = 0;
+        EXPECT_EQ(master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&number), 1, 4, 0x1234), TransactionOk)
+            << master.TrafficLog();
+        EXPECT_EQ(number, 0x12341235u);
+    }
+}
+
+TEST(ModthreadReception, BytesAfterACompleteAnswerAreStrayInputAndSpoilNothing)
+{
+    PtyPeer peer(kPort);
+    peer.setResponder([](const Frame& request, int n) {
+        auto answer = registerDevice(request);
+        if (n == 1) answer->insert(answer->end(), {'T', 'A', 'I', 'L'});
+        return answer;
+    });
+    TModThread master;
+    master.SetWrittenTiming(false);
+    master.SetProtocol(ProtocolRtu);
+    std::string printed;
+    master.SetOnPrinterText([&](const std::string& text) { printed += text; });
+    ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    std::uint16_t number = 0;
+    ASSERT_EQ(master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&number), 1, 2, 500), TransactionOk)
+        << master.TrafficLog();
+    EXPECT_EQ(number, 500);
+    EXPECT_EQ(countOf(master.TrafficLog(), " S= "), 1);
+    EXPECT_TRUE(runUntil([&] { return printed == "TAIL"; }, 2000)) << printed;
+
+    ASSERT_EQ(master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&number), 1, 2, 600), TransactionOk)
+        << master.TrafficLog();
+    EXPECT_EQ(number, 600);
+    EXPECT_EQ(countOf(master.TrafficLog(), " S= "), 1);
+    EXPECT_EQ(peer.requests().size(), 2u);
 }

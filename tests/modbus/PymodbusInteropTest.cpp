@@ -5,6 +5,7 @@
 // show up here.
 #include "modbus/Modthread.h"
 #include "support/TempDir.h"
+#include "support/TimingUnderTest.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -183,6 +184,7 @@ protected:
             << " needs python3-pymodbus (scripts/install-deps.sh installs it):\n"
             << slave_->diagnostics();
 
+        testsupport::useTimingUnderTest(master_);
         master_.SetProtocol(GetParam());
         // A retry would hide a first answer the master got wrong.
         master_.SetNumberOfTries(1);

@@ -39,6 +39,11 @@ long long msSince(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
+double msSinceExactly(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 }  // namespace
 
 TEST(SerialPort, LineSettingsReachTheDriver)
@@ -87,17 +92,32 @@ TEST(SerialPort, ReadEndsOnSilenceAfterTheLastByteOrOnTheTotalTimeout)
     auto start = Clock::now();
     EXPECT_EQ(port.readFrame(buffer, sizeof buffer, 120, 10, count, error), ReadOutcome::TimedOut);
     EXPECT_EQ(count, 0u);
-    EXPECT_GE(msSince(start), 119);
+    EXPECT_GE(msSinceExactly(start), 120);
     EXPECT_LT(msSince(start), 200);
 
     // Bytes that are already there end the read one inter-character time-out
-    // after the last of them, long before the total time-out.
-    pty.send("ABC");
+    // after the last of them, long before the total time-out, and never
+    // sooner: a pause the line allows must not cut a frame.
+    for (const int interval : {2, 5, 15}) {
+        pty.send("ABC");
+        start = Clock::now();
+        EXPECT_EQ(port.readFrame(buffer, sizeof buffer, 1000, interval, count, error), ReadOutcome::Complete);
+        const double waited = msSinceExactly(start);
+        EXPECT_GE(waited, interval) << "inter-character time-out " << interval << " ms";
+        EXPECT_LT(waited, 200);
+        EXPECT_EQ(std::string(buffer, buffer + count), "ABC");
+    }
+
+    // A frame that says where it ends is taken there, without the silence.
+    pty.send("ABCDEF");
     start = Clock::now();
-    EXPECT_EQ(port.readFrame(buffer, sizeof buffer, 1000, 15, count, error), ReadOutcome::Complete);
-    EXPECT_GE(msSince(start), 14);
-    EXPECT_LT(msSince(start), 200);
-    EXPECT_EQ(std::string(buffer, buffer + count), "ABC");
+    const FrameEnd afterD = [](const std::uint8_t* data, std::size_t length) -> std::size_t {
+        return std::string(data, data + length).find('D') != std::string::npos ? 4 : 0;
+    };
+    EXPECT_EQ(port.readFrame(buffer, sizeof buffer, 1000, 500, count, error, afterD), ReadOutcome::Complete);
+    EXPECT_LT(msSince(start), 500);
+    EXPECT_GE(count, 4u);
+    port.purgeInput();
 
     // A full buffer ends the read at once.
     pty.send("0123456789");
@@ -148,5 +168,8 @@ TEST(SerialPort, WritesReachTheOtherEndAndAHangUpIsAnError)
     EXPECT_FALSE(port.writeAll(frame, sizeof frame, written, error));
     EXPECT_EQ(error, EIO);
     std::size_t count = 0;
-    EXPECT_EQ(port.readFrame(received, sizeof received, 100, 10, count, error), ReadOutcome::Error);
+    EXPECT_EQ(port.readFrame(received, sizeof received, 100, 10, count, error), ReadOutcome::HungUp);
+    EXPECT_EQ(error, EIO);
+    EXPECT_EQ(port.waitForInput(1000, error), WaitOutcome::HungUp);
+    EXPECT_EQ(error, EIO);
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -64,6 +65,57 @@ void PtyPeer::setResponder(Responder responder)
     responder_ = std::move(responder);
 }
 
+void PtyPeer::setTiming(int delayMs, std::size_t splitAt, int pauseMs)
+{
+    std::lock_guard lock(mutex_);
+    delayMs_ = delayMs;
+    splitAt_ = splitAt;
+    pauseMs_ = pauseMs;
+}
+
+void PtyPeer::setBusCheck(std::function<bool()> busFree)
+{
+    std::lock_guard lock(mutex_);
+    busFree_ = std::move(busFree);
+}
+
+bool PtyPeer::pause(int ms) const
+{
+    if (ms <= 0) return true;
+    pollfd stop {stopFd_, POLLIN, 0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return true;
+        const timespec wait{static_cast<time_t>(left.count() / 1000000), static_cast<long>(left.count() % 1000000) * 1000};
+        const int ready = ::ppoll(&stop, 1, &wait, nullptr);
+        if (ready > 0) return false;
+    }
+}
+
+void PtyPeer::answer(const Frame& frame)
+{
+    int delay = 0, pauseMs = 0;
+    std::size_t splitAt = 0;
+    std::function<bool()> busFree;
+    {
+        std::lock_guard lock(mutex_);
+        delay = delayMs_;
+        splitAt = splitAt_;
+        pauseMs = pauseMs_;
+        busFree = busFree_;
+    }
+    if (!pause(delay)) return;
+    if (busFree && !busFree()) return;
+    if (splitAt == 0 || frame.size() <= splitAt) {
+        sendRaw(frame);
+        return;
+    }
+    sendRaw(Frame(frame.begin(), frame.begin() + static_cast<long>(splitAt)));
+    if (!pause(pauseMs)) return;
+    sendRaw(Frame(frame.begin() + static_cast<long>(splitAt), frame.end()));
+}
+
 void PtyPeer::sendRaw(const Frame& bytes) { [[maybe_unused]] auto n = ::write(master_, bytes.data(), bytes.size()); }
 
 std::vector<Frame> PtyPeer::requests() const
@@ -117,7 +169,7 @@ void PtyPeer::serve()
         }
         changed_.notify_all();
         if (!responder) continue;
-        if (const auto answer = responder(request, number)) sendRaw(*answer);
+        if (const auto reply = responder(request, number)) answer(*reply);
     }
 }
 

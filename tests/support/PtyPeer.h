@@ -29,6 +29,13 @@ public:
     PtyPeer& operator=(const PtyPeer&) = delete;
 
     void setResponder(Responder responder);
+    // The device's own timing: it answers `delayMs` after a request, and sends
+    // an answer longer than `splitAt` bytes (0: never) in two pieces with a
+    // pause of `pauseMs` between them.
+    void setTiming(int delayMs, std::size_t splitAt = 0, int pauseMs = 0);
+    // Asked just before an answer goes out; false loses the answer, as a
+    // collision on a half-duplex bus would.
+    void setBusCheck(std::function<bool()> busFree);
     // Writes bytes towards the master at once, as stray input.
     void sendRaw(const Frame& bytes);
     std::vector<Frame> requests() const;
@@ -43,6 +50,9 @@ private:
     void serve();
     void stopServing();
     bool frameComplete(const Frame& pending) const;
+    // Waits `ms` unless the peer is stopped meanwhile; false when stopped.
+    bool pause(int ms) const;
+    void answer(const Frame& frame);
 
     TempDir ports_;
     int master_ = -1;
@@ -54,6 +64,10 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     Responder responder_;
+    std::function<bool()> busFree_;
+    int delayMs_ = 0;
+    std::size_t splitAt_ = 0;
+    int pauseMs_ = 0;
     std::vector<Frame> requests_;
     std::thread thread_;
 };
