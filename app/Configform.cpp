@@ -226,7 +226,7 @@ void TEConfigForm::buildIdentificationArea()
 
     auto* row = new QHBoxLayout(PanelIdentificationArea);
     row->setContentsMargins(1, 1, 8, 1);
-    row->setSpacing(12);
+    row->setSpacing(8);
 
     imgUnitID = new QLabel(PanelIdentificationArea);
     imgUnitID->setObjectName("imgUnitID");
@@ -280,7 +280,7 @@ void TEConfigForm::buildIdentificationArea()
     grid->addWidget(lblFirmware, 4, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    grid->setColumnMinimumWidth(1, 150);
+    grid->setColumnMinimumWidth(1, 228);
     row->addLayout(grid, 1);
 
     imgCompanyID = new QLabel(PanelIdentificationArea);

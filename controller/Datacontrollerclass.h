@@ -131,6 +131,21 @@ public:
     // Value and unit notes of every label rule (Notes.cpp).
     void ComputeNotes();
 
+    // Configuration files, exports and default configurations (ConfigurationFiles.cpp).
+    // `separator` is '=' for configuration files, TAB for ".txt" and ';' for ".csv"
+    // exports. False when the file could not be written whole; an old file stays as it was.
+    bool saveConfiguration(const std::string& path, char separator);
+    // `isDefault` accepts the file's model as it is (default configurations and
+    // the start-up file). `message` gets the text for the user, on success too.
+    bool loadConfiguration(const std::string& path, bool isDefault, std::string& message);
+    // Every parameter but the pass code back to its default; the notes follow.
+    void resetToDefaults();
+    // The model's default configuration in the folder the program writes to;
+    // a missing one is first created from the defaults.
+    std::string defaultConfigurationPath();
+    bool loadDefaultConfiguration();
+    bool saveDefaultConfiguration();
+
     std::map<std::string, Parameter*> parameterIndex;
     std::vector<Parameter*> parameters;
     std::vector<ParamLabel> labelRules;

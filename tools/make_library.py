@@ -986,8 +986,7 @@ def write_pictures():
             continue
         draw(os.path.join(units, f"{letter}-series-selected.jpg"), "105x105", colour, letter.upper(), 64)
         draw(os.path.join(units, f"{letter}-series-offline.jpg"), "105x105", "#9a9a9a", letter.upper(), 64)
-    if not os.path.exists(os.path.join(units, "all-series.jpg")) or "--redraw" in sys.argv:
-        draw(os.path.join(units, "all-series.jpg"), "167x167", "#3a3a3a", "R  S  T", 36)
+    # all-series.jpg, the picture shown before any model is set up, is drawn by tools/pictures/.
 
 
 def main():

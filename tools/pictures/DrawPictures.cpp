@@ -664,7 +664,7 @@ int main(int argc, char** argv)
 
     ok &= save(programIcon(32), img + "/5/icon.ico", "ico");
     ok &= save(programIcon(128), img + "/5/icon_large.ico", "ico");
-    ok &= save(brandLogo(QSize(220, 90), false), img + "/5/logo_ID.png", "png");
+    ok &= save(brandLogo(QSize(176, 84), false), img + "/5/logo_ID.png", "png");
     ok &= save(brandLogo(QSize(380, 180), true), img + "/5/logo.jpg", "jpg");
     ok &= save(allSeries(), img + "/units/all-series.jpg", "jpg");
     return ok ? 0 : 1;
