@@ -140,8 +140,11 @@ int runNew(const CliOptions& options)
         tell("", "The model library has no model " + options.model + ".");
         return ExitRefused;
     }
+    std::string digits = version;
+    digits.erase(std::remove(digits.begin(), digits.end(), ':'), digits.end());
     const std::vector<std::string> versions = controller.ListFirmwareVersions(key);
-    if (std::find(versions.begin(), versions.end(), version) == versions.end()) {
+    const auto offers = [&](const std::string& v) { return v == digits || v == version; };
+    if (std::none_of(versions.begin(), versions.end(), offers)) {
         std::string offered;
         for (const auto& v : versions) offered += (offered.empty() ? "" : ", ") + v;
         tell("", "The model library has no firmware " + version + " for " + options.model + " (it has " + offered +
@@ -159,8 +162,6 @@ int runNew(const CliOptions& options)
     device.setSerialNumber(0);
     controller.SetSessionMode(1);
     std::string message;
-    std::string digits = version;
-    digits.erase(std::remove(digits.begin(), digits.end(), ':'), digits.end());
     if (!controller.LoadModelDefinition(device.model, device.typeDesignation, digits, message)) {
         tell("", message);
         return ExitRefused;
