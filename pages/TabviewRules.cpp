@@ -90,6 +90,7 @@ void TabView::ControlValueChanged(QObject* sender)
             }
         }
     }
+    // Settings that depend on the value (units, hidden totals, page layouts) follow it here.
     if (changedFlag != nullptr) *changedFlag = true;
     UpdatePulseInfo();
 }
@@ -106,6 +107,7 @@ void TabView::ControlExit(QObject* sender)
             parameter->setTextValue(text == "0" ? std::string() : text.toLocal8Bit().toStdString());
         } else {
             if (edit->text().isEmpty()) showText(edit, "0");
+            // The limits of the individual settings apply to the text here, before it is stored.
             QString text = edit->text();
             if (!parameter->isFloat() && text.startsWith('-')) text.remove(0, 1);
             if (!storeEditText(*parameter, text)) return;
