@@ -1,31 +1,25 @@
 #include "logdata/CsvFile.h"
 
-#include <QSaveFile>
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 namespace logdata {
 
 bool writeLinesFile(const QString& path, const QStringList& lines, QString& error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    QByteArray content;
+    std::string content;
     for (const QString& line : lines) {
-        content += line.toLatin1();
+        content += line.toLatin1().toStdString();
         content += "\r\n";
     }
-    if (file.write(content) != content.size()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    if (platform::writeFileAtomically(QFile::encodeName(path).toStdString(), content)) return true;
+    error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 }  // namespace logdata

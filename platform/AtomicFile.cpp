@@ -15,6 +15,7 @@ bool writeEverything(int fd, const std::string& content)
     while (done < content.size()) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
@@ -40,9 +41,20 @@ bool writeFileAtomically(const std::string& path, const std::string& content)
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : modeForNewFile();
     bool ok = ::fchmod(fd, mode) == 0 && writeEverything(fd, content) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(aside.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(aside.c_str());
+    int failure = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (ok && ::rename(aside.c_str(), path.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
+        // Callers tell the user why; the clean-up must not change the reason.
+        ::unlink(aside.c_str());
+        errno = failure != 0 ? failure : EIO;
+    }
     return ok;
 }
 

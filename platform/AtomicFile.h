@@ -7,6 +7,8 @@
 
 namespace platform {
 
+// False when the file could not be written, with errno telling why; an
+// existing file is then left as it was.
 bool writeFileAtomically(const std::string& path, const std::string& content);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 
 namespace platform {
@@ -50,6 +51,13 @@ bool isRealSerialDevice(const std::string& path)
     return read && type != 0;
 }
 
+// Test programs set this so that no test opens or lists this machine's own ports.
+bool onlyPortsFolder()
+{
+    const char* only = std::getenv("SETWRIGHT_PORTS_FOLDER_ONLY");
+    return only != nullptr && *only != '\0' && std::string(only) != "0";
+}
+
 }  // namespace
 
 std::string portsDirectory()
@@ -63,7 +71,7 @@ std::string devicePathForPort(int portNumber)
     if (portNumber < 1 || portNumber > kMaxPortNumber) return {};
     const std::string entry = folderEntry(portNumber);
     struct stat st {};
-    if (::lstat(entry.c_str(), &st) == 0) return entry;
+    if (::lstat(entry.c_str(), &st) == 0 || onlyPortsFolder()) return entry;
     for (const auto& range : kRanges) {
         if (portNumber >= range.firstPort && portNumber < range.firstPort + range.count)
             return range.prefix + std::to_string(portNumber - range.firstPort);
@@ -82,6 +90,7 @@ std::vector<int> presentPorts()
         }
         struct stat st {};
         if (::lstat(entry.c_str(), &st) == 0) continue;  // a dangling link hides the system device
+        if (onlyPortsFolder()) continue;
         const std::string path = devicePathForPort(n);
         if (!path.empty() && isRealSerialDevice(path)) ports.push_back(n);
     }

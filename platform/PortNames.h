@@ -5,6 +5,8 @@
 //      so a pseudo-terminal or a /dev/serial/by-id link can be any COMn;
 //   2. otherwise /dev/ttyS{k} is COM{k+1} (k < 32), /dev/ttyUSB{k} is
 //      COM{k+33} (k < 64) and /dev/ttyACM{k} is COM{k+97} (k < 64).
+//      SETWRIGHT_PORTS_FOLDER_ONLY=1 (set by the test programs) leaves this
+//      rule out, so only the ports folder counts.
 #pragma once
 
 #include <string>
@@ -15,7 +17,8 @@ namespace platform {
 constexpr int kMaxPortNumber = 255;
 
 std::string portsDirectory();
-// The device path of COMn, or "" for a number no rule gives a device.
+// The device path of COMn, or "" for a number no rule gives a device
+// (COMn in the ports folder, present or not, when only the folder counts).
 std::string devicePathForPort(int portNumber);
 // Port numbers whose device exists now, ascending.
 std::vector<int> presentPorts();

@@ -10,6 +10,7 @@
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -110,6 +111,13 @@ bool SerialPort::open(const std::string& path, int& error)
         ::close(fd);
         return false;
     }
+    // TIOCEXCL does not keep out a process with root rights; the advisory
+    // lock does, against every program that locks its lines the same way.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        error = EBUSY;
+        ::close(fd);
+        return false;
+    }
     fd_ = fd;
     drainReturnsEarly_ = drainReturnsEarly(fd);
     configureRts();
@@ -124,6 +132,7 @@ void SerialPort::close()
     restoreRts();
     ::tcflush(fd_, TCIOFLUSH);
     ::ioctl(fd_, TIOCNXCL);
+    ::flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;
     rts_ = RtsControl::None;

@@ -86,13 +86,16 @@ void RegisterStore::setFromText(const ParameterSpec& p, const std::string& text)
     const auto first = static_cast<std::uint16_t>(p.address);
     hold(first, p.registerCount());
     if (p.isText) {
-        // Padded with spaces, as the program writes texts.
-        write(first, textToWire(text, p.registerCount(), ' '));
+        // Padded with spaces, as the program writes texts. An odd size is a
+        // value of `size` bytes in its registers' low-order end, like every
+        // other value: the first register's high byte stays zero and the
+        // text starts in its low byte.
+        Bytes wire = textToWire(text, p.registerCount(), ' ');
         if (p.size % 2 != 0) {
-            // An odd size leaves the last register's low byte out of the text.
-            const auto last = static_cast<std::uint16_t>(first + p.registerCount() - 1);
-            setWord(last, static_cast<std::uint16_t>(word(last) & 0xFF00));
+            wire.pop_back();
+            wire.insert(wire.begin(), 0);
         }
+        write(first, wire);
     } else if (p.isFloat) {
         // from_chars: "." whatever locale the process runs under.
         float f = 0;
@@ -121,9 +124,11 @@ std::uint64_t RegisterStore::number(const ParameterSpec& p) const
 std::string RegisterStore::valueText(const ParameterSpec& p) const
 {
     if (p.isText) {
+        if (p.size <= 0) return {};
         const Bytes wire = read(static_cast<std::uint16_t>(p.address), p.registerCount());
         std::string text;
-        for (std::size_t i = 0; i < wire.size() && i < static_cast<std::size_t>(p.size) && wire[i] != 0; ++i) {
+        // An odd size's text starts after the first register's zero high byte.
+        for (std::size_t i = wire.size() - static_cast<std::size_t>(p.size); i < wire.size() && wire[i] != 0; ++i) {
             text += static_cast<char>(wire[i]);
         }
         while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();

@@ -1,6 +1,7 @@
 // Parameter values to registers and back, against the simulated instrument:
 // odd sizes, the temperature's sign, linearization pairs, texts, and what a
 // failed read leaves behind.
+#include "ModelFixtures.h"
 #include "SimulatedDevice.h"
 
 #include "modbus/Modthread.h"
@@ -235,4 +236,46 @@ TEST(TextConversion, TextsArePaddedCutAndReadBackWithoutPadding)
     header.setTextValue("NOW");
     EXPECT_EQ(controller.WriteParameterNow(header), modbus::TransactionOk);
     EXPECT_EQ(deviceCharacters(*bench.link.ModThread(), 1257, 8), "NOW     ");
+}
+
+// Texts of an odd byte count: the device keeps them like any odd-size value,
+// the padding zero in the first register's high byte. Read from what the
+// device starts with, written, and seen by the device as the same text.
+TEST(TextConversion, OddSizeTextsTravelBothWays)
+{
+    LibraryFolder library;
+    library.lists(fixtures::lists);
+    fixtures::addModel(library, "K105-P_030700",
+                       ";fixture\nID=K105-P;\nVERSION=030700;\nIMAGE=k105.png;\nFLAGS=;\nDESC=Odd texts;\n"
+                       "BRAND=Fixture Instruments;\n[MENUS]\n15=Texts\n[PARAMETERS]\n"
+                       "TEXT5=Five characters,1300,5,15,AB,fill,1,0,0,5,1\n"
+                       "TEXT7=Seven characters,1310,7,15,CD,fill,1,0,1,7,1\n");
+    SimulatedBench bench;
+    ASSERT_TRUE(bench.startDevice({"--library", library.dir.path() + "/lib", "--model", "K105-P", "--version",
+                                   "030700", "--serial", "557", "--set", "TEXT5=XY", "--set", "TEXT7=PUMP 7"})
+                    .started());
+    bench.openPort();
+    DataController& controller = bench.controller;
+    struct Case {
+        const char* name;
+        int address;
+        int size;
+        const char* onDevice;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"TEXT5", 1300, 5, "XY", "QRSTU"},
+        {"TEXT7", 1310, 7, "PUMP 7", "AB"},
+    };
+    for (const Case& c : cases) {
+        Parameter parameter = text(c.name, c.address, c.size);
+        EXPECT_EQ(controller.ReadTextParameter(parameter), modbus::TransactionOk);
+        EXPECT_EQ(parameter.textValue, c.onDevice) << c.name;
+        parameter.setTextValue(c.written);
+        EXPECT_EQ(controller.WriteTextParameter(parameter), modbus::TransactionOk);
+        EXPECT_EQ(simtest::dumpValue(bench.dump(), c.name), c.written) << c.name;
+        parameter.setTextValue("stale");
+        EXPECT_EQ(controller.ReadTextParameter(parameter), modbus::TransactionOk);
+        EXPECT_EQ(parameter.textValue, c.written) << c.name;
+    }
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace logdata;
 
 TEST(CsvFile, WritesLinesWithCrLfAndTheDevicesBytes)
@@ -32,4 +35,26 @@ TEST(CsvFile, FailedWriteReportsWhyAndLeavesTheOldFile)
     EXPECT_EQ(dir.read("readonly/log.csv"), "old\r\n");
 
     EXPECT_FALSE(writeLinesFile(QString::fromStdString(dir.file("missing/log.csv")), {"x"}, error));
+}
+
+TEST(CsvFile, DiskFillingUpHalfWayReportsWhyAndLeavesTheOldFile)
+{
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("log.csv"));
+    QString error;
+    ASSERT_TRUE(writeLinesFile(path, {"old"}, error));
+    const QStringList lines(200, QStringLiteral("0000001;21.5;22.5;23.5"));
+    // No file may grow beyond a few bytes, as on a disk that fills up.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit tight = previous;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool written = writeLinesFile(path, lines, error);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(dir.read("log.csv"), "old\r\n");
 }

@@ -1,5 +1,6 @@
 #include "platform/PortDiscovery.h"
 #include "PortsFolder.h"
+#include "support/MachinePorts.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ TEST(PortDiscovery, LinkedPortsShowTheirTargetAndComeInNumberOrder)
 
 TEST(PortDiscovery, PlaceholderSerialNodesAreNoPorts)
 {
+    testsupport::MachinePortsVisible machinePorts;
     testsupport::PortsFolder empty;
     // The kernel makes /dev/ttyS0..31 whether or not a UART is behind them.
     for (const auto& port : platform::discoverPorts()) {

@@ -1,4 +1,5 @@
 #include "platform/PortNames.h"
+#include "support/MachinePorts.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ struct PortsFolder {
 
 TEST(PortNames, SystemDevicesByNumber)
 {
+    testsupport::MachinePortsVisible machinePorts;
     PortsFolder empty;
     const struct {
         int port;
@@ -50,4 +52,14 @@ TEST(PortNames, PortsFolderComesFirstAndListsWhatExists)
     EXPECT_NE(std::find(present.begin(), present.end(), 200), present.end());
     EXPECT_EQ(std::find(present.begin(), present.end(), 34), present.end());
     EXPECT_TRUE(std::is_sorted(present.begin(), present.end()));
+}
+
+// What the test programs run with: an empty ports folder is no ports at all,
+// whatever serial devices this machine has.
+TEST(PortNames, TestsSeeOnlyThePortsFolder)
+{
+    PortsFolder empty;
+    EXPECT_TRUE(platform::presentPorts().empty());
+    for (const int port : {1, 33, 97}) EXPECT_EQ(devicePathForPort(port), empty.dir.file("COM" + std::to_string(port)));
+    EXPECT_EQ(devicePathForPort(256), "");
 }

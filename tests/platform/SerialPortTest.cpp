@@ -79,6 +79,29 @@ TEST(SerialPort, OpenFailuresGiveTheSystemError)
     EXPECT_FALSE(port.isOpen());
 }
 
+// Held by another program: busy even for root, whom the exclusive-line flag
+// lets through, and free again once the holder closes it.
+TEST(SerialPort, ASecondOpenOfAHeldLineIsBusyUntilTheFirstCloses)
+{
+    Pty pty;
+    char folder[] = "/tmp/setwright-busy-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string link = std::string(folder) + "/COM3";
+    ASSERT_EQ(::symlink(pty.path.c_str(), link.c_str()), 0);
+    SerialPort holder;
+    SerialPort second;
+    int error = 0;
+    ASSERT_TRUE(holder.open(link, error)) << error;
+    EXPECT_FALSE(second.open(link, error));
+    EXPECT_EQ(error, EBUSY);
+    EXPECT_FALSE(second.isOpen());
+    holder.close();
+    EXPECT_TRUE(second.open(link, error)) << error;
+    second.close();
+    ::unlink(link.c_str());
+    ::rmdir(folder);
+}
+
 TEST(SerialPort, ReadEndsOnSilenceAfterTheLastByteOrOnTheTotalTimeout)
 {
     Pty pty;
