@@ -214,6 +214,8 @@ private:
     void updatePortSetup();
     // Disabled while a device operation runs; child windows such as Port Setup stay usable.
     void setWorkAreaEnabled(bool enabled);
+    // Every command of the tool bar and the menu runs through here.
+    void runCommand(void (TEConfigForm::*handler)());
     void setUnitPicture(const std::string& relative);
     // The page-change handling around every change of the active page (ConfigformNavigation.cpp).
     void connectPageChanges();
