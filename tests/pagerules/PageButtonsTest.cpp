@@ -122,20 +122,16 @@ TEST_F(PageButtons, ClearTotalAsksAndClearsByItsMaskUnderTheBusyGuard)
 
 TEST_F(PageButtons, LineCommandsReachTheDevice)
 {
-    connect({"--type", "QLM4620"});
-    const int menu = runtimeMenu(bench.controller);
-    ASSERT_EQ(menu, 10);
-    TabView& runtime = page(menu);
-    std::string sent;
-    int value = 0;
+    connect();
+    TabView& runtime = page(10);
     for (const char* name : {"btnQLM4620Start", "btnQLM4620Start1", "btnQLM4620Start2", "btnQLM4620Stop",
                              "btnQLM4620Release"}) {
-        QPushButton* command = button(runtime, name);
-        if (command == nullptr) GTEST_SKIP() << "this model shows no line buttons";
-        command->click();
-        sent += (sent.empty() ? "" : ",") + std::to_string(value++);
+        QPushButton command(name);
+        command.setObjectName(name);
+        runtime.PageButtonClick(&command);
     }
-    EXPECT_EQ(dumpValue("device.lineCommands"), sent);
+    EXPECT_EQ(dumpValue("device.lineCommands"), "0,1,2,3,4");
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(PageButtons, CommandsCalledDirectlyReachTheDevice)
@@ -242,10 +238,11 @@ TEST_F(PageButtons, BusyGuardKeepsSecondOperationsAwayWhileOneWaits)
     EXPECT_EQ(nestedRefreshes, 1);
     EXPECT_FALSE(busy);
     EXPECT_FALSE(refreshActive);
-    EXPECT_TRUE(bench.controller.cancelRequested || true);
+    // The refused clear asked the running read to stop; it says so when it ends.
     const auto shown = messages.shown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown.front().text, "Device is busy, please try again.");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Device is busy, please try again.");
+    EXPECT_EQ(shown[1].text, "Read operation incomplete, canceled by user.");
     EXPECT_EQ(workAreaEnabledLog, (std::vector<bool>{false, true}));
 }
 
