@@ -13,6 +13,7 @@
 #include "app/SessionMode.h"
 #include "app/ToolbarImages.h"
 #include "controller/Datacontrollerclass.h"
+#include "platform/MessageSeam.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -103,6 +104,20 @@ public:
     // Mode 1 (offline) or 2 (device); for mode 1 the model name is the offline
     // choice. A failure is shown to the user; the result says whether the model is ready.
     bool SetUpModel(int mode, const std::string& modelName);
+    // Identifies the device on the bus and sets its model up; asks whether to read it.
+    void ConnectDevice();
+
+    // ---- Configuration files (ConfigformFiles.cpp) --------------------------------
+    // The save step the save or export dialog calls once it has prepared SaveDialog1.
+    void SaveConfigButtonClick();
+    // The save-file dialog as the save or export dialog prepares it.
+    platform::FileRequest SaveDialog1;
+    // Start options: the pass-code switch and a configuration file to open (run during start-up).
+    void ProcessCommandLine(const std::vector<std::string>& arguments);
+
+    // How long after a read or write its progress window stays before it is
+    // closed; window events keep being processed meanwhile.
+    int progressTailMs = 3000;
 
     // ---- Navigation ------------------------------------------------------------
     // The tree back to its single node "Home", selected, with the home page shown.
@@ -217,6 +232,14 @@ private:
     // Every command of the tool bar and the menu runs through here.
     void runCommand(void (TEConfigForm::*handler)());
     void setUnitPicture(const std::string& relative);
+    // The part of a model set-up after the definition loaded: ready, mode, firmware text, unit picture.
+    void finishModelSetUp(int mode);
+    // The session back to "no configuration": controller, tree, picture.
+    void endSession();
+    // Closes this operation's progress window once the tail has passed, unless another took its place.
+    void closeProgressAfterTail();
+    // The node of the first page under "Operational", when there is one.
+    void selectFirstOperationalPage();
     // The page-change handling around every change of the active page (ConfigformNavigation.cpp).
     void connectPageChanges();
 

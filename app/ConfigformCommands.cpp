@@ -1,8 +1,38 @@
-// The commands of the tool bar and of the keyboard shortcuts.
+// The device commands of the tool bar and of the keyboard shortcuts: port
+// set-up, connect and disconnect, read, write, log data and About. Every one
+// that talks to the device holds the busy guard for as long as it does.
 #include "app/Configform.h"
 
+#include "app/BusyGuard.h"
 #include "dialogs/Startupform.h"
+#include "logdata/Readerunit.h"
 #include "modbus/Modbus.h"
+#include "platform/MessageSeam.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr const char* kCommunicationError = "Error during communication. Please retry the operation.";
+
+bool confirmed(const std::string& title, const std::string& text, platform::MessageIcon icon,
+               platform::MessageButtons buttons)
+{
+    const platform::MessageAnswer answer = platform::showMessage({title, text, icon, buttons});
+    return answer == platform::MessageAnswer::Ok || answer == platform::MessageAnswer::Yes;
+}
+
+void showError(const std::string& title, const std::string& text)
+{
+    platform::showMessage({title, text, platform::MessageIcon::Error, platform::MessageButtons::Ok});
+}
+
+}  // namespace
 
 void TEConfigForm::btnModbusConfigClick()
 {
@@ -10,27 +40,193 @@ void TEConfigForm::btnModbusConfigClick()
     modbus->ModbusSetupClick();
 }
 
-void TEConfigForm::btnConnectDeviceClick() {}
+void TEConfigForm::btnConnectDeviceClick()
+{
+    if (busy) {
+        runtimeRefreshActive = false;
+        dataController.cancelRequested = true;
+        platform::showMessage({"Setwright", "Device is busy, please try again."});
+        return;
+    }
+    if (dataController.device.getSerialNumber() < 1) {
+        ConnectDevice();
+        return;
+    }
+    if (configChanged &&
+        !confirmed("Disconnect device",
+                   "The current configuration was not written to the device and will be lost. Disconnect anyway?\r\n",
+                   platform::MessageIcon::Warning, platform::MessageButtons::OkCancel))
+        return;
+    endSession();
+    selectOperationalAfterRead = true;
+}
 
-void TEConfigForm::btnReadFromDeviceClick() {}
+void TEConfigForm::ConnectDevice()
+{
+    std::string message;
+    SetStatusText(2, " Status: connecting device...");
+    bool identified = false;
+    {
+        app::BusyGuard guard(*this);
+        identified = dataController.IdentifyDevice(message);
+    }
+    sessionMode = identified ? smDevice : smNone;
+    if (!message.empty()) {
+        ResetController();
+        UpdateIdentification();
+        showError("Connect Device", message);
+    } else {
+        dataController.SetSessionMode(sessionMode);
+        Device& device = dataController.device;
+        const std::string serial = device.getSerialText();
+        const std::string model = device.getModel();
+        const std::string display = device.getDisplayName();
+        if (identified && SetUpModel(smDevice, model)) {
+            UpdateCommandStates();
+            SetStatusText(1, " Current device: " + serial + "/" + display + "/" + firmwareText);
+            SetStatusText(2, " Status: values need to be read from or written to the device");
+            const platform::MessageAnswer answer = platform::showMessage(
+                {"Connect Device",
+                 "Found a device!\r\n\r\nSerialnumber:\t" + serial + "\r\nModel:\t\t" + display + "\r\nVersion:\t\t" +
+                     firmwareText + "\r\n\r\nRead current configuration from device?",
+                 platform::MessageIcon::Information, platform::MessageButtons::YesNo});
+            if (answer == platform::MessageAnswer::Yes) {
+                selectOperationalAfterRead = true;
+                btnReadFromDeviceClick();
+            } else {
+                BuildPages();
+                // The pages show values that were not read from this device.
+                configChanged = true;
+            }
+        } else {
+            sessionMode = smNone;
+            ResetController();
+            dataController.device.setSerialNumber(-1);
+            dataController.SetSessionMode(smNone);
+            UpdateCommandStates();
+        }
+        UpdateCommandStates();
+    }
+    if (sessionMode == smNone) ResetNavigation();
+}
 
-void TEConfigForm::btnReadLogDataClick() {}
+void TEConfigForm::btnReadFromDeviceClick()
+{
+    if (busy) return;
+    if (configChanged &&
+        !confirmed("Read from device", "The current configuration will be lost. Read from device anyway?\r\n",
+                   platform::MessageIcon::Warning, platform::MessageButtons::OkCancel)) {
+        closeProgressAfterTail();
+        return;
+    }
+    {
+        app::BusyGuard guard(*this);
+        const int shownPage = pcMainPageControl->currentIndex();
+        if (dataController.device.getSerialNumber() == -1) {
+            showError("Error", "No device was found.");
+            return;
+        }
+        std::string message;
+        if (dataController.ReadConfiguration(message, {}, true)) {
+            BuildPages();
+            // After the refresh the pages did: it marks every value it shows as changed.
+            configChanged = false;
+            UpdateCommandStates();
+            if (selectOperationalAfterRead)
+                selectFirstOperationalPage();
+            else
+                SelectPage(shownPage);
+            selectOperationalAfterRead = false;
+        } else {
+            showError("Read Device", message.size() < 2 ? kCommunicationError : message);
+        }
+    }
+    closeProgressAfterTail();
+}
 
-void TEConfigForm::btnWriteToDeviceClick() {}
+void TEConfigForm::btnWriteToDeviceClick()
+{
+    if (busy) return;
+    const bool write = confirmed("Write to device",
+                                 "This will change the configuration in the device. Do you want to continue?\r\n",
+                                 platform::MessageIcon::Question, platform::MessageButtons::OkCancel);
+    if (write) {
+        app::BusyGuard guard(*this);
+        RefreshPages(-1);
+        if (dataController.device.getSerialNumber() == -1) {
+            showError("Error", "No device was found.");
+        } else {
+            writing = true;
+            std::string message;
+            if (dataController.WriteConfiguration(message, {}, true) && message.size() < 2) {
+                SetStatusText(2, " Status: values were written correctly to the device.");
+                configChanged = false;
+            } else {
+                showError("Write Device", kCommunicationError);
+                SetStatusText(2, " Status: " + message);
+            }
+            writing = false;
+            dataController.device.setTimeSettingsPending(false);
+            pcMainPageControlChange();
+        }
+    }
+    UpdateIdentification();
+    closeProgressAfterTail();
+}
 
-void TEConfigForm::btnLoadConfigurationClick() {}
-
-void TEConfigForm::btnSaveConfigurationClick() {}
-
-void TEConfigForm::btnFactoryConfigurationClick() {}
-
-void TEConfigForm::btnSaveDefaultConfigClick() {}
-
-void TEConfigForm::btnLoadDefaultConfigClick() {}
+void TEConfigForm::btnReadLogDataClick()
+{
+    SetStatusText(2, " Status: reading logdata.");
+    Device& device = dataController.device;
+    if (device.getSerialNumber() == -1) {
+        showError("Read data", "No device found.");
+        return;
+    }
+    std::string message;
+    {
+        app::BusyGuard guard(*this);
+        dataController.CheckConnectedDevice(message);
+    }
+    if (message.size() >= 2) {
+        showError("Read data", message);
+        SetStatusText(2, " Status: " + message);
+        return;
+    }
+    const int readLength = device.getModel() == "Halvern S9000" && device.getVersion() >= 30801
+                               ? 64
+                               : device.getLogReadLength();
+    app::BusyGuard guard(*this);
+    logdata::TLogdataForm logWindow(*modbus, readLength, this);
+    logWindow.setWindowFlag(Qt::Window);
+    logWindow.setWindowModality(Qt::WindowModal);
+    connect(&logWindow, &logdata::TLogdataForm::portSetupToggleRequested, this, [this] { btnModbusConfigClick(); });
+    logWindow.show();
+    while (logWindow.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    activateWindow();
+}
 
 void TEConfigForm::StatusBar1Click()
 {
     TStartUpForm about(this, brandNumber, dataController.toolVersionText);
     about.startUp = false;
     about.exec();
+}
+
+void TEConfigForm::closeProgressAfterTail()
+{
+    ProgressView* progress = dataController.progressDialog.get();
+    if (progress == nullptr) return;
+    // A timer rather than a wait: the window keeps handling events, and a
+    // command that starts meanwhile is not held up by this one's tail.
+    QTimer::singleShot(progressTailMs, this, [this, progress] {
+        if (busy || dataController.progressDialog.get() != progress) return;
+        progress->Cancel();
+        progress->Close();
+    });
+}
+
+void TEConfigForm::selectFirstOperationalPage()
+{
+    QTreeWidgetItem* operational = navigationTree->topLevelItemCount() > 1 ? navigationTree->topLevelItem(1) : nullptr;
+    if (operational != nullptr && operational->childCount() > 0) navigationTree->setCurrentItem(operational->child(0));
 }

@@ -25,15 +25,40 @@ bool TEConfigForm::SetUpModel(int mode, const std::string& modelName)
         UpdateIdentification();
         return false;
     }
-    modelReady = true;
-    sessionMode = mode;
-    setUnitPicture("img/units/" + device.image);
+    finishModelSetUp(mode);
     if (!device.model.empty() && !commandLineConfigLoaded) {
         if (mode == 2) runtimeRefreshActive = true;
+        // Whether a default configuration was there or had to be made, the model's values are usable.
+        dataController.loadDefaultConfiguration();
         if (mode == 1) BuildPages();
         selectOperationalAfterRead = false;
     }
     return true;
+}
+
+void TEConfigForm::finishModelSetUp(int mode)
+{
+    modelReady = true;
+    sessionMode = mode;
+    firmwareText = dataController.device.getVersionText();
+    setUnitPicture("img/units/" + dataController.device.image);
+}
+
+void TEConfigForm::endSession()
+{
+    DeletePages();
+    sessionMode = smNone;
+    ResetController();
+    dataController.SetSessionMode(smNone);
+    dataController.device.setSerialNumber(-1);
+    configChanged = false;
+    commandLineConfigLoaded = false;
+    busy = false;
+    writing = false;
+    modelReady = false;
+    ResetNavigation();
+    UpdateCommandStates();
+    setUnitPicture("img/units/all-series.jpg");
 }
 
 void TEConfigForm::btnOfflineConfigurationClick()
@@ -45,16 +70,7 @@ void TEConfigForm::btnOfflineConfigurationClick()
                                    "The current configuration was not saved and will be lost. Quit anyway?\r\n",
                                    platform::MessageIcon::Warning, platform::MessageButtons::OkCancel}) ==
                 platform::MessageAnswer::Ok;
-        if (leave) {
-            DeletePages();
-            configChanged = false;
-            commandLineConfigLoaded = false;
-            sessionMode = smNone;
-            ResetController();
-            dataController.SetSessionMode(0);
-            ResetNavigation();
-            setUnitPicture("img/units/all-series.jpg");
-        }
+        if (leave) endSession();
     } else {
         std::string modelName;
         TOfflineConfig dialog(this, &modelName, &dataController);
@@ -68,10 +84,7 @@ void TEConfigForm::btnOfflineConfigurationClick()
             dataController.SetSessionMode(smOffline);
             dataController.device.setSerialNumber(0);
             firmwareText = dataController.device.getVersionText();
-            // The first node under "Operational".
-            QTreeWidgetItem* operational = navigationTree->topLevelItem(1);
-            if (operational != nullptr && operational->childCount() > 0)
-                navigationTree->setCurrentItem(operational->child(0));
+            selectFirstOperationalPage();
         }
     }
     UpdateCommandStates();

@@ -99,6 +99,13 @@ void TEConfigForm::FormCreate()
     // 13. to 15.
     buildHomePage();
     ResetNavigation();
+
+    // The command line's pass code and configuration file: after the home page
+    // and tree exist, so the file's pages and unit picture are not reset again.
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toStdString());
+    ProcessCommandLine(arguments);
+
     UpdateCommandStates();
 }
 

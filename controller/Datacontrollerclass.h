@@ -54,6 +54,9 @@ public:
     // false with a message for the user in `message`.
     bool IdentifyDevice(std::string& message);
     bool CheckConnectedDevice(std::string& message);
+    // The identity of the device at exactly `slave`, in the line settings and
+    // mode in use: no fallback (for scanning a bus of several instruments).
+    bool IdentifyAt(int slave, std::string& message);
     int ReadTextParameter(Parameter& parameter);
     int WriteTextParameter(const Parameter& parameter);
     std::string FindModelNameByPrefix(const std::string& prefix) const;
@@ -128,6 +131,21 @@ public:
     // Value and unit notes of every label rule (Notes.cpp).
     void ComputeNotes();
 
+    // Configuration files, exports and default configurations (ConfigurationFiles.cpp).
+    // `separator` is '=' for configuration files, TAB for ".txt" and ';' for ".csv"
+    // exports. False when the file could not be written whole; an old file stays as it was.
+    bool saveConfiguration(const std::string& path, char separator);
+    // `isDefault` accepts the file's model as it is (default configurations and
+    // the start-up file). `message` gets the text for the user, on success too.
+    bool loadConfiguration(const std::string& path, bool isDefault, std::string& message);
+    // Every parameter but the pass code back to its default; the notes follow.
+    void resetToDefaults();
+    // The model's default configuration in the folder the program writes to;
+    // a missing one is first created from the defaults.
+    std::string defaultConfigurationPath();
+    bool loadDefaultConfiguration();
+    bool saveDefaultConfiguration();
+
     std::map<std::string, Parameter*> parameterIndex;
     std::vector<Parameter*> parameters;
     std::vector<ParamLabel> labelRules;
@@ -166,5 +184,7 @@ private:
     int busAddress() const;
     bool noPortSelected() const;
     bool probeSerialNumber(int slave, std::uint32_t& serial);
+    // After a serial number answered at `slave`: the rest of the identity into `device`.
+    bool readIdentity(int slave, std::uint32_t serial, std::string& message);
     bool finishCommand(bool accepted, const std::string& failureText, std::string& message);
 };

@@ -138,14 +138,36 @@ bool DataController::IdentifyDevice(std::string& message)
         }
     }
 
+    if (!found) {
+        message = kNoDevice;
+        return false;
+    }
+    return readIdentity(working, serial, message);
+}
+
+bool DataController::IdentifyAt(int slave, std::string& message)
+{
+    DeviceOperationScope running(*this);
+    errorLogStarted = false;
+    std::uint32_t serial = 0;
+    if (modbus == nullptr || modbus->ModThread() == nullptr || !probeSerialNumber(slave, serial)) {
+        message = kNoDevice;
+        return false;
+    }
+    return readIdentity(slave, serial, message);
+}
+
+bool DataController::readIdentity(int working, std::uint32_t serial, std::string& message)
+{
     std::uint8_t presence[2] = {};
     std::uint16_t modelCode = 0;
     std::uint32_t version = 0;
-    found = found && readRegisters(presence, working, 1, reg::PresenceCheck) == modbus::TransactionOk &&
-            readRegisters(reinterpret_cast<std::uint8_t*>(&modelCode), working, 2, reg::ModelCode) ==
-                modbus::TransactionOk &&
-            readRegisters(reinterpret_cast<std::uint8_t*>(&version), working, 4, reg::FirmwareVersion) ==
-                modbus::TransactionOk;
+    const bool found =
+        readRegisters(presence, working, 1, reg::PresenceCheck) == modbus::TransactionOk &&
+        readRegisters(reinterpret_cast<std::uint8_t*>(&modelCode), working, 2, reg::ModelCode) ==
+            modbus::TransactionOk &&
+        readRegisters(reinterpret_cast<std::uint8_t*>(&version), working, 4, reg::FirmwareVersion) ==
+            modbus::TransactionOk;
     if (!found) {
         message = kNoDevice;
         return false;

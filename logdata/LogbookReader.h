@@ -85,6 +85,18 @@ private:
     std::function<QDateTime()> clock_;
 };
 
+// What deleting a logbook asks and answers, in both front ends.
+inline constexpr const char* kDeleteTitle = "Delete logbook";
+inline constexpr const char* kDeleteQuestion =
+    "The selected logbook will be deleted. This cannot be undone.\r\n"
+    "Please make sure you have retrieved and stored all information in it before continuing.\r\n\r\n"
+    "Do you want to proceed?";
+inline constexpr const char* kDeleteAgainQuestion =
+    "This annoying message appears to make absolutely sure you want to delete the selected logbook.\r\n\r\n"
+    "THIS CANNOT BE UNDONE!\r\n\r\nDo you still want to proceed?";
+inline constexpr const char* kDeleted = "The selected logbook has been deleted.";
+inline constexpr const char* kNotDeleted = "The selected logbook could not be deleted.\r\nNot all devices support this functon.";
+
 // Sets the master's number of tries to 1 for the reader's own retry rules and
 // gives the user's number back exactly once: on restore() or at the end of its life.
 class SingleTryScope {

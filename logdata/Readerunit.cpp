@@ -359,7 +359,7 @@ void TLogdataForm::btnDeleteLogbookClick()
     using platform::MessageIcon;
     const int position = cbLogLists_->currentIndex();
     if (listing_ || position < 0 || position >= static_cast<int>(entries_.size())) return;
-    const char* const title = "Delete logbook";
+    const char* const title = kDeleteTitle;
     if (reading_) {
         if (ask(title, kStillBusy, MessageIcon::Warning, MessageButtons::YesNo) == MessageAnswer::Yes) cancel_ = true;
         return;
@@ -376,17 +376,10 @@ void TLogdataForm::btnDeleteLogbookClick()
         default: return;
         }
     }
-    if (ask(title,
-            "The selected logbook will be deleted. This cannot be undone.\r\n"
-            "Please make sure you have retrieved and stored all information in it before continuing.\r\n\r\n"
-            "Do you want to proceed?",
-            MessageIcon::Warning, MessageButtons::YesNo) != MessageAnswer::Yes) {
+    if (ask(title, kDeleteQuestion, MessageIcon::Warning, MessageButtons::YesNo) != MessageAnswer::Yes) {
         return;
     }
-    if (ask(title,
-            "This annoying message appears to make absolutely sure you want to delete the selected logbook.\r\n\r\n"
-            "THIS CANNOT BE UNDONE!\r\n\r\nDo you still want to proceed?",
-            MessageIcon::Warning, MessageButtons::YesNo) != MessageAnswer::Yes) {
+    if (ask(title, kDeleteAgainQuestion, MessageIcon::Warning, MessageButtons::YesNo) != MessageAnswer::Yes) {
         return;
     }
     const int index = entries_[static_cast<std::size_t>(position)].index;
@@ -395,10 +388,9 @@ void TLogdataForm::btnDeleteLogbookClick()
     const bool cleared = reader->clearLogbook(index);
     if (!self) return;
     if (cleared) {
-        ask(title, "The selected logbook has been deleted.", MessageIcon::Information, MessageButtons::Ok);
+        ask(title, kDeleted, MessageIcon::Information, MessageButtons::Ok);
     } else {
-        ask(title, "The selected logbook could not be deleted.\r\nNot all devices support this functon.",
-            MessageIcon::Error, MessageButtons::Ok);
+        ask(title, kNotDeleted, MessageIcon::Error, MessageButtons::Ok);
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "modbus/ModbusLink.h"
+#include "modbus/PortSettingsFile.h"
 
 #include <QColor>
 #include <QList>
@@ -37,9 +38,8 @@ class TModbus : public QStatusBar, public ModbusLink {
     Q_PROPERTY(int BusAddress READ GetBusAddress WRITE SetBusAddress)
 
 public:
-    static constexpr const char* kSettingsSection = "Modbus";
-    // Our own key for the reception timing; missing means the fast way.
-    static constexpr const char* kWrittenTimingKey = "FullTurnaround";
+    static constexpr const char* kSettingsSection = ::modbus::kSettingsSection;
+    static constexpr const char* kWrittenTimingKey = ::modbus::kWrittenTimingKey;
 
     // Without a custom thread the component makes its own worker and dialog.
     explicit TModbus(QWidget* owner = nullptr, bool customThread = false);

@@ -2,6 +2,7 @@
 
 #include "modbus/Modthread.h"
 #include "modbus/PortComboBox.h"
+#include "modbus/PortSettingsFile.h"
 #include "modbus/UpDown.h"
 #include "platform/PortAccess.h"
 #include "platform/PortDiscovery.h"
@@ -29,10 +30,6 @@
 namespace modbus {
 namespace {
 
-const QStringList kSpeeds = {"1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"};
-const QStringList kDataBits = {"8 bits", "7 bits"};
-const QStringList kParities = {"None", "Even", "Odd"};
-const QStringList kStopBits = {"1 bit", "2 bits"};
 const QStringList kCommModes = {"Standard", "Alternative (-ZU)", "KV850", "Vseries"};
 
 const QColor kPortFoundColour(0xC0, 0xDC, 0xC0);
@@ -59,10 +56,10 @@ QString portName(int number) { return QStringLiteral("COM") + QString::number(nu
 
 }  // namespace
 
-const QStringList& TModConfigForm::SpeedItems() { return kSpeeds; }
-const QStringList& TModConfigForm::DataBitsItems() { return kDataBits; }
-const QStringList& TModConfigForm::ParityItems() { return kParities; }
-const QStringList& TModConfigForm::StopBitsItems() { return kStopBits; }
+const QStringList& TModConfigForm::SpeedItems() { return modbus::SpeedItems(); }
+const QStringList& TModConfigForm::DataBitsItems() { return modbus::DataBitsItems(); }
+const QStringList& TModConfigForm::ParityItems() { return modbus::ParityItems(); }
+const QStringList& TModConfigForm::StopBitsItems() { return modbus::StopBitsItems(); }
 
 TModConfigForm::TModConfigForm(QWidget* owner, TModThread* thread) : QDialog(owner)
 {
@@ -120,10 +117,10 @@ void TModConfigForm::buildControls()
     QFont small = ComPortDescription->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     ComPortDescription->setFont(small);
-    ComSpeedComboBox = listBox(communication, "ComSpeedComboBox", kSpeeds, 3);
-    ComDatabitsComboBox = listBox(communication, "ComDatabitsComboBox", kDataBits, 0);
-    ComParityComboBox = listBox(communication, "ComParityComboBox", kParities, 0);
-    ComStopbitsComboBox = listBox(communication, "ComStopbitsComboBox", kStopBits, 0);
+    ComSpeedComboBox = listBox(communication, "ComSpeedComboBox", SpeedItems(), 3);
+    ComDatabitsComboBox = listBox(communication, "ComDatabitsComboBox", DataBitsItems(), 0);
+    ComParityComboBox = listBox(communication, "ComParityComboBox", ParityItems(), 0);
+    ComStopbitsComboBox = listBox(communication, "ComStopbitsComboBox", StopBitsItems(), 0);
     int row = 0;
     commGrid->addWidget(new QLabel("COM-port:", communication), row, 0);
     commGrid->addWidget(ComPortComboBox, row++, 1);

@@ -5,7 +5,6 @@
 
 #include "controller/Datacontrollerclass.h"
 #include "definitions/Stringhelperclass.h"
-#include "pages/TypedInputValidator.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -125,9 +124,11 @@ void TabView::addReadOnlyDisplay(Parameter& parameter)
     box->setFont(bold);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 2, 8, 6);
-    if (parameter.hasNote() && !parameter.hidden) {
-        auto* label = new QLabel(QString::fromLocal8Bit(parameter.noteText()), box);
+    // Without a note the bare value is shown: an empty display tells the user nothing.
+    if (!parameter.hidden) {
+        auto* label = new QLabel(QString::fromLocal8Bit(displayText(parameter)), box);
         bind(label, parameter.name);
+        label->setProperty("display", true);
         QFont plain = label->font();
         plain.setBold(false);
         plain.setPointSize(plain.pointSize() + 1);
@@ -209,7 +210,17 @@ void TabView::addChoiceSet(QGroupBox* box, Parameter& parameter, bool keepWidth)
         layout->setContentsMargins(8, 4, 8, 6);
     }
     layout->addWidget(set);
-    if (!(keepWidth && box->width() == kFullWidth)) box->setFixedWidth(count > 4 ? kFullWidth : kHalfWidth);
+    if (!(keepWidth && box->width() == kFullWidth)) {
+        // Long captions would be cut in half a page: such a set gets the full width.
+        const QMargins margins = layout->contentsMargins();
+        const bool fitsHalf = set->sizeHint().width() + margins.left() + margins.right() + 4 <= kHalfWidth;
+        box->setFixedWidth(count > 4 || !fitsHalf ? kFullWidth : kHalfWidth);
+    }
+}
+
+std::string TabView::displayText(Parameter& parameter) const
+{
+    return parameter.hasNote() ? parameter.noteText() : shownText(parameter, false);
 }
 
 std::string TabView::shownText(Parameter& parameter, bool linearization) const
@@ -253,7 +264,7 @@ void TabView::addTextEdit(QGroupBox* box, Parameter& parameter)
     QFont fixed("Courier New");
     fixed.setStyleHint(QFont::Monospace);
     edit->setFont(fixed);
-    edit->setValidator(new TypedInputValidator(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, false));
+    limitTyping(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, false);
     showText(edit, shownText(parameter, false));
     edit->setMinimumWidth(200);
     row->addWidget(edit, 2);
@@ -284,7 +295,7 @@ QLineEdit* TabView::addNumberEdit(QWidget* box, Parameter& parameter, bool withN
     auto* edit = new QLineEdit(box);
     bind(edit, parameter.name);
     edit->setAlignment(Qt::AlignRight);
-    edit->setValidator(new TypedInputValidator(edit, maxLength, digitsOnly));
+    limitTyping(edit, maxLength, digitsOnly);
     edit->setFixedWidth(140);
     showText(edit, shownText(parameter, false));
     edit->setEnabled(parameter.name != "COMADDLEGACY");

@@ -6,6 +6,21 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+namespace {
+
+// The edit's typing limits for one typed character; control characters (backspace) always pass.
+bool typedKeyFits(const QLineEdit* edit, char16_t key)
+{
+    if (key < 32 || key == 127) return true;
+    if (edit->property("digitsOnly").toBool() && !QChar(key).isDigit()) return false;
+    const QVariant limit = edit->property("typedMaxLength");
+    if (!limit.isValid()) return true;
+    const qsizetype length = edit->text().size() - edit->selectedText().size() + 1;
+    return length <= limit.toInt();
+}
+
+}  // namespace
+
 bool TabView::eventFilter(QObject* watched, QEvent* event)
 {
     auto* edit = qobject_cast<QLineEdit*>(watched);
@@ -34,6 +49,7 @@ bool TabView::eventFilter(QObject* watched, QEvent* event)
         NumberKeyPress(edit, key);
     }
     if (key == 0) return true;
+    if (!typedKeyFits(edit, key)) return true;
     if (key != typed) {
         edit->insert(QString(QChar(key)));
         return true;

@@ -5,7 +5,6 @@
 #include "controller/Datacontrollerclass.h"
 #include "definitions/Stringhelperclass.h"
 #include "pages/FlowLayout.h"
-#include "pages/TypedInputValidator.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -245,7 +244,7 @@ void TabView::buildLinearizationPage()
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(editWidth);
         if (!parameter.isFloat())
-            edit->setValidator(new TypedInputValidator(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, true));
+            limitTyping(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, true);
         showText(edit, shownText(parameter, true));
         grid->addWidget(edit, row, col);
         connect(edit, &QLineEdit::textEdited, this, [this, edit] { ControlValueChanged(edit); });
@@ -296,10 +295,10 @@ void TabView::addCommandButtons()
         addCommandButton(commandBar, "btnShelf", "Write config and enter Shelf Mode");
     if (device.version > 30900 && stringhelper::toUpper(device.typeDesignation.substr(0, 7)) == "QLM4620" &&
         caption == "Runtime") {
-        addCommandButton(commandBar, "btnQLM4620Start", "Start");
-        addCommandButton(commandBar, "btnQLM4620Start1", "Start Line 1");
-        addCommandButton(commandBar, "btnQLM4620Start2", "Start Line 2");
-        addCommandButton(commandBar, "btnQLM4620Stop", "Stop");
-        addCommandButton(commandBar, "btnQLM4620Release", "Release");
+        addCommandButton(lineControlBar, "btnQLM4620Start", "Start");
+        addCommandButton(lineControlBar, "btnQLM4620Start1", "Start Line 1");
+        addCommandButton(lineControlBar, "btnQLM4620Start2", "Start Line 2");
+        addCommandButton(lineControlBar, "btnQLM4620Stop", "Stop");
+        addCommandButton(lineControlBar, "btnQLM4620Release", "Release");
     }
 }

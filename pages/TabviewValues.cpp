@@ -104,7 +104,9 @@ void TabView::UpdatePulseInfo()
             label->setText(QString::number(maxFrequency, 'f', 2) + " Hz");
             continue;
         }
-        const Parameter* parameter = controller->FindParameter(hint.toStdString());
-        if (parameter != nullptr && !parameter->hidden) label->setText(QString::fromLocal8Bit(parameter->noteText()));
+        Parameter* parameter = controller->FindParameter(hint.toStdString());
+        if (parameter == nullptr || parameter->hidden) continue;
+        const bool display = label->property("display").toBool();
+        label->setText(QString::fromLocal8Bit(display ? displayText(*parameter) : parameter->noteText()));
     }
 }

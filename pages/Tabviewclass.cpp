@@ -37,8 +37,10 @@ TabView::TabView(QWidget* owner, QStackedWidget* pageControl, DataController* co
     column->setSpacing(0);
 
     auto* header = new QWidget(this);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(13, 8, 13, 0);
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(13, 8, 13, 0);
+    auto* headerRow = new QHBoxLayout;
+    headerColumn->addLayout(headerRow);
     titleLabel = new QLabel(QString::fromLocal8Bit(caption), header);
     titleLabel->setObjectName("titleLabel");
     QFont titleFont = titleLabel->font();
@@ -52,6 +54,14 @@ TabView::TabView(QWidget* owner, QStackedWidget* pageControl, DataController* co
     commandLayout_ = new QHBoxLayout(commandBar);
     commandLayout_->setContentsMargins(0, 0, 0, 0);
     headerRow->addWidget(commandBar, 0, Qt::AlignRight);
+    // The line-control buttons of a loading controller get a row of their own.
+    lineControlBar = new QWidget(header);
+    lineControlBar->setObjectName("lineControlBar");
+    lineLayout_ = new QHBoxLayout(lineControlBar);
+    lineLayout_->setContentsMargins(0, 0, 0, 0);
+    lineLayout_->addStretch(1);
+    lineControlBar->hide();
+    headerColumn->addWidget(lineControlBar);
     column->addWidget(header);
 
     scrollArea = new QScrollArea(this);
@@ -173,6 +183,10 @@ QPushButton* TabView::addCommandButton(QWidget* parent, const char* name, const 
         if (!glyph.isNull()) button->setIcon(QIcon(glyph));
     }
     if (parent == commandBar) commandLayout_->addWidget(button);
+    if (parent == lineControlBar) {
+        lineLayout_->insertWidget(lineLayout_->count() - 1, button);
+        lineControlBar->show();
+    }
     connect(button, &QPushButton::clicked, this, [this, button] { PageButtonClick(button); });
     return button;
 }
@@ -183,4 +197,10 @@ void TabView::showText(QLineEdit* edit, const std::string& text)
     const QSignalBlocker blocker(edit);
     edit->setText(shown);
     edit->setProperty(kShownText, shown);
+}
+
+void TabView::limitTyping(QLineEdit* edit, int maxLength, bool digitsOnly)
+{
+    edit->setProperty("typedMaxLength", maxLength);
+    edit->setProperty("digitsOnly", digitsOnly);
 }

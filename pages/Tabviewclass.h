@@ -87,6 +87,7 @@ public:
     QLabel* titleLabel = nullptr;
     // Command buttons that outlive a rebuild sit here, beside the title.
     QWidget* commandBar = nullptr;
+    QWidget* lineControlBar = nullptr;
     std::vector<QGroupBox*> boxes;
     int sessionMode = 0;
 
@@ -162,8 +163,13 @@ private:
 public:
     // The text an edit shows for its parameter's value; also used when values are refreshed.
     std::string shownText(Parameter& parameter, bool linearization) const;
+    // What a read-only display shows: the note, or the value when there is none.
+    std::string displayText(Parameter& parameter) const;
     // Sets an edit's text as the page's own doing: no edit handler runs.
     static void showText(QLineEdit* edit, const std::string& text);
+    // What the user may type into an edit: at most `maxLength` characters, digits only
+    // when asked. Texts the program sets are never cut (QLineEdit's own limit would cut them).
+    static void limitTyping(QLineEdit* edit, int maxLength, bool digitsOnly);
 
 private:
     // Editing rules (EditingRules.cpp, DependentSettings.cpp).
@@ -190,5 +196,6 @@ private:
     QStackedWidget* pageControl_ = nullptr;
     FlowLayout* flowLayout_ = nullptr;
     QHBoxLayout* commandLayout_ = nullptr;
+    QHBoxLayout* lineLayout_ = nullptr;
     int buildCount_ = 0;
 };

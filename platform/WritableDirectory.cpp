@@ -45,4 +45,6 @@ std::string writablePath(const std::string& relative) { return writableDirectory
 
 std::string settingsFilePath() { return writablePath(executableStem() + ".ini"); }
 
+std::string windowSettingsFilePath() { return writablePath("setwright.ini"); }
+
 }  // namespace platform

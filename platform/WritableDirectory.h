@@ -16,5 +16,8 @@ std::string writablePath(const std::string& relative);
 // The program's settings file: the executable's name with ".ini" in place of
 // any extension, in writableDirectory().
 std::string settingsFilePath();
+// The windowed program's settings file, which the command-line tool beside it
+// reads too, so both front ends use the same port settings.
+std::string windowSettingsFilePath();
 
 }  // namespace platform

@@ -90,6 +90,24 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
              o.presets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
              return true;
          })},
+        {"--extra-device", Setter([&o](const std::string& v) {
+             // ADDRESS:MODEL[:SERIAL]
+             const auto first = v.find(':');
+             if (first == std::string::npos) return false;
+             const auto second = v.find(':', first + 1);
+             ExtraDevice extra;
+             long long n = 0;
+             if (!toNumber(v.substr(0, first), 1, 247, n)) return false;
+             extra.address = static_cast<int>(n);
+             extra.model = v.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+             if (extra.model.empty()) return false;
+             if (second != std::string::npos) {
+                 if (!toNumber(v.substr(second + 1), 0, 4294967295LL, n)) return false;
+                 extra.serial = static_cast<std::uint32_t>(n);
+             }
+             o.extraDevices.push_back(extra);
+             return true;
+         })},
         {"--link", text(o.link)},
         {"--address", number(1, 247, o.line.address)},
         {"--protocol", Setter([&o](const std::string& v) {
@@ -205,6 +223,9 @@ Identity and model
   --options TEXT          option text such as EL-TA (default: taken from --type)
   --library DIR           model library folder holding cfg/ (default: lib/ beside or above the program)
   --set NAME=VALUE        start a parameter at VALUE instead of its default (repeatable)
+  --extra-device A:MODEL[:SERIAL]
+                          another instrument on the same line at slave address A, the newest
+                          firmware of MODEL, serial number SERIAL (default 2); repeatable
 Line
   --address N             slave address 1..247 (default 1)
   --protocol rtu|ascii    framing (default rtu)

@@ -15,6 +15,14 @@ struct RegisterRange {
     std::uint16_t last = 0;
 };
 
+// Another instrument on the same line, as on an RS-485 bus: its own model,
+// serial number and slave address; everything else as the first device.
+struct ExtraDevice {
+    int address = 2;
+    std::string model;
+    std::uint32_t serial = 2;
+};
+
 struct SimOptions {
     // Identity and model.
     std::string model = "S482-P";
@@ -28,6 +36,8 @@ struct SimOptions {
     bool optionsGiven = false;
     std::string library;    // empty: the lib/ folder beside (or above) the executable
     std::vector<std::pair<std::string, std::string>> presets;  // --set NAME=VALUE
+
+    std::vector<ExtraDevice> extraDevices;  // --extra-device ADDRESS:MODEL[:SERIAL]
 
     // Line.
     LineConfig line;

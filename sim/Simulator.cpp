@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -85,9 +86,10 @@ bool buildDevice(const SimOptions& options, const std::string& exe, DeviceModel&
     return true;
 }
 
-Simulator::Simulator(const SimOptions& options, DeviceModel& device)
+Simulator::Simulator(const SimOptions& options, DeviceModel& device, std::vector<DeviceModel*> others)
     : options_(options),
       device_(device),
+      others_(std::move(others)),
       faults_(FaultSettings{options.dropEvery, options.corruptEvery, options.foreignSlaveEvery, options.silentAfter,
                             options.idleGarbageMs, options.silentRegisters})
 {
@@ -204,10 +206,15 @@ void Simulator::handleFrame(const ReceivedFrame& frame, Millis now)
         trace(rx + " | silent (fault)");
         return;
     }
-    Reply reply = device_.handle(frame.message);
+    if (frame.message[0] == 0) {
+        // A broadcast reaches every instrument on the line; none answers it.
+        for (DeviceModel* other : others_) applyAfterAnswer(*other, other->handle(frame.message), now);
+    }
+    DeviceModel& target = deviceFor(frame.message[0]);
+    Reply reply = target.handle(frame.message);
     if (!reply.answer) {
         trace(rx + " | " + reply.summary);
-        applyAfterAnswer(reply, now);
+        applyAfterAnswer(target, reply, now);
         return;
     }
     std::string note;
@@ -216,6 +223,7 @@ void Simulator::handleFrame(const ReceivedFrame& frame, Millis now)
     pending_ = PendingAnswer{};
     pending_.active = true;
     pending_.reply = reply;
+    pending_.device = &target;
     pending_.dropped = !send;
     pending_.frame = frameMessage(line.protocol, message);
     faults_.spoilFrame(line.protocol, pending_.frame);
@@ -235,17 +243,30 @@ void Simulator::finishAnswer(Millis now)
         trace(pending_.traffic);
     }
     pending_.active = false;
-    applyAfterAnswer(pending_.reply, now);
+    applyAfterAnswer(pending_.device ? *pending_.device : device_, pending_.reply, now);
 }
 
-void Simulator::applyAfterAnswer(const Reply& reply, Millis now)
+DeviceModel& Simulator::deviceFor(std::uint8_t address)
+{
+    for (DeviceModel* other : others_)
+        if (other->line().address == address) return *other;
+    return device_;
+}
+
+void Simulator::applyAfterAnswer(DeviceModel& device, const Reply& reply, Millis now)
 {
     if (reply.lineChanges) {
-        device_.setLine(reply.newLine);
-        configureFramer();
-        framer_.clear();
-        trace("line now " + reply.newLine.text());
+        device.setLine(reply.newLine);
+        if (&device != &device_) {
+            // Only its address can move away from the shared line.
+            trace("slave " + std::to_string(reply.newLine.address) + " now " + reply.newLine.text());
+        } else {
+            configureFramer();
+            framer_.clear();
+            trace("line now " + reply.newLine.text());
+        }
     }
+    if (&device != &device_) return;
     if (reply.silenceMs > 0) {
         silentUntil_ = now + reply.silenceMs;
         framer_.clear();
@@ -305,7 +326,35 @@ int runSimulator(int argc, char** argv)
         return 1;
     }
 
-    Simulator simulator(options, device);
+    // Further instruments on the same line: the same options but model, serial and address.
+    std::vector<std::unique_ptr<DeviceModel>> extras;
+    std::vector<DeviceModel*> others;
+    for (const ExtraDevice& extra : options.extraDevices) {
+        SimOptions own = options;
+        own.model = extra.model;
+        own.serial = extra.serial;
+        own.line.address = extra.address;
+        own.version.clear();
+        own.type.clear();
+        own.modelText.clear();
+        own.options.clear();
+        own.optionsGiven = false;
+        own.codeLetter.clear();
+        own.modelCode = 0;
+        own.presets.clear();
+        extras.push_back(std::make_unique<DeviceModel>());
+        std::string extraDescription;
+        const bool extraBuilt = buildDevice(own, executablePath(), *extras.back(), extraDescription, error);
+        cleanupLibraryLink();
+        if (!extraBuilt) {
+            std::fprintf(stderr, "setwright-sim: %s\n", error.c_str());
+            return 1;
+        }
+        others.push_back(extras.back().get());
+        std::fprintf(stderr, "setwright-sim: also %s\n", extraDescription.c_str());
+    }
+
+    Simulator simulator(options, device, others);
     if (!simulator.open(error)) {
         std::fprintf(stderr, "setwright-sim: %s\n", error.c_str());
         ::close(signalFd);

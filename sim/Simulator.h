@@ -25,7 +25,8 @@ int wireTimeMs(std::size_t bytes, const LineConfig& line);
 
 class Simulator {
 public:
-    Simulator(const SimOptions& options, DeviceModel& device);
+    // `others` are further instruments on the same line (not owned), each at its own address.
+    Simulator(const SimOptions& options, DeviceModel& device, std::vector<DeviceModel*> others = {});
     // Opens the port (and the link); false with a message.
     bool open(std::string& error);
     const std::string& portPath() const { return pty_.slavePath(); }
@@ -42,19 +43,23 @@ private:
         Reply reply;
         std::string traffic;
         bool dropped = false;
+        DeviceModel* device = nullptr;
     };
 
     void readLine(Millis now);
     void takeFrames(Millis now);
     void handleFrame(const ReceivedFrame& frame, Millis now);
     void finishAnswer(Millis now);
-    void applyAfterAnswer(const Reply& reply, Millis now);
+    void applyAfterAnswer(DeviceModel& device, const Reply& reply, Millis now);
+    // The instrument a request is addressed to; the first one for any other address.
+    DeviceModel& deviceFor(std::uint8_t address);
     void configureFramer();
     int nextTimeout(Millis now) const;
     void trace(const std::string& line) const;
 
     SimOptions options_;
     DeviceModel& device_;
+    std::vector<DeviceModel*> others_;
     PtyLine pty_;
     RequestFramer framer_;
     FaultInjector faults_;

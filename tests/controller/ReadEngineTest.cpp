@@ -119,26 +119,30 @@ TEST(ReadConfiguration, NamedMenusAndTheFactorsTheyFill)
 {
     struct Case {
         const char* what;
-        ModelShape shape;
+        const char* linearizationTitle;
+        int factorMenu;
         std::vector<int> menus;
         std::vector<std::string> read, notRead;
         bool factorsFilled;
         int menuCount, menusDone;
     };
     const Case cases[] = {
-        {"a repeated menu is read once, in ascending order", {}, {14, 11, 14}, {"INT4", "LOGTIME"}, {"TOTAL", "TAG", "FREQ3"},
+        {"a repeated menu is read once, in ascending order", "Linearization", 13, {14, 11, 14}, {"INT4", "LOGTIME"}, {"TOTAL", "TAG", "FREQ3"},
          false, 3, 2},
         // The factors of a named list come from menu 0, where this model has none.
-        {"the linearization menu named explicitly", {}, {13}, {"FREQ0", "FREQF", "LINPOINTS"}, {"INT1"}, false, 1, 1},
-        {"every menu, factors in the linearization menu", {}, {}, {"FREQ0", "INT1"}, {}, true, 7, 7},
-        {"no menu called Linearization: factors only from menu 0", {"Lin points", 0}, {}, {"FREQ0", "FREQF"}, {},
+        {"the linearization menu named explicitly", "Linearization", 13, {13}, {"FREQ0", "FREQF", "LINPOINTS"}, {"INT1"}, false, 1, 1},
+        {"every menu, factors in the linearization menu", "Linearization", 13, {}, {"FREQ0", "INT1"}, {}, true, 7, 7},
+        {"no menu called Linearization: factors only from menu 0", "Lin points", 0, {}, {"FREQ0", "FREQF"}, {},
          true, 7, 7},
-        {"no menu called Linearization, factors beside the points", {"Lin points", 13}, {}, {"FREQ0"}, {}, false, 7, 7},
+        {"no menu called Linearization, factors beside the points", "Lin points", 13, {}, {"FREQ0"}, {}, false, 7, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TransferSetUp setUp;
-        setUp.start(kDistinctValues, c.shape);
+        ModelShape shape;
+        shape.linearizationTitle = c.linearizationTitle;
+        shape.factorMenu = c.factorMenu;
+        setUp.start(kDistinctValues, shape);
         DataController& controller = setUp.controller();
         markUnread(controller);
         std::string message;

@@ -1,0 +1,66 @@
+// The command line of setwright-cli: one command word, its options and its
+// plain arguments. Parsing only checks the form of each value; whether a
+// command wants an option is the command's business.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// What the tool returns to the shell.
+enum ExitStatus : int {
+    ExitSuccess = 0,
+    ExitUsage = 1,
+    ExitRefused = 2,          // no device, refused, file not valid
+    ExitFailedParameters = 3  // finished, but some parameters failed (see the error log)
+};
+
+struct CliOptions {
+    std::string command;
+    std::vector<std::string> arguments;
+
+    // The line; unset values come from the window's settings file.
+    std::string port;
+    std::optional<int> speedIndex;
+    std::optional<int> parityIndex;
+    std::optional<int> dataBitsIndex;
+    std::optional<int> stopBitsIndex;
+    std::optional<int> protocol;  // 1 RTU, 0 ASCII
+    std::optional<int> address;
+    std::optional<int> mode;
+    std::optional<int> timeoutMs;
+    std::optional<int> tries;
+    std::string settingsFile;
+
+    // Commands.
+    int firstAddress = 1;
+    int lastAddress = 247;
+    bool json = false;
+    bool list = false;
+    std::string book;
+    std::string clear;
+    std::string out;
+    std::string csv;
+    std::string txt;
+    std::vector<int> menus;
+    std::string model;
+    std::string version;
+    std::string options;
+
+    // Conduct.
+    bool yes = false;
+    bool quiet = false;
+    bool verbose = false;
+    bool help = false;
+};
+
+// False with a message for the user on a malformed command line.
+bool parseCommandLine(const std::vector<std::string>& args, CliOptions& options, std::string& error);
+std::string usageText();
+
+// "standard", "alternative", "kv850", "vseries" by number.
+std::string modeName(int mode);
+
+}  // namespace cli

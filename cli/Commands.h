@@ -1,0 +1,14 @@
+// One function per command word; each returns the exit status.
+#pragma once
+
+#include "cli/CliOptions.h"
+
+namespace cli {
+
+int runPorts(const CliOptions& options);
+int runScan(const CliOptions& options);
+int runIdentify(const CliOptions& options);
+int runLogbook(const CliOptions& options);
+int runDeviceCommand(const CliOptions& options);
+
+}  // namespace cli

@@ -1,0 +1,27 @@
+// The message seam on a terminal: boxes become lines on stderr in the window's
+// words; a question is answered by --yes, asked on the terminal, or refused
+// when nobody can answer it (standard input is not a terminal).
+#pragma once
+
+#include "platform/MessageSeam.h"
+
+namespace cli {
+
+class ConsoleMessages : public platform::MessageHandler {
+public:
+    explicit ConsoleMessages(bool answerYes) : answerYes_(answerYes) {}
+
+    platform::MessageAnswer show(const platform::Message& message) override;
+
+    // A question was refused because nobody could answer it.
+    bool refused() const { return refused_; }
+
+private:
+    bool answerYes_;
+    bool refused_ = false;
+};
+
+// The box text as lines: CR LF and lone CRs become line feeds.
+std::string consoleText(const std::string& text);
+
+}  // namespace cli

@@ -1,0 +1,52 @@
+#include "cli/DeviceSession.h"
+
+#include "cli/ConsoleMessages.h"
+#include "cli/LineSetup.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace cli {
+
+void tell(const std::string& title, const std::string& text)
+{
+    std::fprintf(stderr, "%s%s\n", title.empty() ? "" : (title + ": ").c_str(), consoleText(text).c_str());
+    std::fflush(stderr);
+}
+
+int openSessionLine(const CliOptions& options, DeviceSession& session)
+{
+    std::string error;
+    const int status = openLine(options, session.link, error);
+    if (status != ExitSuccess) {
+        tell("", error);
+        return status;
+    }
+    if (options.verbose) traceTraffic(session.link);
+    return ExitSuccess;
+}
+
+int connectDevice(const CliOptions& options, DeviceSession& session, bool setUpModel)
+{
+    if (const int status = openSessionLine(options, session); status != ExitSuccess) return status;
+    DataController& controller = session.controller;
+    std::string message;
+    if (!controller.IdentifyDevice(message)) {
+        tell("Connect Device", message);
+        return ExitRefused;
+    }
+    controller.SetSessionMode(2);
+    if (!setUpModel) return ExitSuccess;
+    // As the window sets a connected device's model up: its model, type and
+    // the firmware version as six digits.
+    std::string version = controller.device.getVersionText();
+    version.erase(std::remove(version.begin(), version.end(), ':'), version.end());
+    if (!controller.LoadModelDefinition(controller.device.getModel(), controller.device.getTypeDesignation(), version,
+                                        message)) {
+        tell("", message);
+        return ExitRefused;
+    }
+    return ExitSuccess;
+}
+
+}  // namespace cli

@@ -1,0 +1,26 @@
+// A connected device: the master without a window and the controller bound to
+// it, identified and with its model set up as the window's Connect does.
+#pragma once
+
+#include "cli/CliOptions.h"
+#include "controller/Datacontrollerclass.h"
+#include "modbus/HeadlessModbus.h"
+
+namespace cli {
+
+struct DeviceSession {
+    modbus::HeadlessModbus link;
+    DataController controller{&link};
+};
+
+// Opens the line only; the status to exit with, the reason already on stderr.
+int openSessionLine(const CliOptions& options, DeviceSession& session);
+// Opens the line, identifies the device (every probe and fallback of the
+// window's Connect) and sets its model up. With `setUpModel` false the
+// identification alone is enough.
+int connectDevice(const CliOptions& options, DeviceSession& session, bool setUpModel = true);
+
+// Prints a failure line to stderr ("title: text" in the window's words).
+void tell(const std::string& title, const std::string& text);
+
+}  // namespace cli

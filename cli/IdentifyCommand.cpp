@@ -1,0 +1,63 @@
+// What the window's Connect finds out about the device, as text or JSON.
+#include "cli/Commands.h"
+#include "cli/DeviceSession.h"
+#include "modbus/Modthread.h"
+#include "modbus/PortSettingsFile.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace cli {
+namespace {
+
+std::string jsonString(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            quoted += escape;
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+int runIdentify(const CliOptions& options)
+{
+    DeviceSession session;
+    if (const int status = connectDevice(options, session); status != ExitSuccess) return status;
+    Device& device = session.controller.device;
+    modbus::HeadlessModbus& link = session.link;
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"model", device.getModel()},
+        {"name", device.getDisplayName()},
+        {"type", device.getTypeDesignation()},
+        {"firmware", device.getVersionText()},
+        {"serial", device.getSerialText()},
+        {"options", device.getOptions()},
+        {"address", std::to_string(link.GetBusAddress())},
+        {"speed", modbus::SpeedItems().value(link.SelectedSpeed()).toStdString()},
+        {"protocol", link.SelectedProtocol() == 1 ? "rtu" : "ascii"},
+        {"mode", modeName(link.ModThread()->CommMode())},
+    };
+    if (options.json) {
+        std::string text = "{";
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            text += (i ? ", " : "") + jsonString(fields[i].first) + ": " + jsonString(fields[i].second);
+        std::printf("%s}\n", text.c_str());
+    } else {
+        for (const auto& [key, value] : fields) std::printf("%s: %s\n", key.c_str(), value.c_str());
+    }
+    return ExitSuccess;
+}
+
+}  // namespace cli

@@ -1,0 +1,155 @@
+#include "cli/LineSetup.h"
+
+#include "definitions/IniFile.h"
+#include "modbus/HeadlessModbus.h"
+#include "modbus/PortSettingsFile.h"
+#include "platform/PortAccess.h"
+#include "platform/PortNames.h"
+#include "platform/WritableDirectory.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string canonical(const std::string& path)
+{
+    std::error_code error;
+    const fs::path resolved = fs::canonical(path, error);
+    return error ? std::string() : resolved.string();
+}
+
+// A ports folder of our own holding one link, for a device no COM number leads to.
+int privatePortFor(const std::string& devicePath, std::string& error)
+{
+    char folder[] = "/tmp/setwright-cli-ports-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) {
+        error = std::string("Unable to make a ports folder: ") + std::strerror(errno);
+        return 0;
+    }
+    const std::string link = std::string(folder) + "/COM1";
+    if (::symlink(devicePath.c_str(), link.c_str()) != 0) {
+        error = std::string("Unable to make a ports folder: ") + std::strerror(errno);
+        return 0;
+    }
+    ::setenv("SETWRIGHT_PORTS_DIR", folder, 1);
+    // Gone when the tool ends, whichever way it returns.
+    static std::string toRemove;
+    toRemove = folder;
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(toRemove, ignored);
+    });
+    return 1;
+}
+
+}  // namespace
+
+int resolvePort(const std::string& port, std::string& error)
+{
+    std::string number = port;
+    if (number.size() > 3 && (number.rfind("COM", 0) == 0 || number.rfind("com", 0) == 0)) number = number.substr(3);
+    if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+        const int n = number.size() <= 3 ? std::atoi(number.c_str()) : 0;
+        if (n < 1 || n > platform::kMaxPortNumber) {
+            error = "There is no port " + port + " (COM1 to COM255).";
+            return 0;
+        }
+        return n;
+    }
+    const std::string wanted = canonical(port);
+    if (wanted.empty()) {
+        error = "Port " + port + " is not present.";
+        return 0;
+    }
+    for (int n : platform::presentPorts())
+        if (canonical(platform::devicePathForPort(n)) == wanted) return n;
+    return privatePortFor(wanted, error);
+}
+
+int openLine(const CliOptions& options, modbus::HeadlessModbus& link, std::string& error)
+{
+    const std::string settingsPath =
+        options.settingsFile.empty() ? platform::windowSettingsFilePath() : options.settingsFile;
+    // The window's Port Setup defaults, for whatever the settings file leaves out.
+    link.SelectSpeed(3);  // 9600
+    link.SelectDataBits(0);
+    link.SelectParity(0);
+    link.SelectStopBits(0);
+    link.SelectProtocol(modbus::ProtocolRtu);
+    link.SetRtuTimeout(20);
+    IniFile settings;
+    settings.load(settingsPath);
+    modbus::ApplyPortSettings(settings, link, false, true);
+    link.ModThread()->SetWrittenTiming(modbus::WrittenTimingOfSettings(settings));
+
+    if (options.speedIndex) link.SelectSpeed(*options.speedIndex);
+    if (options.parityIndex) link.SelectParity(*options.parityIndex);
+    if (options.dataBitsIndex) link.SelectDataBits(*options.dataBitsIndex);
+    if (options.stopBitsIndex) link.SelectStopBits(*options.stopBitsIndex);
+    if (options.protocol) link.SelectProtocol(*options.protocol);
+    if (options.address) link.SetSlaveAddress(*options.address);
+    if (options.mode) link.SelectCommMode(*options.mode);
+    if (options.timeoutMs) link.SetResponseTimeout(*options.timeoutMs);
+    if (options.tries) link.SetNumberOfTries(*options.tries);
+
+    int port = 0;
+    std::string portText = options.port;
+    if (!options.port.empty()) {
+        port = resolvePort(options.port, error);
+        if (port == 0) return ExitRefused;
+    } else {
+        port = modbus::PortOfSettings(settings);
+        if (port <= 0) {
+            error = "No port: give --port (the settings file " + settingsPath + " names none).";
+            return ExitUsage;
+        }
+        portText = "COM" + std::to_string(port);
+    }
+    const std::string device = platform::devicePathForPort(port);
+    std::error_code ignored;
+    if (device.empty() || !fs::exists(device, ignored)) {
+        error = "Port " + portText + " is not present.";
+        return ExitRefused;
+    }
+    link.SelectPort(port);
+    if (!link.ModThread()->IsPortOpen()) {
+        const int reason = link.ModThread()->LastOpenError();
+        error = "Unable to open " + portText + " (" + device + "): " + std::strerror(reason);
+        const std::string advice = platform::openFailureAdvice(device, reason);
+        if (!advice.empty()) error += "\n" + advice;
+        return ExitRefused;
+    }
+    return ExitSuccess;
+}
+
+void traceTraffic(modbus::HeadlessModbus& link)
+{
+    // The worker hands over the whole log of the running transaction; only what is new is printed.
+    auto printed = std::make_shared<std::string>();
+    auto lock = std::make_shared<std::mutex>();
+    link.ModThread()->SetOnTraffic([printed, lock](const std::string& log) {
+        std::lock_guard guard(*lock);
+        std::string fresh;
+        if (log.size() >= printed->size() && log.compare(0, printed->size(), *printed) == 0) {
+            fresh = log.substr(printed->size());
+        } else {
+            std::fputs("\n", stderr);
+            fresh = log;
+        }
+        *printed = log;
+        for (char c : fresh)
+            if (c != '\r') std::fputc(c, stderr);
+        std::fflush(stderr);
+    });
+}
+
+}  // namespace cli

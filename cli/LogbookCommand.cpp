@@ -1,0 +1,120 @@
+// The device's logbooks: list, read one into a CSV file, delete one.
+#include "cli/Commands.h"
+#include "cli/DeviceSession.h"
+#include "cli/TextProgress.h"
+#include "logdata/CsvFile.h"
+#include "logdata/LogbookReader.h"
+#include "platform/MessageSeam.h"
+
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace cli {
+namespace {
+
+// Collects the readout's lines as the log data window keeps them for saving.
+class CollectingSink : public logdata::ReadoutSink {
+public:
+    void clearLines() override { lines.clear(); }
+    void addLine(const QString& line) override { lines << line; }
+    void recordRead(long recordNumber, int recordCount) override
+    {
+        ProgressLine::draw(static_cast<int>(recordNumber), recordCount,
+                           "record " + std::to_string(recordNumber) +
+                               (recordCount > 0 ? " of " + std::to_string(recordCount) : std::string()));
+    }
+    bool cancelRequested() const override { return false; }
+
+    QStringList lines;
+};
+
+// The read length the window gives its log data window for this device.
+int textRegistersFor(Device& device)
+{
+    if (device.getModel() == "Halvern S9000" && device.getVersion() >= 30801) return 64;
+    return device.getLogReadLength();
+}
+
+// The logbook named by its name (letter case aside) or by its device index.
+const logdata::LogbookEntry* findLogbook(const std::vector<logdata::LogbookEntry>& entries, const std::string& wanted)
+{
+    const QString name = QString::fromStdString(wanted);
+    for (const auto& entry : entries)
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0) return &entry;
+    bool isNumber = false;
+    const int index = name.toInt(&isNumber);
+    if (isNumber)
+        for (const auto& entry : entries)
+            if (entry.index == index) return &entry;
+    return nullptr;
+}
+
+int readLogbook(logdata::LogbookReader& reader, const logdata::LogbookEntry& entry, const std::string& out)
+{
+    CollectingSink sink;
+    const logdata::ReadoutResult result = reader.readLogbook(entry.name, entry.index, sink);
+    ProgressLine::finish();
+    QString error;
+    if (!logdata::writeLinesFile(QString::fromStdString(out), sink.lines, error)) {
+        tell("Logdata - save to file...", "The data could not be saved to " + out + ".\r\n" + error.toStdString());
+        return ExitRefused;
+    }
+    if (result.aborted) {
+        tell("", "Readout NOT successful after " + std::to_string(result.records) + " record lines; they are in " +
+                     out);
+        return ExitRefused;
+    }
+    std::fprintf(stderr, "Readout ended: %ld record lines, saved to %s\n", result.records, out.c_str());
+    return ExitSuccess;
+}
+
+int clearLogbook(logdata::LogbookReader& reader, const logdata::LogbookEntry& entry)
+{
+    using platform::MessageAnswer;
+    using platform::MessageButtons;
+    using platform::MessageIcon;
+    const std::string title = std::string(logdata::kDeleteTitle) + " " + entry.name.toStdString();
+    for (const char* question : {logdata::kDeleteQuestion, logdata::kDeleteAgainQuestion}) {
+        if (platform::showMessage({title, question, MessageIcon::Warning, MessageButtons::YesNo}) !=
+            MessageAnswer::Yes)
+            return ExitRefused;
+    }
+    if (!reader.clearLogbook(entry.index)) {
+        tell(logdata::kDeleteTitle, logdata::kNotDeleted);
+        return ExitRefused;
+    }
+    tell(logdata::kDeleteTitle, logdata::kDeleted);
+    return ExitSuccess;
+}
+
+}  // namespace
+
+int runLogbook(const CliOptions& options)
+{
+    const int actions = (options.list ? 1 : 0) + (options.book.empty() ? 0 : 1) + (options.clear.empty() ? 0 : 1);
+    if (actions != 1 || (!options.book.empty() && options.out.empty())) {
+        tell("", "logbook needs one of --list, --book NAME|INDEX --out FILE.csv, --clear NAME|INDEX");
+        return ExitUsage;
+    }
+    DeviceSession session;
+    if (const int status = connectDevice(options, session, false); status != ExitSuccess) return status;
+    logdata::LogbookReader reader(session.link, textRegistersFor(session.controller.device));
+    // The reader's own retry rules count on one try per request.
+    logdata::SingleTryScope singleTry(session.link);
+    const std::vector<logdata::LogbookEntry> entries = reader.listLogbooks();
+    if (options.list) {
+        for (const auto& entry : entries) std::printf("%d: %s\n", entry.index, entry.name.toUtf8().constData());
+        return ExitSuccess;
+    }
+    const std::string wanted = options.book.empty() ? options.clear : options.book;
+    const logdata::LogbookEntry* entry = findLogbook(entries, wanted);
+    if (entry == nullptr) {
+        tell("", "The device has no logbook " + wanted + ".");
+        return ExitRefused;
+    }
+    return options.book.empty() ? clearLogbook(reader, *entry) : readLogbook(reader, *entry, options.out);
+}
+
+}  // namespace cli

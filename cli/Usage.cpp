@@ -1,0 +1,50 @@
+#include "cli/CliOptions.h"
+
+namespace cli {
+
+std::string usageText()
+{
+    return R"(usage: setwright-cli COMMAND [options]
+Configures the instruments over a serial line, like the Setwright window, from a shell.
+
+Commands
+  ports                                  the present serial ports: COM number, device, description
+  scan --port P [--addresses 1-247]      every slave address that answers, with model, firmware and serial
+  identify --port P [--json]             the identification of the window's Connect, as "key: value" lines
+  read --port P --out FILE.kvc [--menus N,M]
+                                         identify, read the whole configuration (or the menus), save it
+  write --port P FILE.kvc [--menus N,M]  identify, load the file with the window's checks, write it
+  logbook --port P --list                the device's logbooks, "INDEX: NAME"
+  logbook --port P --book NAME|INDEX --out FILE.csv
+                                         read a logbook into a CSV file (as the log data window saves it)
+  logbook --port P --clear NAME|INDEX --yes
+                                         delete a logbook on the device
+  command --port P restart|factory-reset|shelf|clear-total NAME|line N --yes
+                                         send a device command
+  new --model M --version V [--options O] --out FILE.kvc
+                                         a configuration with the model's defaults, no device
+  export FILE.kvc --csv OUT | --txt OUT  a configuration file as a table, no device
+
+Line (every device command; without them the window's saved port settings are used)
+  --port P                COM name (COM5), number (5) or device path (/dev/ttyUSB0)
+  --speed N               1200 2400 4800 9600 14400 19200 38400 57600 115200
+  --parity none|even|odd  --data-bits 8|7  --stop-bits 1|2  --protocol rtu|ascii
+  --address N             slave address 1..247
+  --mode M                standard|alternative|kv850|vseries (or 0..3)
+  --timeout MS            response time-out   --tries N   number of tries (1..10)
+  --settings FILE         port settings from FILE instead of the window's settings file
+
+Conduct
+  --yes, -y               answer the questions (overwrite, delete, commands) with yes
+  --quiet, -q             no progress bar
+  --verbose, -v           the Modbus traffic with timestamps on stderr
+  --help, -h              this text
+
+Exit status: 0 success; 1 usage error; 2 no device, refused, or file not valid;
+3 finished with failed parameters (the error log's path is printed).
+Messages go to stderr. A question without --yes is asked on the terminal, and
+refused when standard input is not a terminal.
+)";
+}
+
+}  // namespace cli

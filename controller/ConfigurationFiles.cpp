@@ -1,0 +1,174 @@
+// Configuration files: the values of every parameter of the model, with the
+// model they belong to and the device's identity, in a small INI layout that the
+// user saves and loads, exports as text or CSV, and keeps as a model's default.
+#include "controller/Datacontrollerclass.h"
+
+#include "controller/ConfigurationText.h"
+#include "definitions/IniFile.h"
+#include "definitions/ResetDefaults.h"
+#include "definitions/Stringhelperclass.h"
+#include "platform/AtomicFile.h"
+#include "platform/WritableDirectory.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kInvalidFile = "Not a valid configuration file.";
+
+class LineWriter {
+public:
+    explicit LineWriter(char separator) : separator_(separator) {}
+    void key(const std::string& name, const std::string& value)
+    {
+        text_ += configtext::keyLine(name, separator_, value) + "\r\n";
+    }
+    void section(const std::string& name) { text_ += "[" + name + "]\r\n"; }
+    void empty() { text_ += "\r\n"; }
+    const std::string& text() const { return text_; }
+
+private:
+    char separator_;
+    std::string text_;
+};
+
+void writeIdentity(LineWriter& out, Device& device)
+{
+    out.key("MODEL", device.model);
+    out.key("INTERNALID", device.typeDesignation);
+    out.key("VERSION", device.getVersionText());
+    out.key("SERIAL", device.getSerialText());
+}
+
+std::string valueText(const Parameter& parameter)
+{
+    if (parameter.isText()) return parameter.getTextValue();
+    if (parameter.isFloat()) return configtext::floatText(parameter.getFloatValue());
+    return std::to_string(parameter.getValue());
+}
+
+std::string beforeUnderscore(const std::string& text) { return text.substr(0, text.find('_')); }
+
+}  // namespace
+
+bool DataController::saveConfiguration(const std::string& path, char separator)
+{
+    LineWriter out(separator);
+    out.key("Company name", device.companyName);
+    out.key("Device location", device.deviceLocation);
+    out.key("Tool", BuildVersionText());
+    out.key("Date", stringhelper::dateTimeText(stringhelper::localNow()));
+    out.empty();
+    out.section("MODEL");
+    out.key("ID", device.getDefinitionKey());
+    out.empty();
+
+    bool identityWritten = false;
+    for (const auto& [number, title] : device.menuTitles) {
+        const std::string section = stringhelper::toUpper(title);
+        out.section(section);
+        for (const Parameter* parameter : ParametersOfMenu(number)) out.key(parameter->getName(), valueText(*parameter));
+        if (section == "OTHERS") {
+            writeIdentity(out, device);
+            identityWritten = true;
+        }
+        out.empty();
+    }
+    if (!identityWritten) {
+        out.section("OTHERS");
+        writeIdentity(out, device);
+        out.empty();
+    }
+    // Aside and renamed: a failed save leaves the user's previous file whole.
+    return platform::writeFileAtomically(path, out.text());
+}
+
+bool DataController::loadConfiguration(const std::string& path, bool isDefault, std::string& message)
+{
+    if (!stringhelper::contains(path, ".kvc") && !stringhelper::contains(path, ".ini")) {
+        message = kInvalidFile;
+        return false;
+    }
+    IniFile file;
+    file.load(path);
+    const std::string key = device.getDefinitionKey();
+    const std::string model = beforeUnderscore(key);
+    const std::string fileKey = file.readString("MODEL", "ID");
+    if (fileKey.empty()) {
+        message = kInvalidFile;
+        return false;
+    }
+
+    const std::string loaded = "Loaded configuration from " + path + ".";
+    const bool noModel = model.empty();
+    if (isDefault || fileKey == key || (!noModel && fileKey == model + "_000000")) {
+        message = loaded;
+    } else if (beforeUnderscore(fileKey) == model) {
+        message = loaded + " Configuration is valid for a different firmware version. Please check loaded values.";
+    } else if (!noModel) {
+        message = "Selected file is not valid for this model.";
+        return false;
+    } else {
+        // No model yet: the file says which one to set up, and the set-up must succeed.
+        device.model = file.readString("OTHERS", "MODEL");
+        device.typeDesignation = file.readString("OTHERS", "INTERNALID");
+        device.setVersionText(file.readString("OTHERS", "VERSION"));
+        const std::string version = stringhelper::replaceAll(file.readString("OTHERS", "VERSION"), ':', "");
+        std::string setUpMessage;
+        if (!LoadModelDefinition(device.model, device.typeDesignation, version, setUpMessage)) {
+            message = setUpMessage.empty() ? kInvalidFile : setUpMessage;
+            return false;
+        }
+        message = loaded;
+    }
+
+    for (const auto& [number, title] : device.menuTitles) {
+        const std::string section = stringhelper::toUpper(title);
+        for (Parameter* parameter : ParametersOfMenu(number)) {
+            const std::string& name = parameter->getName();
+            if (parameter->isText()) {
+                parameter->setTextValue(file.readString(section, name, parameter->getDefaultTextValue()));
+            } else if (parameter->isFloat()) {
+                parameter->setFloatValue(file.hasKey(section, name)
+                                             ? configtext::parseFloat(file.readString(section, name))
+                                             : parameter->getDefaultFloatValue());
+            } else {
+                const auto value = configtext::parseInteger64(file.readString(section, name));
+                parameter->setValue(value ? *value : static_cast<std::int64_t>(parameter->getDefaultValue()));
+            }
+        }
+    }
+
+    // A connected device or a model already set up keeps its own identity: a
+    // file saved from another device of the model must not rename this one.
+    if (noModel) {
+        device.model = file.readString("OTHERS", "MODEL");
+        device.typeDesignation = file.readString("OTHERS", "INTERNALID");
+        device.setVersionText(file.readString("OTHERS", "VERSION"));
+    }
+    return true;
+}
+
+void DataController::resetToDefaults()
+{
+    ::resetToDefaults(parameters);
+    ComputeNotes();
+}
+
+std::string DataController::defaultConfigurationPath()
+{
+    return platform::writablePath(device.getDefinitionKey() + "_dft.ini");
+}
+
+bool DataController::loadDefaultConfiguration()
+{
+    const std::string path = defaultConfigurationPath();
+    if (!std::filesystem::exists(path)) {
+        resetToDefaults();
+        saveConfiguration(path, '=');
+    }
+    std::string message;
+    return loadConfiguration(path, true, message);
+}
+
+bool DataController::saveDefaultConfiguration() { return saveConfiguration(defaultConfigurationPath(), '='); }

@@ -1,0 +1,123 @@
+#include "dialogs/Saveform.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QLabel* underlinedLabel(QWidget* parent, const char* text, const char* name, int x, int y)
+{
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+    label->setGeometry(x, y, 200, 18);
+    return label;
+}
+
+QRadioButton* radio(QWidget* parent, const char* text, const char* name, int x, int y)
+{
+    auto* button = new QRadioButton(QString::fromLatin1(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, y, 200, 20);
+    return button;
+}
+
+}  // namespace
+
+TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::string* company,
+                                 platform::FileRequest* saveDialog, std::function<void()> saveStep)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
+      location_(location),
+      company_(company),
+      saveDialog_(saveDialog),
+      saveStep_(std::move(saveStep))
+{
+    setObjectName("TSaveExportForm");
+    setWindowTitle("Save or export configuration");
+    setModal(true);
+    setFixedSize(330, 330);
+
+    gbSaveConfig = new QGroupBox(" Save configuration ", this);
+    gbSaveConfig->setObjectName("gbSaveConfig");
+    gbSaveConfig->setGeometry(10, 8, 310, 270);
+    Label1 = underlinedLabel(gbSaveConfig, "Save configuration:", "Label1", 16, 24);
+    rbSaveKVC = radio(gbSaveConfig, "Save to .kvc", "rbSaveKVC", 24, 44);
+    lblExport = underlinedLabel(gbSaveConfig, "Export configuration:", "lblExport", 16, 76);
+    rbExportCSV = radio(gbSaveConfig, "Export to .csv", "rbExportCSV", 24, 96);
+    rbExportTXT = radio(gbSaveConfig, "Export to .txt", "rbExportTXT", 24, 118);
+    rbExportPrint = radio(gbSaveConfig, "Print", "rbExportPrint", 24, 140);
+    rbExportPrint->setEnabled(false);
+    rbSaveKVC->setChecked(true);
+
+    Label2 = new QLabel("Company name", gbSaveConfig);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(16, 172, 280, 18);
+    tfCompany = new QLineEdit(gbSaveConfig);
+    tfCompany->setObjectName("tfCompany");
+    tfCompany->setGeometry(16, 190, 278, 24);
+    Label3 = new QLabel("Device location", gbSaveConfig);
+    Label3->setObjectName("Label3");
+    Label3->setGeometry(16, 220, 280, 18);
+    tfLocation = new QLineEdit(gbSaveConfig);
+    tfLocation->setObjectName("tfLocation");
+    tfLocation->setGeometry(16, 238, 278, 24);
+
+    Button1 = new QPushButton("Save configuration", this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(10, 290, 150, 28);
+    Button1->setDefault(true);
+    btnCancel = new QPushButton("Cancel", this);
+    btnCancel->setObjectName("btnCancel");
+    btnCancel->setGeometry(230, 290, 90, 28);
+
+    connect(rbSaveKVC, &QRadioButton::clicked, this, [this] { rbSaveKVCClick(); });
+    connect(rbExportCSV, &QRadioButton::clicked, this, [this] { rbExportCSVClick(); });
+    connect(rbExportTXT, &QRadioButton::clicked, this, [this] { rbExportTXTClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    updateHeaderEdits();
+
+    if (owner != nullptr) move(owner->geometry().center() - rect().center());
+}
+
+void TSaveExportForm::updateHeaderEdits()
+{
+    const bool exporting = !rbSaveKVC->isChecked();
+    tfCompany->setEnabled(exporting);
+    tfLocation->setEnabled(exporting);
+}
+
+void TSaveExportForm::Button1Click()
+{
+    platform::FileRequest& dialog = *saveDialog_;
+    const auto copyHeaderTexts = [this] {
+        *company_ = tfCompany->text().toStdString();
+        *location_ = tfLocation->text().toStdString();
+    };
+    if (rbSaveKVC->isChecked()) {
+        dialog.defaultSuffix = "kvc";
+        dialog.fileName = "*.kvc";
+        dialog.filter = "Configuration (*.kvc);;Any file (*)";
+    } else if (rbExportTXT->isChecked()) {
+        dialog.defaultSuffix = "txt";
+        dialog.fileName = "*.txt";
+        dialog.filter = "Text files (*.txt);;Any file (*)";
+        copyHeaderTexts();
+    } else if (rbExportCSV->isChecked()) {
+        dialog.defaultSuffix = "csv";
+        dialog.fileName = "*.csv";
+        dialog.filter = "Comma separated (*.csv);;Any file (*)";
+        copyHeaderTexts();
+    }
+    if (saveStep_) saveStep_();
+    accept();
+}
+
+void TSaveExportForm::btnCancelClick() { reject(); }

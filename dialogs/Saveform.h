@@ -1,0 +1,55 @@
+// The question the save command asks first: save a configuration file, or
+// export it as CSV or text with a company name and a device location in its
+// header. It prepares the main window's save-file request and runs the main
+// window's save step, then closes, whether or not a file was written.
+#pragma once
+
+#include "platform/MessageSeam.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class TSaveExportForm : public QDialog {
+    Q_OBJECT
+public:
+    // `location` and `company` are the main window's export texts, `saveDialog`
+    // its save-file request and `saveStep` its save step; none is owned.
+    TSaveExportForm(QWidget* owner, std::string* location, std::string* company, platform::FileRequest* saveDialog,
+                    std::function<void()> saveStep);
+
+    void rbSaveKVCClick() { updateHeaderEdits(); }
+    void rbExportCSVClick() { updateHeaderEdits(); }
+    void rbExportTXTClick() { updateHeaderEdits(); }
+    void Button1Click();
+    void btnCancelClick();
+
+    QGroupBox* gbSaveConfig;
+    QLabel* Label1;
+    QRadioButton* rbSaveKVC;
+    QLabel* lblExport;
+    QRadioButton* rbExportCSV;
+    QRadioButton* rbExportTXT;
+    QRadioButton* rbExportPrint;
+    QLabel* Label2;
+    QLineEdit* tfCompany;
+    QLabel* Label3;
+    QLineEdit* tfLocation;
+    QPushButton* Button1;
+    QPushButton* btnCancel;
+
+private:
+    void updateHeaderEdits();
+
+    std::string* location_;
+    std::string* company_;
+    platform::FileRequest* saveDialog_;
+    std::function<void()> saveStep_;
+};

@@ -1,0 +1,260 @@
+// The main window's commands against a simulated instrument: the questions
+// each asks, the session it leaves, and the files it saves and loads.
+#include "app/Configform.h"
+#include "modbus/Modbus.h"
+#include "platform/WritableDirectory.h"
+#include "support/ScriptedMessages.h"
+#include "support/SimProcess.h"
+#include "WindowFixture.h"
+
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using platform::MessageAnswer;
+using Titles = std::vector<std::string>;
+
+class MainCommands : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        program = std::make_unique<apptest::SourceProgramFolder>();
+        const std::string ports = program->folder.file("ports");
+        program->folder.write("ports/.keep", "");
+        ::setenv("SETWRIGHT_PORTS_DIR", ports.c_str(), 1);
+        sim = std::make_unique<simtest::SimProcess>(std::vector<std::string>{
+            "--model", "S482-P", "--serial", "12345", "--library", simtest::shippedLibrary(), "--link", ports + "/COM9"});
+        ASSERT_TRUE(sim->started()) << sim->errors();
+        window = std::make_unique<TEConfigForm>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->modbus->SelectPort(9);
+        window->progressTailMs = 10;
+    }
+    static void TearDownTestSuite()
+    {
+        window.reset();
+        sim.reset();
+        program.reset();
+        ::unsetenv("SETWRIGHT_PORTS_DIR");
+    }
+    void SetUp() override
+    {
+        // A failed suite set-up would otherwise show only as skipped tests.
+        ASSERT_TRUE(sim != nullptr && sim->started() && window != nullptr);
+    }
+    void TearDown() override
+    {
+        if (window == nullptr) return;
+        // Every test leaves the window without a session.
+        testsupport::ScriptedMessages quiet;
+        quiet.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
+        if (window->sessionMode == smDevice) window->btnConnectDeviceClick();
+        if (window->sessionMode == smOffline) window->btnOfflineConfigurationClick();
+        ASSERT_EQ(window->sessionMode, smNone);
+    }
+
+    // Runs `command` answering with `answers`; the titles of everything shown, in order.
+    static Titles run(const std::function<void()>& command, std::vector<MessageAnswer> answers = {})
+    {
+        testsupport::ScriptedMessages messages;
+        messages.answerWith(std::move(answers));
+        command();
+        Titles titles;
+        for (const auto& message : messages.shown()) titles.push_back(message.title);
+        return titles;
+    }
+    static Parameter* parameter(const std::string& name) { return window->dataController.FindParameter(name); }
+    static std::string childOfSelection()
+    {
+        QTreeWidgetItem* current = window->navigationTree->currentItem();
+        return current != nullptr ? current->text(0).toStdString() : "";
+    }
+
+    static inline std::unique_ptr<apptest::SourceProgramFolder> program;
+    static inline std::unique_ptr<simtest::SimProcess> sim;
+    static inline std::unique_ptr<TEConfigForm> window;
+};
+
+struct Step {
+    const char* label;
+    void (TEConfigForm::*command)();
+    std::vector<MessageAnswer> answers;
+    Titles shown;
+    int mode;
+    int changed;  // -1: not looked at
+};
+
+TEST_F(MainCommands, QuestionsAndSessionTransitionsAgainstTheInstrument)
+{
+    using F = TEConfigForm;
+    using A = MessageAnswer;
+    const Step steps[] = {
+        {"connect, decline the read", &F::btnConnectDeviceClick, {A::No}, {"Connect Device"}, smDevice, 1},
+        {"disconnect with unwritten values, cancelled", &F::btnConnectDeviceClick, {A::Cancel},
+         {"Disconnect device"}, smDevice, 1},
+        {"read after the question", &F::btnReadFromDeviceClick, {A::Ok}, {"Read from device"}, smDevice, 0},
+        {"read again asks nothing", &F::btnReadFromDeviceClick, {}, {}, smDevice, 0},
+        {"write", &F::btnWriteToDeviceClick, {A::Ok}, {"Write to device"}, smDevice, 0},
+        {"write declined", &F::btnWriteToDeviceClick, {A::Cancel}, {"Write to device"}, smDevice, 0},
+        {"save as default", &F::btnSaveDefaultConfigClick, {A::Yes}, {"Default configuration", "Setwright"},
+         smDevice, 0},
+        {"load default declined", &F::btnLoadDefaultConfigClick, {A::No}, {"Default configuration"}, smDevice, -1},
+        {"load default", &F::btnLoadDefaultConfigClick, {A::Yes}, {"Default configuration", "Setwright"},
+         smDevice, -1},
+        {"factory defaults declined", &F::btnFactoryConfigurationClick, {A::No}, {"Reload factory defaults"},
+         smDevice, -1},
+        {"factory defaults", &F::btnFactoryConfigurationClick, {A::Yes}, {"Reload factory defaults", "Setwright"},
+         smDevice, -1},
+        {"read when values changed: cancelled", &F::btnReadFromDeviceClick, {A::Cancel}, {"Read from device"},
+         smDevice, 1},
+        {"disconnect confirmed", &F::btnConnectDeviceClick, {A::Ok}, {"Disconnect device"}, smNone, 0},
+        {"load default without a session does nothing", &F::btnLoadDefaultConfigClick, {}, {}, smNone, 0},
+        {"connect and read at once", &F::btnConnectDeviceClick, {A::Yes}, {"Connect Device"}, smDevice, 0},
+        {"disconnect with nothing changed asks nothing", &F::btnConnectDeviceClick, {}, {}, smNone, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        if (std::string(step.label) == "read when values changed: cancelled") window->configChanged = true;
+        EXPECT_EQ(run([&] { (window.get()->*step.command)(); }, step.answers), step.shown);
+        EXPECT_EQ(window->sessionMode, step.mode);
+        if (step.changed >= 0) {
+            EXPECT_EQ(window->configChanged, step.changed == 1);
+        }
+        EXPECT_FALSE(window->busy);
+    }
+}
+
+TEST_F(MainCommands, ReadSetsUpTheDeviceAndShowsTheFirstOperationalPage)
+{
+    EXPECT_EQ(run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Yes}), Titles{"Connect Device"});
+    ASSERT_EQ(window->sessionMode, smDevice);
+    EXPECT_TRUE(window->modelReady);
+    EXPECT_EQ(window->dataController.device.getSerialNumber(), 12345);
+    EXPECT_EQ(window->StatusText(1).rfind(" Current device: 0012345/", 0), 0u) << window->StatusText(1);
+    ASSERT_GT(window->navigationTree->topLevelItemCount(), 1);
+    EXPECT_EQ(window->navigationTree->currentItem()->parent(), window->navigationTree->topLevelItem(1));
+    EXPECT_FALSE(window->configChanged);
+
+    // The progress window is closed once the tail has passed.
+    ProgressView* progress = window->dataController.progressDialog.get();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return progress->CancelRequested(); }, 2000));
+}
+
+TEST_F(MainCommands, SaveLoadAndExportAConfiguration)
+{
+    run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Yes});
+    ASSERT_EQ(window->sessionMode, smDevice);
+    Parameter* tag = parameter("TAGNUMBER");
+    ASSERT_NE(tag, nullptr);
+    tag->setValue(4711);
+    window->configChanged = true;
+
+    // An export keeps the edits unsaved; a configuration file saves them.
+    const std::string csv = program->folder.file("export.csv");
+    {
+        testsupport::ScriptedMessages messages;
+        messages.chooseFiles({csv});
+        window->exportCompanyName = "Acme; Water";
+        window->SaveDialog1.defaultSuffix = "csv";
+        window->SaveConfigButtonClick();
+        ASSERT_EQ(messages.fileRequests().size(), 1u);
+        EXPECT_EQ(messages.fileRequests()[0].fileName, "s-n0012345");
+        EXPECT_EQ(messages.shown().at(0).text, "Saved configuration.");
+    }
+    EXPECT_TRUE(window->configChanged);
+    EXPECT_NE(program->folder.read("export.csv").find("Company name        ;\" Acme; Water\"\r\n"), std::string::npos);
+
+    const std::string kvc = program->folder.file("s-n0012345.kvc");
+    {
+        testsupport::ScriptedMessages messages;
+        messages.chooseFiles({kvc});
+        window->exportCompanyName.clear();
+        window->SaveDialog1.defaultSuffix = "kvc";
+        window->SaveConfigButtonClick();
+        EXPECT_EQ(messages.shown().at(0).text, "Saved configuration.");
+    }
+    EXPECT_FALSE(window->configChanged);
+    EXPECT_NE(program->folder.read("s-n0012345.kvc").find("TAGNUMBER           = 4711\r\n"), std::string::npos);
+
+    // Offline: the file sets its model up and its values come back.
+    run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Ok});
+    ASSERT_EQ(window->sessionMode, smNone);
+    {
+        testsupport::ScriptedMessages messages;
+        messages.chooseFiles({kvc});
+        window->btnLoadConfigurationClick();
+        EXPECT_EQ(messages.shown().at(0).text, "Loaded configuration from " + kvc + ".");
+    }
+    EXPECT_EQ(window->sessionMode, smOffline);
+    EXPECT_TRUE(window->modelReady);
+    EXPECT_FALSE(window->firmwareText.empty());
+    ASSERT_NE(parameter("TAGNUMBER"), nullptr);
+    EXPECT_EQ(parameter("TAGNUMBER")->getValue(), 4711);
+    EXPECT_GT(window->navigationTree->topLevelItemCount(), 1);
+
+    // Unsaved edits are not replaced without the question.
+    window->configChanged = true;
+    {
+        testsupport::ScriptedMessages messages;
+        messages.answerWith({MessageAnswer::Cancel});
+        messages.chooseFiles({kvc});
+        window->btnLoadConfigurationClick();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].title, "Load configuration");
+        EXPECT_TRUE(messages.fileRequests().empty());
+    }
+}
+
+TEST_F(MainCommands, AFileOfAnotherModelIsRefusedInADeviceSession)
+{
+    run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Yes});
+    ASSERT_EQ(window->sessionMode, smDevice);
+    const std::string other = program->folder.write(
+        "other.kvc", "[MODEL]\r\nID = T263-P_030900\r\n[OTHERS]\r\nMODEL = T263-P\r\n");
+    const std::string model = window->dataController.device.model;
+    testsupport::ScriptedMessages messages;
+    messages.chooseFiles({other});
+    window->btnLoadConfigurationClick();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Selected file is not valid for this model.");
+    EXPECT_EQ(window->sessionMode, smDevice);
+    EXPECT_EQ(window->dataController.device.model, model);
+}
+
+TEST_F(MainCommands, AFileNamedOnTheCommandLineOpensWithItsValues)
+{
+    run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Yes});
+    parameter("TAGNUMBER")->setValue(321);
+    ASSERT_TRUE(window->dataController.saveConfiguration(program->folder.file("site.kvc"), '='));
+    run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Ok});
+    ASSERT_EQ(window->sessionMode, smNone);
+
+    EXPECT_EQ(run([] { window->ProcessCommandLine({"setwright", "/site.kvc"}); }), Titles{});
+    EXPECT_EQ(window->sessionMode, smOffline);
+    EXPECT_TRUE(window->commandLineConfigLoaded);
+    EXPECT_EQ(window->dataController.device.getSerialNumber(), 0);
+    ASSERT_NE(parameter("TAGNUMBER"), nullptr);
+    EXPECT_EQ(parameter("TAGNUMBER")->getValue(), 321);
+    EXPECT_GT(window->navigationTree->topLevelItemCount(), 1);
+}
+
+TEST_F(MainCommands, AMissingCommandLineFileLeavesTheWindowWithoutASession)
+{
+    const Titles shown = run([] { window->ProcessCommandLine({"setwright", "/missing.kvc"}); });
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(window->sessionMode, smNone);
+    EXPECT_FALSE(window->commandLineConfigLoaded);
+    EXPECT_EQ(window->navigationTree->topLevelItemCount(), 1);
+}
+
+}  // namespace

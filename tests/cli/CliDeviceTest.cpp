@@ -1,0 +1,227 @@
+// setwright-cli run as a process against setwright-sim: identification, a bus
+// of several instruments, logbooks, commands, exit statuses and refusals.
+#include "CliFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using clitest::CliResult;
+using clitest::SimulatedLine;
+
+namespace {
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int countOf(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(CliUsage, MalformedCommandLinesExitWithOne)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"identify", "--speed", "12345"},
+        {"identify", "--parity", "mark"},
+        {"scan", "--addresses", "9-3"},
+        {"identify", "--port"},
+        {"identify", "--no-such-option"},
+        {"logbook", "--port", "COM5"},
+        {"logbook", "--book", "Totals"},
+        {"command", "--port", "COM5", "explode"},
+        {"command", "--port", "COM5", "line", "x"},
+    };
+    for (const auto& args : cases) {
+        const CliResult result = clitest::runCli(args);
+        EXPECT_EQ(result.status, 1) << testing::PrintToString(args) << "\n" << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
+    const CliResult help = clitest::runCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"ports", "scan", "identify", "read", "write", "logbook", "command", "new", "export",
+                             "--yes", "Exit status"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+TEST(CliPorts, ListsThePortsFolderWithDevices)
+{
+    SimulatedLine line({});
+    ASSERT_TRUE(line.sim->started());
+    const CliResult result = line.run({"ports"}, false, {});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("COM5\t" + line.sim->port()), std::string::npos) << result.out;
+}
+
+// Where the device listens and where the tool starts: the window's Connect finds it through its probes and fallbacks.
+TEST(CliIdentify, EveryFallbackOfConnectFindsTheDevice)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> device;
+        std::vector<std::string> tool;
+        const char* address;
+        const char* speed;
+        const char* protocol;
+    };
+    const std::vector<Case> cases = {
+        {"tool set right", {"--address", "5"}, {"--address", "5"}, "5", "9600", "rtu"},
+        {"device at 1, tool at 5", {}, {"--address", "5"}, "1", "9600", "rtu"},
+        {"factory line, tool at 19200 ascii 7",
+         {},
+         {"--address", "7", "--speed", "19200", "--protocol", "ascii"},
+         "1",
+         "9600",
+         "rtu"},
+        {"device at 19200 ascii", {"--speed", "19200", "--protocol", "ascii", "--address", "9"},
+         {"--address", "9", "--speed", "19200", "--protocol", "ascii"}, "9", "19200", "ascii"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> simArgs = {"--model", "T263-P", "--serial", "4242"};
+        simArgs.insert(simArgs.end(), c.device.begin(), c.device.end());
+        SimulatedLine line(simArgs);
+        ASSERT_TRUE(line.sim->started()) << c.what;
+        std::vector<std::string> args = {"identify"};
+        args.insert(args.end(), c.tool.begin(), c.tool.end());
+        const CliResult result = line.run(args);
+        EXPECT_EQ(result.status, 0) << c.what << "\n" << result.err;
+        EXPECT_NE(result.out.find("model: T263-P\n"), std::string::npos) << c.what << "\n" << result.out;
+        EXPECT_NE(result.out.find("serial: 0004242\n"), std::string::npos) << c.what;
+        EXPECT_NE(result.out.find(std::string("address: ") + c.address + "\n"), std::string::npos)
+            << c.what << "\n" << result.out;
+        EXPECT_NE(result.out.find(std::string("speed: ") + c.speed + "\n"), std::string::npos) << c.what;
+        EXPECT_NE(result.out.find(std::string("protocol: ") + c.protocol + "\n"), std::string::npos) << c.what;
+    }
+}
+
+TEST(CliIdentify, JsonCarriesTheSameFields)
+{
+    SimulatedLine line({"--model", "S482-P", "--serial", "77"});
+    const CliResult result = line.run({"identify", "--json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("{\"model\": \"S482-P\"", 0), 0u) << result.out;
+    EXPECT_NE(result.out.find("\"serial\": \"0000077\""), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"mode\": \"standard\"}"), std::string::npos) << result.out;
+}
+
+TEST(CliRefusals, NoDeviceAndMissingPortExitWithTwo)
+{
+    SimulatedLine silent({"--silent-after", "0"});
+    const CliResult none = silent.run({"identify"}, false, {"--port", "COM5", "--timeout", "50", "--tries", "1"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("Connect Device: No device found."), std::string::npos) << none.err;
+
+    const CliResult missing = silent.run({"identify"}, false, {"--port", "COM6"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("Port COM6 is not present."), std::string::npos) << missing.err;
+
+    const CliResult path = silent.run({"identify"}, false, {"--port", "/dev/no-such-tty"});
+    EXPECT_EQ(path.status, 2);
+
+    // A device path with no COM number of its own still reaches the device.
+    SimulatedLine line({"--serial", "31"});
+    const CliResult byPath = line.run({"identify"}, false, {"--port", line.sim->port(), "--timeout", "300"});
+    EXPECT_EQ(byPath.status, 0) << byPath.err;
+    EXPECT_NE(byPath.out.find("serial: 0000031"), std::string::npos);
+}
+
+TEST(CliScan, FindsEveryInstrumentOnTheBus)
+{
+    SimulatedLine line({"--model", "S482-P", "--serial", "11", "--address", "2", "--extra-device", "4:T263-P:44",
+                        "--extra-device", "7:S482-P:70"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const CliResult result =
+        line.run({"scan", "--addresses", "1-8"}, false, {"--port", "COM5", "--timeout", "100", "--tries", "1"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("address 2: model S482-P"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("serial 0000011"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("address 4: model T263-P"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("serial 0000044"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("address 7: model S482-P"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("serial 0000070"), std::string::npos) << result.out;
+    EXPECT_EQ(countOf(result.out, "\n"), 3) << result.out;
+
+    const CliResult empty =
+        line.run({"scan", "--addresses", "9-10"}, false, {"--port", "COM5", "--timeout", "50", "--tries", "1"});
+    EXPECT_EQ(empty.status, 2);
+}
+
+TEST(CliLogbook, ListsReadsAndClearsOnlyWithYes)
+{
+    SimulatedLine line({"--serial", "5150"});
+    const CliResult list = line.run({"logbook", "--list"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.out.find("0: Totals\n"), std::string::npos) << list.out;
+
+    const std::string csv = line.ports.file("totals.csv");
+    const CliResult read = line.run({"logbook", "--book", "totals", "--out", csv});
+    EXPECT_EQ(read.status, 0) << read.err;
+    const std::string text = fileText(csv);
+    EXPECT_NE(text.find("5150"), std::string::npos);
+    EXPECT_EQ(countOf(text, "\n"), countOf(text, "\r\n"));
+    EXPECT_GT(countOf(text, "\r\n"), 3);
+
+    const CliResult refused = line.run({"logbook", "--clear", "0"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("The selected logbook will be deleted."), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--yes"), std::string::npos) << refused.err;
+    ASSERT_EQ(line.run({"logbook", "--book", "0", "--out", csv}).status, 0);
+    EXPECT_EQ(fileText(csv).size(), text.size()) << "a refused clear left the logbook as it was";
+
+    const CliResult cleared = line.run({"logbook", "--clear", "Totals", "--yes"});
+    EXPECT_EQ(cleared.status, 0) << cleared.err;
+    EXPECT_NE(cleared.err.find("The selected logbook has been deleted."), std::string::npos) << cleared.err;
+    ASSERT_EQ(line.run({"logbook", "--book", "0", "--out", csv}).status, 0);
+    EXPECT_LT(countOf(fileText(csv), "\r\n"), countOf(text, "\r\n"));
+
+    const CliResult unknown = line.run({"logbook", "--book", "Nothing", "--out", csv});
+    EXPECT_EQ(unknown.status, 2);
+}
+
+TEST(CliCommand, ACommandNeedsAnAnswerAndReachesTheDevice)
+{
+    SimulatedLine line({});
+    const CliResult refused = line.run({"command", "line", "3"});
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_EQ(simtest::dumpValue(line.dump(), "device.lineCommands"), "");
+
+    const CliResult sent = line.run({"command", "line", "3", "--yes"});
+    EXPECT_EQ(sent.status, 0) << sent.err;
+    EXPECT_EQ(simtest::dumpValue(line.dump(), "device.lineCommands"), "3");
+
+    // The device refuses a line it does not have: the window's words, and not a success.
+    const CliResult rejected = line.run({"command", "line", "7", "--yes"});
+    EXPECT_EQ(rejected.status, 2);
+    EXPECT_NE(rejected.err.find("Unable to send command to device."), std::string::npos) << rejected.err;
+}
+
+// Progress is for a person watching: drawn on a terminal, never into a pipe, silenced by --quiet.
+TEST(CliProgress, DrawnOnlyOnATerminal)
+{
+    SimulatedLine line({});
+    const std::string csv = line.ports.file("book.csv");
+    const CliResult terminal = line.run({"logbook", "--book", "0", "--out", csv}, true);
+    EXPECT_EQ(terminal.status, 0) << terminal.err;
+    EXPECT_NE(terminal.err.find("\033[K["), std::string::npos) << terminal.err;
+    EXPECT_NE(terminal.err.find("record "), std::string::npos) << terminal.err;
+
+    const CliResult piped = line.run({"logbook", "--book", "0", "--out", csv});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err.find("\033[K"), std::string::npos) << piped.err;
+
+    const CliResult quiet = line.run({"logbook", "--book", "0", "--out", csv, "--quiet"}, true);
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("\033[K"), std::string::npos) << quiet.err;
+}

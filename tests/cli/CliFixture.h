@@ -1,0 +1,44 @@
+// A simulated instrument as COM5 in a ports folder of the test's own, and the
+// command line that reaches it.
+#pragma once
+
+#include "CliRun.h"
+#include "support/SimProcess.h"
+#include "support/TempDir.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace clitest {
+
+struct SimulatedLine {
+    explicit SimulatedLine(std::vector<std::string> simArgs)
+    {
+        std::vector<std::string> args = {"--library", simtest::shippedLibrary(), "--link", ports.file("COM5"),
+                                         "--dump", ports.file("dump.txt")};
+        args.insert(args.end(), simArgs.begin(), simArgs.end());
+        sim = std::make_unique<simtest::SimProcess>(args);
+    }
+
+    // The tool with the test's ports folder, no settings file of its own and a
+    // short time-out; `args` come first.
+    CliResult run(std::vector<std::string> args, bool terminal = false,
+                  const std::vector<std::string>& line = {"--port", "COM5", "--timeout", "300", "--tries", "2"}) const
+    {
+        args.insert(args.end(), line.begin(), line.end());
+        args.push_back("--settings");
+        args.push_back(ports.file("no-settings.ini"));
+        CliRunOptions options;
+        options.environment = {"SETWRIGHT_PORTS_DIR=" + ports.path()};
+        options.terminal = terminal;
+        return runCli(args, options);
+    }
+
+    std::string dump() const { return sim->dump(ports.file("dump.txt")); }
+
+    testsupport::TempDir ports;
+    std::unique_ptr<simtest::SimProcess> sim;
+};
+
+}  // namespace clitest

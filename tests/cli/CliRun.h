@@ -1,0 +1,30 @@
+// Runs the built setwright-cli as a child process, as a shell would, and
+// collects what it printed and its exit status.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace clitest {
+
+struct CliResult {
+    int status = -1;  // exit status; -1 when it had to be killed
+    std::string out;
+    std::string err;
+};
+
+struct CliRunOptions {
+    // Extra environment, NAME=VALUE.
+    std::vector<std::string> environment;
+    // stderr (and stdin) on a pseudo-terminal, as when a person runs it; else
+    // stdin is /dev/null and stderr a pipe, as in a script.
+    bool terminal = false;
+    int timeoutMs = 60000;
+};
+
+CliResult runCli(const std::vector<std::string>& args, const CliRunOptions& options = {});
+
+std::string cliPath();
+
+}  // namespace clitest

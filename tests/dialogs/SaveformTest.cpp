@@ -1,0 +1,107 @@
+// The save or export question: what each choice prepares for the save-file
+// dialog and which header texts it hands over.
+#include "dialogs/Saveform.h"
+#include "support/Screenshot.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SaveForm : public testing::Test {
+protected:
+    TSaveExportForm& open()
+    {
+        dialog = std::make_unique<TSaveExportForm>(nullptr, &location, &company, &request, [this] {
+            ++saveSteps;
+            suffixAtSave = request.defaultSuffix;
+        });
+        return *dialog;
+    }
+
+    std::string location;
+    std::string company;
+    platform::FileRequest request;
+    int saveSteps = 0;
+    std::string suffixAtSave;
+    std::unique_ptr<TSaveExportForm> dialog;
+};
+
+TEST_F(SaveForm, StartsOnSaveWithHeaderEditsOffAndPrintNeverOffered)
+{
+    TSaveExportForm& form = open();
+    EXPECT_EQ(form.windowTitle(), "Save or export configuration");
+    EXPECT_TRUE(form.rbSaveKVC->isChecked());
+    EXPECT_FALSE(form.tfCompany->isEnabled());
+    EXPECT_FALSE(form.tfLocation->isEnabled());
+    EXPECT_FALSE(form.rbExportPrint->isEnabled());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(testsupport::saveScreenshot(&form, "save-or-export").isEmpty());
+}
+
+struct ChoiceCase {
+    const char* label;
+    int choice;  // 0 kvc, 1 csv, 2 txt
+    const char* suffix;
+    const char* fileName;
+    const char* filter;
+    bool headerCopied;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.label; }
+
+class SaveChoice : public SaveForm, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(SaveChoice, PreparesTheFileDialogAndRunsTheSaveStep)
+{
+    const ChoiceCase& c = GetParam();
+    TSaveExportForm& form = open();
+    QRadioButton* choices[] = {form.rbSaveKVC, form.rbExportCSV, form.rbExportTXT};
+    QTest::mouseClick(choices[c.choice], Qt::LeftButton, {}, QPoint(5, 10));
+    ASSERT_TRUE(choices[c.choice]->isChecked());
+    EXPECT_EQ(form.tfCompany->isEnabled(), c.choice != 0);
+    form.tfCompany->setText("Acme Water");
+    form.tfLocation->setText("Pump house 3");
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(saveSteps, 1);
+    EXPECT_EQ(suffixAtSave, c.suffix);
+    EXPECT_EQ(request.fileName, c.fileName);
+    EXPECT_EQ(request.filter, c.filter);
+    EXPECT_EQ(company, c.headerCopied ? "Acme Water" : "");
+    EXPECT_EQ(location, c.headerCopied ? "Pump house 3" : "");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+const ChoiceCase choiceCases[] = {
+    {"configuration file", 0, "kvc", "*.kvc", "Configuration (*.kvc);;Any file (*)", false},
+    {"csv export", 1, "csv", "*.csv", "Comma separated (*.csv);;Any file (*)", true},
+    {"text export", 2, "txt", "*.txt", "Text files (*.txt);;Any file (*)", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Choices, SaveChoice, testing::ValuesIn(choiceCases));
+
+TEST_F(SaveForm, SwitchingBackToSaveDisablesTheEditsAndDropsTheTypedTexts)
+{
+    TSaveExportForm& form = open();
+    QTest::mouseClick(form.rbExportCSV, Qt::LeftButton, {}, QPoint(5, 10));
+    form.tfCompany->setText("Typed");
+    QTest::mouseClick(form.rbSaveKVC, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_FALSE(form.tfCompany->isEnabled());
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(company, "");
+}
+
+TEST_F(SaveForm, CancelSavesNothing)
+{
+    TSaveExportForm& form = open();
+    QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+    EXPECT_EQ(saveSteps, 0);
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+}  // namespace
