@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -29,6 +31,8 @@ struct SkipCase {
     bool optionZU = false;
     int modelCode = 0;
 };
+
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << "rule " << c.rule; }
 
 class SkipRules : public ::testing::TestWithParam<SkipCase> {};
 
@@ -90,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"17 off", "Pulse Output", "PULSEAMOUNT", {{"PULSEMODE", 3}}, true},
         SkipCase{"18", "Total", "ACCTOTALBCOMP", {{"SHOWACCTOTALAB", 1}}, false},
         SkipCase{"18 off", "Total", "ACCTOTALBCOMP", {{"SHOWACCTOTALAB", 2}}, true},
-        SkipCase{"19", "Pulse Output", "PULSEFREQ", {}, false}));
+        SkipCase{"19", "Pulse Output", "PULSEFREQ", {}, false}),
+    [](const ::testing::TestParamInfo<SkipCase>& info) {
+        std::string name = std::string("rule_") + info.param.rule;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name + "_" + std::to_string(info.index);
+    });
 
 TEST(GenericPage, PositionsOutsideTheMenuAndHiddenParametersAreNotPlaced)
 {
@@ -128,6 +138,8 @@ struct MarkerCase {
     std::vector<int> state;
 };
 
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.autoKUnit << c.codeLetter; }
+
 class ChoiceMarkers : public ::testing::TestWithParam<MarkerCase> {};
 
 TEST_P(ChoiceMarkers, PrefixesEnableDisableOrHideTheButtons)
@@ -156,7 +168,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ChoiceMarkers,
                          ::testing::Values(MarkerCase{0, "S", {1, 1, 1, -1, 0, 1, 1}},
                                            MarkerCase{1, "S", {0, 0, 1, -1, 0, 1, 1}},
                                            MarkerCase{2, "S", {0, 1, 0, -1, 0, 1, 1}},
-                                           MarkerCase{0, "T", {1, 1, 1, -1, 0, 0, 1}}));
+                                           MarkerCase{0, "T", {1, 1, 1, -1, 0, 0, 1}}),
+                         [](const ::testing::TestParamInfo<MarkerCase>& info) {
+                             return "autoKUnit" + std::to_string(info.param.autoKUnit) + "_letter" +
+                                    info.param.codeLetter;
+                         });
 
 TEST(GenericPage, TheValueChecksItsButtonOnlyWhenEnabledAndCommandChoicesShowTheFirst)
 {
@@ -178,6 +194,8 @@ struct ArrangementCase {
     int firstRow;
     bool fullWidth;
 };
+
+void PrintTo(const ArrangementCase& c, std::ostream* os) { *os << c.count; }
 
 class Arrangement : public ::testing::TestWithParam<ArrangementCase> {};
 
@@ -218,7 +236,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Arrangement,
                                            ArrangementCase{"NINE", 9, 2, 5, true},
                                            ArrangementCase{"TWENTY", 20, 2, 10, true},
                                            ArrangementCase{"MANY", 25, 3, 10, true},
-                                           ArrangementCase{"PULSEFREQ", 13, 3, 6, true}));
+                                           ArrangementCase{"PULSEFREQ", 13, 3, 6, true}),
+                         [](const ::testing::TestParamInfo<ArrangementCase>& info) {
+                             return std::string(info.param.name) + "_" + std::to_string(info.param.count);
+                         });
 
 TEST(GenericPage, EditsShowTheirValuesAsTheInstrumentDoes)
 {

@@ -31,7 +31,7 @@ TEST(PagesAfterRead, EveryPageShowsTheValuesTheDeviceHolds)
     controllertest::SimulatedBench bench;
     ASSERT_TRUE(bench
                     .startDevice({"--model", "S482-P", "--version", "030700", "--serial", "4711", "--model-code", "482",
-                                  "--type", "S482-P-EL-TA", "--set", "FLOWRATEUNIT=4", "--set", "TOTALDEC=3", "--set",
+                                  "--type", "S482-P-EL-TA-ZL", "--set", "FLOWRATEUNIT=4", "--set", "TOTALDEC=3", "--set",
                                   "FLOWRATECUTOFF=45", "--set", "TAGNUMBER=42", "--set", "PWDSETTINGS=7", "--set",
                                   "DISPBACKLIGHT=1", "--set", "PULSEWIDTH=8"})
                     .started());
