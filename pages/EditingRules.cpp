@@ -110,8 +110,10 @@ bool TabView::storeEdit(Parameter& parameter, QLineEdit* /*edit*/, const QString
 void TabView::rejectNumber(Parameter& parameter, QLineEdit* edit, const QString& text)
 {
     platform::Message message;
-    message.title = "Invalid number";
-    message.text = "'" + text.toLocal8Bit().toStdString() + "' is not a valid number.";
+    message.title = std::string("Invalid number");
+    // Literals go in as strings: GCC 12 at -O2 and above reports a false overlap (-Wrestrict)
+    // when a C string is assigned into, or put in front of, a string.
+    message.text = std::string("'").append(text.toLocal8Bit().toStdString()).append("' is not a valid number.");
     message.icon = platform::MessageIcon::Error;
     platform::showMessage(message);
     // The parameter kept its value; the edit shows it again.
@@ -235,7 +237,7 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
         if (decimals != nullptr && decimals->value == 6) {
             if (numberOf(text) < 10) {
                 platform::Message message;
-                message.text = "Minimal K-factor is 0.000010";
+                message.text = std::string("Minimal K-factor is 0.000010");
                 message.icon = platform::MessageIcon::Information;
                 platform::showMessage(message);
                 text = "10";

@@ -39,7 +39,7 @@ void tellCommunicationError(const std::string& text)
     // One test for every command: an empty result text is success.
     if (text.empty()) return;
     platform::Message message;
-    message.title = "Communication error";
+    message.title = std::string("Communication error");
     message.text = text;
     message.icon = platform::MessageIcon::Error;
     platform::showMessage(message);
