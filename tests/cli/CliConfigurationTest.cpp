@@ -1,6 +1,8 @@
 // setwright-cli reading and writing whole configurations against the
 // simulator, and making and exporting configuration files without a device.
 #include "CliFixture.h"
+#include "controller/Datacontrollerclass.h"
+#include "platform/ProgramDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +169,31 @@ TEST(CliConfiguration, NewAndExportNeedNoDevice)
     EXPECT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "99", "--out", file}).status, 1);
     EXPECT_EQ(clitest::runCli({"export", dir.file("new.csv"), "--csv", dir.file("x.csv")}).status, 2);
     EXPECT_EQ(clitest::runCli({"export", file}).status, 1);
+}
+
+// The window saves and loads through the same controller calls: a file the tool
+// read loads there, and a file saved there is what the tool writes.
+TEST(CliConfiguration, FilesTravelBetweenTheToolAndTheWindowsController)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--set", "KFACTFLOWMTR=3333"});
+    const std::string read = line.ports.file("from-tool.kvc");
+    ASSERT_EQ(line.run({"read", "--out", read}).status, 0);
+
+    platform::setProgramDirectory(SETWRIGHT_BINARY_DIR);
+    DataController window;
+    window.SetSessionMode(1);
+    std::string message;
+    ASSERT_TRUE(window.loadConfiguration(read, false, message)) << message;
+    Parameter* kFactor = window.FindParameter("KFACTFLOWMTR");
+    ASSERT_NE(kFactor, nullptr);
+    EXPECT_EQ(kFactor->getValue(), 3333);
+
+    kFactor->setValue(4444);
+    const std::string saved = line.ports.file("from-window.kvc");
+    ASSERT_TRUE(window.saveConfiguration(saved, '='));
+    window.ClearParameters();
+    platform::setProgramDirectory("");
+    const CliResult write = line.run({"write", saved, "--yes"});
+    EXPECT_EQ(write.status, 0) << write.err;
+    EXPECT_EQ(simtest::dumpValue(line.dump(), "KFACTFLOWMTR"), "4444");
 }
