@@ -4,18 +4,9 @@
 
 namespace app {
 
-BusyGuard::BusyGuard(TEConfigForm& form) : form_(form), outermost_(!form.busy)
+BusyGuard::BusyGuard(TEConfigForm& form)
+    : scope_(form.busy, [&form](bool enabled) { form.setWorkAreaEnabled(enabled); })
 {
-    if (!outermost_) return;
-    form_.busy = true;
-    form_.setWorkAreaEnabled(false);
-}
-
-BusyGuard::~BusyGuard()
-{
-    if (!outermost_) return;
-    form_.busy = false;
-    form_.setWorkAreaEnabled(true);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "dialogs/Pictures.h"
 #include "modbus/Modbus.h"
 #include "modbus/Modconfig.h"
+#include "pages/Tabviewclass.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,7 +125,7 @@ void TEConfigForm::buildActions()
             button->setObjectName(QString::fromLatin1(name) + "Button");
             button->setAccessibleName(action->text());
         }
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(action, &QAction::triggered, this, [this, handler] { runCommand(handler); });
     };
 
     using app::ToolbarPicture;
@@ -171,7 +172,7 @@ void TEConfigForm::buildActions()
         commands_->addAction(action);
         mainMenuBar->addAction(action);
         addAction(action);
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(action, &QAction::triggered, this, [this, handler] { runCommand(handler); });
     };
     item(menuBarPortSetup, "menuBarPortSetup", "Port setup", QKeySequence(Qt::CTRL | Qt::Key_M),
          &TEConfigForm::btnModbusConfigClick);
@@ -412,4 +413,13 @@ void TEConfigForm::setUnitPicture(const std::string& relative)
     imgUnitID->setPixmap(picture.height() > height || picture.width() > kUnitPictureWidth
                              ? picture.scaled(kUnitPictureWidth, height, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                              : picture);
+}
+
+void TEConfigForm::runCommand(void (TEConfigForm::*handler)())
+{
+    // Tool buttons and shortcuts leave the focus where it is: an edit the user
+    // typed into has not been left yet, and its limits must apply before a
+    // write, a save or anything else reads the values.
+    TabView::CommitEditOf(QApplication::focusWidget());
+    (this->*handler)();
 }

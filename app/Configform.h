@@ -230,6 +230,8 @@ private:
     void updatePortSetup();
     // Disabled while a device operation runs; child windows such as Port Setup stay usable.
     void setWorkAreaEnabled(bool enabled);
+    // Every command of the tool bar and the menu runs through here.
+    void runCommand(void (TEConfigForm::*handler)());
     void setUnitPicture(const std::string& relative);
     // The part of a model set-up after the definition loaded: ready, mode, firmware text, unit picture.
     void finishModelSetUp(int mode);

@@ -26,7 +26,10 @@ void TEConfigForm::BuildPages()
             auto* page = new TabView(pcMainPageControl, pcMainPageControl, &dataController, pages.empty(), deviceInfo,
                                      number, number == 10 ? &runtimeRefreshActive : nullptr);
             pages.push_back(page);
-            if (number == 10) page->busyFlag = &busy;
+            // Every page's device operations hold the window's busy guard.
+            page->busyFlag = &busy;
+            page->workAreaEnabler = [this](bool enabled) { setWorkAreaEnabled(enabled); };
+            page->updateIdentification = [this] { UpdateIdentification(); };
             page->changedFlag = &configChanged;
             auto* node = new QTreeWidgetItem(number == 10 || deviceInfo ? operational : configuration,
                                              QStringList{QString::fromLocal8Bit(title)});

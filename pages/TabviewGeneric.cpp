@@ -238,7 +238,7 @@ std::string TabView::shownText(Parameter& parameter, bool linearization) const
         // The sign of an analogue range end lives in its companion parameter.
         if (parameter.name == "ANALOGRATEMIN" || parameter.name == "ANALOGRATEMAX") {
             const Parameter* sign = controller->FindParameter("SIGN" + parameter.name);
-            if (sign != nullptr && sign->previousValue > 0 && text[0] != '-') text = "-" + text;
+            if (sign != nullptr && sign->value != 0 && text[0] != '-') text = "-" + text;
         }
     }
     return text;

@@ -36,6 +36,10 @@ bool TabView::eventFilter(QObject* watched, QEvent* event)
     const QString text = keyEvent->text();
     if (text.size() != 1) return false;
     const char16_t typed = text.at(0).unicode();
+    // Shortcuts (copy, paste, undo) and the keys that move the focus or end
+    // the entry are the edit's own business, not typed characters.
+    constexpr auto kShortcut = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if ((keyEvent->modifiers() & kShortcut) != 0 || (typed < 32 && typed != 8) || typed == 127) return false;
     char16_t key = typed;
     if (keys == "text") {
         TextKeyPress(key);
@@ -51,14 +55,4 @@ bool TabView::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
-}
-
-void TabView::NumberKeyPress(QObject* /*sender*/, char16_t& /*key*/)
-{
-    // Which keys a number edit takes is decided here.
-}
-
-void TabView::TextKeyPress(char16_t& /*key*/)
-{
-    // Which keys a text edit takes is decided here.
 }

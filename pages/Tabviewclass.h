@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ public:
     void TextKeyPress(char16_t& key);
     void PulseWidthKeyPress();
     void PageButtonClick(QObject* sender);
+    // Runs the exit rules on the page's edit that has the focus, as if the user
+    // had left it: a write, a save or a page change must not skip the limits.
+    void CommitFocusedEdit();
+    // The same for whichever page holds `focused` (nothing when none does).
+    static void CommitEditOf(QWidget* focused);
 
     // ---- Binding helpers -------------------------------------------------------
     static QString hintOf(const QObject* control);
@@ -101,6 +107,10 @@ public:
     bool* changedFlag = nullptr;
     bool* busyFlag = nullptr;
     bool* refreshFlag = nullptr;
+    // The window's side of the busy guard: disables or enables its work area
+    // and commands; and its identification area brought up to date. Either may be empty.
+    std::function<void(bool enabled)> workAreaEnabler;
+    std::function<void()> updateIdentification;
 
     QTimeEdit* timePicker = nullptr;
     QDateEdit* datePicker = nullptr;
@@ -162,6 +172,27 @@ public:
     static void limitTyping(QLineEdit* edit, int maxLength, bool digitsOnly);
 
 private:
+    // Editing rules (EditingRules.cpp, DependentSettings.cpp).
+    bool storeEdit(Parameter& parameter, QLineEdit* edit, const QString& text);
+    void rejectNumber(Parameter& parameter, QLineEdit* edit, const QString& text);
+    // False when the text was no number: it was put back and nothing stored.
+    bool applyExitLimits(Parameter& parameter, QLineEdit* edit);
+    void applyDependentSettings();
+    void setIfPresent(const std::string& name, std::int64_t value);
+    void hideIfPresent(const std::string& name, bool hidden);
+
+    // Page buttons (PageButtons.cpp).
+    bool& busyState() { return busyFlag != nullptr ? *busyFlag : ownBusy_; }
+    void runtimeRead(bool withIdentification);
+    void clearTotal(const std::string& name);
+    void clockButton(QObject* sender, bool time);
+    void enterShelfMode();
+    void lineCommand(int value);
+    void restartDevice();
+    void factoryReset();
+    void writeClockValue(const Parameter& parameter);
+
+    bool ownBusy_ = false;
     QStackedWidget* pageControl_ = nullptr;
     FlowLayout* flowLayout_ = nullptr;
     QHBoxLayout* commandLayout_ = nullptr;

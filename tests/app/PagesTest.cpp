@@ -63,7 +63,8 @@ TEST_F(Pages, OfflineConfigurationBuildsOnePagePerMenuBehindTheTree)
         EXPECT_EQ(page->caption, title);
         EXPECT_EQ(window->pcMainPageControl->indexOf(const_cast<TabView*>(page)), static_cast<int>(position));
         EXPECT_EQ(page->changedFlag, &window->configChanged);
-        EXPECT_EQ(page->busyFlag, number == 10 ? &window->busy : nullptr);
+        // Every page's device operations (clock writes, clear buttons) hold the window's busy guard.
+        EXPECT_EQ(page->busyFlag, &window->busy);
         EXPECT_EQ(page->refreshFlag, number == 10 ? &window->runtimeRefreshActive : nullptr);
     }
     // The first page under "Operational" is shown after the set-up.

@@ -1,0 +1,328 @@
+// What a page does when the user changes a control or leaves an edit: the
+// value goes into the parameter, limits are enforced, dependent settings
+// follow and the configuration counts as changed. Handlers find their
+// parameter by the control's hint. A handler that asks for a rebuild touches
+// no control afterwards except through the page: the old boxes are deleted
+// later, from the event loop, never under a running handler.
+#include "pages/Tabviewclass.h"
+
+#include "controller/BusyScope.h"
+#include "controller/Datacontrollerclass.h"
+#include "platform/MessageSeam.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTime>
+#include <QTimeEdit>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// PULSEWIDTH for each PULSEFREQ choice; choice 12 stands for any other width.
+constexpr std::array<int, 12> kPulseWidths = {0, 1, 2, 3, 4, 5, 8, 10, 50, 500, 1000, 5000};
+
+int pulseFrequencyChoice(std::int64_t width)
+{
+    for (std::size_t index = 0; index < kPulseWidths.size(); ++index)
+        if (kPulseWidths[index] == width) return static_cast<int>(index);
+    return 12;
+}
+
+std::int64_t hhmmss(const QTime& time) { return time.hour() * 10000 + time.minute() * 100 + time.second(); }
+
+// A sign with nothing after it yet: the user is still typing.
+bool incompleteNumber(const QString& text) { return text == "-" || text == "+"; }
+
+bool readDecimal(const QString& text, double& value)
+{
+    bool ok = false;
+    value = QString(text).replace(',', '.').toDouble(&ok);
+    return ok;
+}
+
+bool readWhole(const QString& text, qlonglong& value)
+{
+    bool ok = false;
+    value = text.toLongLong(&ok);
+    return ok;
+}
+
+// The number a limit rule compares; texts that passed the conversion check always read.
+double numberOf(const QString& text)
+{
+    double value = 0.0;
+    readDecimal(text, value);
+    return value;
+}
+
+QString magnitudeOf(QString text)
+{
+    if (text.startsWith('-') || text.startsWith('+')) text.remove(0, 1);
+    return text;
+}
+
+}  // namespace
+
+// The sign of an analogue range end lives in a companion parameter when the
+// model has a usable one: the parameter itself holds the magnitude then.
+static Parameter* signCompanion(DataController& controller, const std::string& name)
+{
+    if (name != "ANALOGRATEMIN" && name != "ANALOGRATEMAX") return nullptr;
+    Parameter* sign = controller.FindParameter("SIGN" + name);
+    return sign != nullptr && !sign->text.empty() ? sign : nullptr;
+}
+
+bool TabView::storeEdit(Parameter& parameter, QLineEdit* /*edit*/, const QString& typed)
+{
+    if (parameter.isText()) {
+        parameter.setTextValue(typed.toLocal8Bit().toStdString());
+        return true;
+    }
+    const QString text = typed.isEmpty() ? QStringLiteral("0") : typed;
+    if (parameter.isFloat()) {
+        double value = 0.0;
+        if (!readDecimal(text, value)) return false;
+        parameter.setFloatValue(static_cast<float>(value));
+        return true;
+    }
+    qlonglong value = 0;
+    if (Parameter* sign = signCompanion(*controller, parameter.name)) {
+        if (!readWhole(magnitudeOf(text), value)) return false;
+        sign->setValue(text.startsWith('-') ? 1 : 0);
+        parameter.setValue(value);
+        return true;
+    }
+    if (!readWhole(text, value)) return false;
+    parameter.setValue(value);
+    return true;
+}
+
+void TabView::rejectNumber(Parameter& parameter, QLineEdit* edit, const QString& text)
+{
+    platform::Message message;
+    message.title = std::string("Invalid number");
+    // Literals go in as strings: GCC 12 at -O2 and above reports a false overlap (-Wrestrict)
+    // when a C string is assigned into, or put in front of, a string.
+    message.text = std::string("'").append(text.toLocal8Bit().toStdString()).append("' is not a valid number.");
+    message.icon = platform::MessageIcon::Error;
+    platform::showMessage(message);
+    // The parameter kept its value; the edit shows it again.
+    showText(edit, shownText(parameter, edit->property("linearization").toBool()));
+}
+
+void TabView::ControlValueChanged(QObject* sender)
+{
+    Parameter* parameter = parameterOf(sender);
+    bool rebuild = false;
+    if (parameter != nullptr) {
+        const std::string& name = parameter->name;
+        if (auto* edit = qobject_cast<QLineEdit*>(sender)) {
+            // A text the page rendered from the value itself (perhaps rounded)
+            // is not read back: the value stays as exact as it was.
+            const QString text = edit->text();
+            if (text != edit->property(kShownText).toString()) {
+                if (!parameter->isText() && incompleteNumber(text)) return;
+                if (!storeEdit(*parameter, edit, text)) {
+                    rejectNumber(*parameter, edit, text);
+                    return;
+                }
+            }
+        } else if (auto* timeEdit = qobject_cast<QTimeEdit*>(sender)) {
+            if (startsWith(name, "LOGDAI")) {
+                parameter->setValue(timeEdit->time().hour() * 100 + timeEdit->time().minute());
+            } else if (name == "LOGTIME" || name == "NZLTIME") {
+                parameter->setValue(hhmmss(useTimePicker ? timeEdit->time() : QTime::currentTime()));
+                writeClockValue(*parameter);
+            }
+        } else if (auto* dateEdit = qobject_cast<QDateEdit*>(sender)) {
+            if (name == "LOGDATE" || name == "NZLDATE") {
+                const QDate date = dateEdit->date();
+                parameter->setValue((date.year() % 100) * 10000 + date.month() * 100 + date.day());
+                writeClockValue(*parameter);
+            }
+        } else if (qobject_cast<QRadioButton*>(sender) != nullptr) {
+            const int tag = tagOf(sender);
+            if (name == "ZUMODE") {
+                controller->device.zuModeActive = tag != 0;
+                parameter->setValue(tag);
+                rebuild = true;
+            } else if (name == "PULSEFREQ") {
+                Parameter* width = controller->FindParameter("PULSEWIDTH");
+                if (width != nullptr && tag >= 0 && tag < static_cast<int>(kPulseWidths.size()))
+                    width->setValue(kPulseWidths[static_cast<std::size_t>(tag)]);
+                parameter->setValue(tag);
+                UpdatePageValues();
+            } else {
+                parameter->setValue(tag);
+            }
+        }
+    }
+    if (rebuild) RebuildPage();
+    applyDependentSettings();
+    if (changedFlag != nullptr) *changedFlag = true;
+    UpdatePulseInfo();
+}
+
+void TabView::ControlExit(QObject* sender)
+{
+    Parameter* parameter = parameterOf(sender);
+    if (auto* edit = qobject_cast<QLineEdit*>(sender)) {
+        // Passing the focus through an edit changes nothing: a float shown
+        // rounded must not be stored rounded.
+        if (parameter == nullptr || edit->text() == edit->property(kShownText).toString()) return;
+        if (parameter->isText()) {
+            const QString text = edit->text();
+            parameter->setTextValue(text == "0" ? std::string() : text.toLocal8Bit().toStdString());
+            // What was stored stays: the change handler below must not read the edit again.
+            edit->setProperty(kShownText, text);
+        } else {
+            // A text that did not convert was put back and its value kept.
+            if (!applyExitLimits(*parameter, edit)) return;
+        }
+    } else if (qobject_cast<QTimeEdit*>(sender) != nullptr) {
+        if (parameter != nullptr && (parameter->name == "LOGTIME" || parameter->name == "NZLTIME")) {
+            const QTime time = static_cast<QTimeEdit*>(sender)->time();
+            parameter->setValue(hhmmss(time));
+            useTimePicker = true;
+        }
+    }
+    if (changedFlag != nullptr) *changedFlag = true;
+    ControlValueChanged(sender);
+    UpdatePulseInfo();
+}
+
+bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
+{
+    const std::string& name = parameter.name;
+    const Device& device = controller->device;
+    QString text = edit->text();
+    if (text.isEmpty()) text = "0";
+
+    // Nothing is changed by a text that is no number: the user hears of it and keeps the old value.
+    {
+        double asDecimal = 0.0;
+        qlonglong asWhole = 0;
+        const bool converts = parameter.isFloat() ? readDecimal(text, asDecimal) : readWhole(magnitudeOf(text), asWhole);
+        if (!converts || incompleteNumber(text)) {
+            rejectNumber(parameter, edit, text);
+            return false;
+        }
+    }
+
+    if ((name == "ZUCONTRACTHOUR" || name == "CONTRACTHOUR") && numberOf(text) > 23) text = "23";
+
+    if (name == "ANALOGRATEMIN" || name == "ANALOGRATEMAX") {
+        if (Parameter* sign = signCompanion(*controller, name)) {
+            // The companion follows the typed sign both ways.
+            const int negative = text.startsWith('-') ? 1 : 0;
+            if (sign->value != negative && changedFlag != nullptr) *changedFlag = true;
+            sign->setValue(negative);
+        } else if (numberOf(text) < 0) {
+            text = "0";
+        }
+    }
+
+    if (name == "KFACTTOTAL" || name == "KFACTFLOWRATE" || name == "KFACTFLOWMTR") {
+        const Parameter* decimals = controller->FindParameter(name + "DEC");
+        if (decimals != nullptr && decimals->value == 6) {
+            if (numberOf(text) < 10) {
+                platform::Message message;
+                message.text = std::string("Minimal K-factor is 0.000010");
+                message.icon = platform::MessageIcon::Information;
+                platform::showMessage(message);
+                text = "10";
+            }
+        } else if (numberOf(text) < 1) {
+            text = "1";
+        }
+    }
+
+    bool pulseWidthSet = false;
+    if (name == "PULSEWIDTH" && hasPulseFreq) {
+        const auto width = static_cast<std::int64_t>(numberOf(magnitudeOf(text)));
+        if (Parameter* frequency = controller->FindParameter("PULSEFREQ"))
+            frequency->setValue(pulseFrequencyChoice(width));
+        parameter.setValue(width);
+        pulseWidthSet = true;
+    }
+
+    static const std::array<const char*, 7> kAtLeastOne = {"FLOWRATECUTOFF", "ANALOGFILTER", "PULSEAMOUNT",
+                                                           "FLOWRATECALC", "DELIVMAXIMUM", "DELIVVALVEDEL", "DELIVNR"};
+    const bool atLeastOne = startsWith(name, "MFACT") ||
+                            std::find(kAtLeastOne.begin(), kAtLeastOne.end(), name) != kAtLeastOne.end();
+    if (atLeastOne && numberOf(text) < 1) text = "1";
+
+    if (startsWith(name, "COMADD")) {
+        const double limit = !device.optionZU && device.codeLetter != "R" ? 255 : 247;
+        if (numberOf(text) > limit) text = QString::number(limit);
+    }
+    if (startsWith(name, "COMDEL") || name == "FLOWRATECALC") {
+        const bool oldFirmware =
+            device.version < 30701 || (device.codeLetter == "S" && device.version == 30701);
+        const double limit = oldFirmware ? 255 : 999;
+        if (numberOf(text) > limit) text = QString::number(limit);
+    }
+    if (startsWith(name, "PWD"))
+        while (text.size() < parameter.maxLength) text.prepend('0');
+    // Address 0 is the broadcast address, whichever way it is written.
+    if (name == "COMADDRESS" && numberOf(text) == 0) text = "1";
+
+    // A whole number is stored as its magnitude; where no companion keeps the
+    // sign, the edit shows what was stored.
+    if (!parameter.isFloat() && signCompanion(*controller, name) == nullptr) text = magnitudeOf(text);
+    if (parameter.isFloat()) {
+        double value = 0.0;
+        readDecimal(text, value);
+        parameter.setFloatValue(static_cast<float>(value));
+    } else {
+        qlonglong value = 0;
+        readWhole(magnitudeOf(text), value);
+        parameter.setValue(value);
+    }
+
+    const int builtAt = buildCount();
+    if (pulseWidthSet) UpdatePageValues();
+    if (buildCount() == builtAt) showText(edit, text.toLocal8Bit().toStdString());
+    return true;
+}
+
+void TabView::PulseWidthKeyPress()
+{
+    // Any typed width stands for "another width" until the edit is left.
+    for (QGroupBox* box : boxes) {
+        for (QRadioButton* button : box->findChildren<QRadioButton*>()) {
+            if (hintOf(button) != "PULSEFREQ" || tagOf(button) != 12) continue;
+            button->setChecked(true);
+            ControlValueChanged(button);
+            return;
+        }
+    }
+    // A model whose list has no choice 12 has nothing to select.
+}
+
+void TabView::CommitFocusedEdit()
+{
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+    if (edit == nullptr || !isAncestorOf(edit) || edit->property("linearization").toBool()) return;
+    ControlExit(edit);
+}
+
+void TabView::CommitEditOf(QWidget* focused)
+{
+    for (QWidget* widget = focused; widget != nullptr; widget = widget->parentWidget()) {
+        if (auto* page = qobject_cast<TabView*>(widget)) {
+            page->CommitFocusedEdit();
+            return;
+        }
+    }
+}

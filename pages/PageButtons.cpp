@@ -1,0 +1,266 @@
+// The page's command buttons: clearing totals, the clock buttons, the runtime
+// refresh, shelf mode, line commands, restart and factory reset. Every device
+// operation here holds the busy guard for its whole run, so the window's
+// commands (release, refresh, another button) cannot start a second operation
+// or delete this page while the device is being waited for.
+#include "pages/Tabviewclass.h"
+
+#include "controller/BusyScope.h"
+#include "controller/Datacontrollerclass.h"
+#include "platform/MessageSeam.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QPushButton>
+#include <QTime>
+#include <QTimeEdit>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+void tell(const std::string& text)
+{
+    if (text.empty()) return;
+    platform::Message message;
+    message.text = text;
+    platform::showMessage(message);
+}
+
+void tellCommunicationError(const std::string& text)
+{
+    // One test for every command: an empty result text is success.
+    if (text.empty()) return;
+    platform::Message message;
+    message.title = std::string("Communication error");
+    message.text = text;
+    message.icon = platform::MessageIcon::Error;
+    platform::showMessage(message);
+}
+
+bool confirmed(const std::string& title, const std::string& text, platform::MessageButtons buttons)
+{
+    platform::Message question;
+    question.title = title;
+    question.text = text;
+    question.icon = platform::MessageIcon::Warning;
+    question.buttons = buttons;
+    const platform::MessageAnswer answer = platform::showMessage(question);
+    return buttons == platform::MessageButtons::OkCancel ? answer == platform::MessageAnswer::Ok
+                                                          : answer == platform::MessageAnswer::Yes;
+}
+
+constexpr const char* kBusyText = "Device is busy, please try again.";
+
+}  // namespace
+
+void TabView::PageButtonClick(QObject* sender)
+{
+    const std::string name = sender != nullptr ? sender->objectName().toStdString() : std::string();
+    static const std::array<std::pair<const char*, int>, 5> kLineCommands = {{{"btnQLM4620Start", 0},
+                                                                              {"btnQLM4620Start1", 1},
+                                                                              {"btnQLM4620Start2", 2},
+                                                                              {"btnQLM4620Stop", 3},
+                                                                              {"btnQLM4620Release", 4}}};
+    if (startsWith(name, "btnClear")) {
+        const std::string total = name.substr(8);
+        clearTotal(total.empty() ? "ALLTOTALS" : total);
+    } else if (startsWith(name, "btnTime")) {
+        clockButton(sender, true);
+    } else if (startsWith(name, "btnDate")) {
+        clockButton(sender, false);
+    } else if (startsWith(name, "btnRefr")) {
+        if (!busyState()) runtimeRead(true);
+    } else if (name == "btnShelf") {
+        enterShelfMode();
+    } else if (name == "btnRestartUnit") {
+        restartDevice();
+    } else if (name == "btnFactoryReset") {
+        factoryReset();
+    } else {
+        for (const auto& [button, value] : kLineCommands)
+            if (name == button) lineCommand(value);
+    }
+}
+
+void TabView::runtimeRead(bool withIdentification)
+{
+    std::string message;
+    {
+        BusyScope busy(busyState(), workAreaEnabler);
+        controller->ReadConfiguration(message, {10, 11, 12}, false);
+        UpdatePageValues();
+        UpdatePulseInfo();
+        if (withIdentification && updateIdentification) updateIdentification();
+    }
+    tell(message);
+}
+
+void TabView::clearTotal(const std::string& name)
+{
+    if (busyState()) {
+        if (refreshFlag != nullptr) *refreshFlag = false;
+        controller->cancelRequested = true;
+        tell(kBusyText);
+        return;
+    }
+    if (!confirmed("Clear Total", "Are you sure?\r\nThis action will clear the selected total.",
+                   platform::MessageButtons::YesNo))
+        return;
+    std::string message;
+    {
+        BusyScope busy(busyState(), workAreaEnabler);
+        controller->ClearTotal(name, message);
+    }
+    tell(message);
+    if (!busyState()) runtimeRead(false);
+}
+
+void TabView::clockButton(QObject* sender, bool time)
+{
+    auto* button = qobject_cast<QPushButton*>(sender);
+    QWidget* row = button != nullptr ? button->parentWidget() : nullptr;
+    const QString custom = time ? "Write custom time" : "Write custom date";
+    const bool now = button == nullptr || button->text() != custom;
+    if (time) {
+        // The picker beside the button; the page's own when the row has none.
+        QTimeEdit* picker = row != nullptr ? row->findChild<QTimeEdit*>() : nullptr;
+        if (picker == nullptr) picker = timePicker;
+        if (picker == nullptr) return;
+        useTimePicker = true;
+        if (now) {
+            const QSignalBlocker blocker(picker);
+            picker->setTime(QTime::currentTime());
+        }
+        ControlValueChanged(picker);
+    } else {
+        QDateEdit* picker = row != nullptr ? row->findChild<QDateEdit*>() : nullptr;
+        if (picker == nullptr) picker = datePicker;
+        if (picker == nullptr) return;
+        if (now) {
+            const QSignalBlocker blocker(picker);
+            picker->setDate(QDate::currentDate());
+        }
+        ControlValueChanged(picker);
+    }
+}
+
+void TabView::writeClockValue(const Parameter& parameter)
+{
+    // Offline the value is kept for the configuration file; there is no device to set.
+    if (controller->GetSessionMode() != 2) return;
+    if (busyState()) {
+        tell(kBusyText);
+        return;
+    }
+    int result = 0;
+    {
+        BusyScope busy(busyState(), workAreaEnabler);
+        result = controller->WriteParameterNow(parameter);
+    }
+    if (result == 0) return;
+    std::string text = "Unable to write " + parameter.text + " to the device.";
+    const std::string reason = DataController::ExceptionText(result);
+    if (!reason.empty()) text += "\r\n" + reason;
+    tellCommunicationError(text);
+}
+
+void TabView::enterShelfMode()
+{
+    if (busyState()) {
+        tell(kBusyText);
+        return;
+    }
+    if (!confirmed("Enter Shelf Mode",
+                   "Are you sure?\r\nThis action will write the current configuration and set the device in shelf "
+                   "mode. After this you cannot communicate with the device anymore.",
+                   platform::MessageButtons::YesNo))
+        return;
+    std::string message;
+    bool entered = false;
+    {
+        BusyScope busy(busyState(), workAreaEnabler);
+        controller->WriteConfiguration(message, {}, true);
+        if (message.empty()) {
+            controller->EnterShelfMode(message);
+            entered = true;
+        }
+    }
+    if (!entered)
+        tell(message + "\r\n\r\nGoing to shelf mode is aborted. Please try again.");
+    else
+        tell(message.empty() ? "Values were successfully written to the device and device has entered Shelf mode."
+                             : message);
+}
+
+void TabView::lineCommand(int value)
+{
+    if (busyState()) {
+        tell(kBusyText);
+        return;
+    }
+    std::string message;
+    {
+        BusyScope busy(busyState(), workAreaEnabler);
+        controller->SendLineCommand(value, message);
+    }
+    tell(message);
+}
+
+void TabView::restartDevice()
+{
+    if (busyState()) {
+        tell(kBusyText);
+        return;
+    }
+    if (!confirmed("Restart device",
+                   "The current configuration was not written to the device and might be lost. Restart anyway?\r\n",
+                   platform::MessageButtons::OkCancel))
+        return;
+    std::string message;
+    {
+        BusyScope busy(busyState(), workAreaEnabler);
+        controller->RestartDevice(message);
+        if (updateIdentification) updateIdentification();
+    }
+    tellCommunicationError(message);
+}
+
+void TabView::factoryReset()
+{
+    if (busyState()) {
+        tell(kBusyText);
+        return;
+    }
+    const char* title = "Factory defaults";
+    if (!confirmed(title,
+                   "All configuration settings and registered values, including any logged values, will be lost. "
+                   "This cannot be undone.\r\nPlease make sure you have retrieved and stored all  information before "
+                   "continuing.\r\n\r\nDo you want to proceed?",
+                   platform::MessageButtons::YesNo))
+        return;
+    if (!confirmed(title,
+                   "This annoying message appears to make absolutely sure you want to completely reset your unit to "
+                   "factory defaults.\r\n\r\nTHIS CANNOT BE UNDONE!\r\n\r\nDo you still want to proceed?",
+                   platform::MessageButtons::YesNo))
+        return;
+    std::string message;
+    {
+        BusyScope busy(busyState(), workAreaEnabler);
+        controller->FactoryReset(message);
+        if (message.empty()) controller->ReadConfiguration(message, {}, true);
+    }
+    if (!message.empty()) {
+        tellCommunicationError(message);
+        return;
+    }
+    UpdatePageValues();
+    UpdatePulseInfo();
+}

@@ -1,0 +1,74 @@
+// A page of a hand-made model, without a device: just the parameters a rule
+// names, on one menu, so each rule can be seen on its own.
+#pragma once
+
+#include "controller/Datacontrollerclass.h"
+#include "pages/Tabviewclass.h"
+#include "support/ScriptedMessages.h"
+
+#include <QLineEdit>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pagetest {
+
+struct Spec {
+    std::string name;
+    std::int64_t value = 0;
+    bool isFloat = false;
+    bool isText = false;
+    int maxLength = 7;
+    std::vector<std::string> choices = {};
+};
+
+class OfflinePage {
+public:
+    explicit OfflinePage(const std::vector<Spec>& specs, const std::string& caption = "Settings")
+    {
+        int position = 0;
+        for (const Spec& spec : specs) {
+            auto* parameter = new Parameter(spec.name + " text", 1000 + position * 8, spec.isText ? 16 : 4, 21,
+                                            spec.value, spec.choices, 1, spec.isFloat, position, spec.maxLength,
+                                            spec.isText, "");
+            parameter->setName(spec.name);
+            parameter->setValue(spec.value);
+            if (spec.isFloat) parameter->setFloatValue(static_cast<float>(spec.value));
+            controller.parameters.push_back(parameter);
+            ++position;
+        }
+        controller.RebuildParameterIndex();
+        controller.device.menuTitles[21] = caption;
+        controller.SetSessionMode(1);
+    }
+
+    TabView& page()
+    {
+        if (!page_) {
+            page_ = std::make_unique<TabView>(nullptr, nullptr, &controller, true, false, 21);
+            page_->changedFlag = &changed;
+        }
+        return *page_;
+    }
+    QLineEdit* edit(const std::string& name) { return page().findChild<QLineEdit*>(QString::fromStdString(name)); }
+    Parameter& parameter(const std::string& name) { return *controller.FindParameter(name); }
+
+    // The user types `text` over the edit's content and leaves it.
+    void typeAndLeave(const std::string& name, const std::string& text)
+    {
+        QLineEdit* field = edit(name);
+        field->setText(QString::fromStdString(text));
+        page().ControlValueChanged(field);
+        page().ControlExit(field);
+    }
+
+    testsupport::ScriptedMessages messages;
+    DataController controller{nullptr};
+    bool changed = false;
+
+private:
+    std::unique_ptr<TabView> page_;
+};
+
+}  // namespace pagetest
