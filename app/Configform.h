@@ -134,6 +134,7 @@ public:
     void DeletePages();
     // Makes page control index `index` active with the page-change handling around it.
     void SelectPage(int index);
+    void highlightNodeOf(const TabView* page);
     void pcMainPageControlChanging();
     void pcMainPageControlChange();
 

@@ -3,8 +3,10 @@
 
 #include "pages/Tabviewclass.h"
 
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 
@@ -60,6 +62,20 @@ void TEConfigForm::SelectPage(int index)
     }
     // The change itself runs the page-change handling (pageControlChanged).
     pcMainPageControl->setCurrentIndex(index);
+    highlightNodeOf(pageAt(pcMainPageControl, pcMainPageControl->currentIndex()));
+}
+
+// A page chosen by a command (after a read, say) is marked in the tree too,
+// without the tree running its own page change again.
+void TEConfigForm::highlightNodeOf(const TabView* page)
+{
+    if (page == nullptr) return;
+    for (QTreeWidgetItemIterator it(navigationTree); *it != nullptr; ++it) {
+        if ((*it)->data(0, Qt::UserRole).value<QObject*>() != page) continue;
+        const QSignalBlocker blocker(navigationTree);
+        navigationTree->setCurrentItem(*it);
+        return;
+    }
 }
 
 void TEConfigForm::pcMainPageControlChanging()

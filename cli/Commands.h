@@ -10,5 +10,9 @@ int runScan(const CliOptions& options);
 int runIdentify(const CliOptions& options);
 int runLogbook(const CliOptions& options);
 int runDeviceCommand(const CliOptions& options);
+int runRead(const CliOptions& options);
+int runWrite(const CliOptions& options);
+int runNew(const CliOptions& options);
+int runExport(const CliOptions& options);
 
 }  // namespace cli

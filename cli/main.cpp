@@ -37,6 +37,10 @@ int main(int argc, char** argv)
         {"identify", cli::runIdentify},
         {"logbook", cli::runLogbook},
         {"command", cli::runDeviceCommand},
+        {"read", cli::runRead},
+        {"write", cli::runWrite},
+        {"new", cli::runNew},
+        {"export", cli::runExport},
     };
     const auto command = commands.find(options.command);
     if (command == commands.end()) {

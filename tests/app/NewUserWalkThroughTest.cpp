@@ -6,6 +6,7 @@
 #include "dialogs/Saveform.h"
 #include "logdata/Readerunit.h"
 #include "modbus/Modbus.h"
+#include "pages/Tabviewclass.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshot.h"
 #include "support/SimProcess.h"
@@ -80,11 +81,22 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     EXPECT_FALSE(window.configChanged);
     testsupport::saveScreenshot(&window, "walk-2-read");
 
-    // Change a value as a page does, and write it.
+    // Change the tag number on its page, as the user types it, and write it.
     Parameter* tag = window.dataController.FindParameter("TAGNUMBER");
     ASSERT_NE(tag, nullptr);
-    tag->setValue(2468);
-    window.configChanged = true;
+    auto* tagEdit = window.findChild<QLineEdit*>("TAGNUMBER");
+    ASSERT_NE(tagEdit, nullptr);
+    for (std::size_t i = 0; i < window.pages.size(); ++i)
+        if (window.pages[i]->isAncestorOf(tagEdit)) window.SelectPage(static_cast<int>(i) + 1);
+    tagEdit->setFocus();
+    tagEdit->selectAll();
+    QTest::keyClicks(tagEdit, "2468");
+    QTest::keyClick(tagEdit, Qt::Key_Return);
+    tagEdit->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(tag->getValue(), 2468);
+    EXPECT_TRUE(window.configChanged);
+    testsupport::saveScreenshot(&window, "walk-2b-edited");
     messages.answerWith({MessageAnswer::Ok});
     window.btnWriteToDeviceClick();
     EXPECT_FALSE(window.configChanged);

@@ -87,6 +87,10 @@ TEST_F(Pages, PageChangesRebuildOrRefreshByIndex)
 
     window->SelectPage(3);
     EXPECT_EQ(window->pcMainPageControl->currentIndex(), 3);
+    // The tree marks the page a command chose.
+    ASSERT_NE(window->navigationTree->currentItem(), nullptr);
+    EXPECT_EQ(window->navigationTree->currentItem()->data(0, Qt::UserRole).value<QObject*>(),
+              window->pcMainPageControl->widget(3));
     EXPECT_EQ(window->pages[0]->buildCount(), before[0]);
     for (std::size_t position = 1; position <= 4; ++position)
         EXPECT_EQ(window->pages[position]->buildCount(), before[position] + 1) << position;

@@ -1,0 +1,195 @@
+// The configuration: read from the device into a file, written from a file to
+// the device, made from a model's defaults, exported as a table.
+#include "cli/Commands.h"
+#include "cli/DeviceSession.h"
+#include "platform/MessageSeam.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+constexpr const char* kCommunicationError = "Error during communication. Please retry the operation.";
+
+// The transfer's result as the progress window shows it: the error log's path.
+std::string resultText(const DataController& controller)
+{
+    return controller.progressDialog ? controller.progressDialog->TitleText() : std::string();
+}
+
+bool hasSuffix(const std::string& path, const char* suffix)
+{
+    const std::string s = suffix;
+    if (path.size() < s.size()) return false;
+    std::string tail = path.substr(path.size() - s.size());
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tail == s;
+}
+
+// "03:07:00" or "030700" as the version text "03:07:00"; "" when it is neither.
+std::string versionText(const std::string& version)
+{
+    std::string digits;
+    for (char c : version)
+        if (c != ':') digits += c;
+    if (digits.size() != 6 || digits.find_first_not_of("0123456789") != std::string::npos) return {};
+    return digits.substr(0, 2) + ":" + digits.substr(2, 2) + ":" + digits.substr(4, 2);
+}
+
+// "EL-TA", "EL,TA" or "-EL-TA" as the option suffix "-EL-TA".
+std::string optionSuffix(const std::string& options)
+{
+    std::string suffix;
+    std::string token;
+    for (std::size_t i = 0; i <= options.size(); ++i) {
+        const char c = i < options.size() ? options[i] : '-';
+        if (c == '-' || c == ',' || c == ' ') {
+            if (!token.empty()) suffix += "-" + token;
+            token.clear();
+        } else {
+            token += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return suffix;
+}
+
+int saveTo(DataController& controller, const std::string& path, char separator)
+{
+    if (!controller.saveConfiguration(path, separator)) {
+        tell("", "Unable to save configuration.");
+        return ExitRefused;
+    }
+    std::fprintf(stderr, "Saved configuration to %s.\n", path.c_str());
+    return ExitSuccess;
+}
+
+}  // namespace
+
+int runRead(const CliOptions& options)
+{
+    if (options.out.empty() || !options.arguments.empty()) {
+        tell("", "read needs --out FILE.kvc");
+        return ExitUsage;
+    }
+    DeviceSession session;
+    if (const int status = connectDevice(options, session); status != ExitSuccess) return status;
+    DataController& controller = session.controller;
+    std::string message;
+    if (!controller.ReadConfiguration(message, options.menus, true)) {
+        tell("Read Device", message.size() < 2 ? kCommunicationError : message);
+        return ExitRefused;
+    }
+    const bool complete = message.empty();
+    if (const int status = saveTo(controller, options.out, '='); status != ExitSuccess) return status;
+    if (!complete) {
+        // What did arrive is saved; the log names what did not.
+        tell("Read Device", message);
+        return ExitFailedParameters;
+    }
+    return ExitSuccess;
+}
+
+int runWrite(const CliOptions& options)
+{
+    if (options.arguments.size() != 1) {
+        tell("", "write needs the configuration file: write --port P FILE.kvc");
+        return ExitUsage;
+    }
+    const std::string& file = options.arguments[0];
+    DeviceSession session;
+    if (const int status = connectDevice(options, session); status != ExitSuccess) return status;
+    DataController& controller = session.controller;
+    std::string message;
+    if (!controller.loadConfiguration(file, false, message)) {
+        tell("", message);
+        return ExitRefused;
+    }
+    if (message.find("different firmware") != std::string::npos) tell("", message);
+    if (platform::showMessage({"Write to device",
+                               "This will change the configuration in the device. Do you want to continue?\r\n",
+                               platform::MessageIcon::Question,
+                               platform::MessageButtons::OkCancel}) != platform::MessageAnswer::Ok)
+        return ExitRefused;
+    message.clear();
+    if (!controller.WriteConfiguration(message, options.menus, true)) {
+        tell("Write Device", message.size() < 2 ? kCommunicationError : message);
+        return ExitRefused;
+    }
+    if (message.size() >= 2) {
+        tell("Write Device", kCommunicationError);
+        tell("", " Status: " + message);
+        const std::string result = resultText(controller);
+        if (!result.empty() && result != message) tell("", result);
+        return ExitFailedParameters;
+    }
+    std::fputs(" Status: values were written correctly to the device.\n", stderr);
+    return ExitSuccess;
+}
+
+int runNew(const CliOptions& options)
+{
+    const std::string version = versionText(options.version);
+    if (options.model.empty() || version.empty() || options.out.empty()) {
+        tell("", "new needs --model M --version NN:NN:NN --out FILE.kvc");
+        return ExitUsage;
+    }
+    DataController controller;
+    const std::string key = controller.FindModelKeyById(options.model);
+    if (key.empty()) {
+        tell("", "The model library has no model " + options.model + ".");
+        return ExitRefused;
+    }
+    std::string digits = version;
+    digits.erase(std::remove(digits.begin(), digits.end(), ':'), digits.end());
+    const std::vector<std::string> versions = controller.ListFirmwareVersions(key);
+    const auto offers = [&](const std::string& v) { return v == digits || v == version; };
+    if (std::none_of(versions.begin(), versions.end(), offers)) {
+        std::string offered;
+        for (const auto& v : versions) offered += (offered.empty() ? "" : ", ") + v;
+        tell("", "The model library has no firmware " + version + " for " + options.model + " (it has " + offered +
+                     ").");
+        return ExitRefused;
+    }
+    // As the offline configuration dialog and the window's model set-up leave the device record.
+    const std::string suffix = optionSuffix(options.options);
+    Device& device = controller.device;
+    device.setModel(options.model);
+    device.setModelCode(options.model.size() > 1 ? std::atoi(options.model.substr(1, 3).c_str()) : 0);
+    device.setTypeDesignation(key + suffix);
+    device.setVersionText(version);
+    device.setOptions(suffix);
+    device.setSerialNumber(0);
+    controller.SetSessionMode(1);
+    std::string message;
+    if (!controller.LoadModelDefinition(device.model, device.typeDesignation, digits, message)) {
+        tell("", message);
+        return ExitRefused;
+    }
+    controller.loadDefaultConfiguration();
+    return saveTo(controller, options.out, '=');
+}
+
+int runExport(const CliOptions& options)
+{
+    const bool toCsv = !options.csv.empty();
+    const bool toTxt = !options.txt.empty();
+    if (options.arguments.size() != 1 || toCsv == toTxt) {
+        tell("", "export needs the configuration file and one of --csv OUT, --txt OUT");
+        return ExitUsage;
+    }
+    if (!hasSuffix(options.arguments[0], ".kvc") && !hasSuffix(options.arguments[0], ".ini")) {
+        tell("", "Not a valid configuration file.");
+        return ExitRefused;
+    }
+    DataController controller;
+    controller.SetSessionMode(1);
+    std::string message;
+    if (!controller.loadConfiguration(options.arguments[0], false, message)) {
+        tell("", message);
+        return ExitRefused;
+    }
+    return toCsv ? saveTo(controller, options.csv, ';') : saveTo(controller, options.txt, '\t');
+}
+
+}  // namespace cli

@@ -1,0 +1,199 @@
+// setwright-cli reading and writing whole configurations against the
+// simulator, and making and exporting configuration files without a device.
+#include "CliFixture.h"
+#include "controller/Datacontrollerclass.h"
+#include "platform/ProgramDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using clitest::CliResult;
+using clitest::SimulatedLine;
+
+namespace {
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// "NAME = value" lines (a dump, or a configuration file's padded keys) by name.
+std::map<std::string, std::string> keyValues(const std::string& text, char separator = '=')
+{
+    std::map<std::string, std::string> values;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find(separator);
+        if (at == std::string::npos || line[0] == '[') continue;
+        values.emplace(trimmed(line.substr(0, at)), trimmed(line.substr(at + 1)));
+    }
+    return values;
+}
+
+// The parameters' values of a dump, without the request counter and the
+// linearization point selector, which every read of a pair moves.
+std::string deviceValues(const std::string& dump)
+{
+    std::string kept;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("device.requests", 0) != 0 && line.rfind("device.linearizationPoint", 0) != 0)
+            kept += line + "\n";
+    return kept;
+}
+
+bool sameValue(const std::string& a, const std::string& b)
+{
+    if (a == b) return true;
+    char* endA = nullptr;
+    char* endB = nullptr;
+    const double x = std::strtod(a.c_str(), &endA);
+    const double y = std::strtod(b.c_str(), &endB);
+    if (a.empty() || b.empty() || *endA != '\0' || *endB != '\0') return false;
+    return std::abs(x - y) <= 1e-5 * std::max(1.0, std::abs(x));
+}
+
+}  // namespace
+
+TEST(CliConfiguration, ReadThenWriteLeavesTheDeviceAsItWas)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "8", "--set", "KFACTTOTAL=123456"});
+    ASSERT_TRUE(line.sim->started());
+    const std::string before = deviceValues(line.dump());
+    const std::string file = line.ports.file("device.kvc");
+    const CliResult read = line.run({"read", "--out", file});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(keyValues(fileText(file))["KFACTTOTAL"], "123456");
+
+    const CliResult write = line.run({"write", file, "--yes"});
+    EXPECT_EQ(write.status, 0) << write.err;
+    EXPECT_NE(write.err.find("values were written correctly"), std::string::npos) << write.err;
+    EXPECT_EQ(deviceValues(line.dump()), before);
+}
+
+TEST(CliConfiguration, AReadEqualsTheSimulatorsValuesForShippedModels)
+{
+    const std::vector<std::pair<std::string, std::string>> models = {
+        {"S482-P", "030700"}, {"T263-P", "030900"}, {"R145-B", "030702"}, {"S9000-P", "030801"}, {"QLM4620", "030910"}};
+    for (const auto& [model, version] : models) {
+        SimulatedLine line({"--model", model, "--version", version, "--serial", "1234"});
+        ASSERT_TRUE(line.sim->started()) << model << line.sim->errors();
+        const std::string file = line.ports.file("read.kvc");
+        const CliResult read = line.run({"read", "--out", file});
+        ASSERT_EQ(read.status, 0) << model << "\n" << read.err;
+        const auto device = keyValues(line.dump());
+        const auto saved = keyValues(fileText(file));
+        int compared = 0;
+        for (const auto& [name, value] : saved) {
+            const auto found = device.find(name);
+            if (found == device.end()) continue;
+            ++compared;
+            EXPECT_TRUE(sameValue(value, found->second)) << model << " " << name << ": file " << value
+                                                         << ", device " << found->second;
+        }
+        EXPECT_GT(compared, 20) << model;
+    }
+}
+
+TEST(CliConfiguration, WritingRefusesAnotherModelsFileAndNeedsAnAnswer)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700"});
+    const std::string other = line.ports.file("other.kvc");
+    const CliResult made = clitest::runCli({"new", "--model", "T263-P", "--version", "03:09:00", "--out", other});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string before = deviceValues(line.dump());
+
+    const CliResult refused = line.run({"write", other, "--yes"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("Selected file is not valid for this model."), std::string::npos) << refused.err;
+
+    const std::string own = line.ports.file("own.kvc");
+    ASSERT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "030700", "--out", own}).status, 0);
+    const CliResult unanswered = line.run({"write", own});
+    EXPECT_EQ(unanswered.status, 2);
+    EXPECT_NE(unanswered.err.find("This will change the configuration in the device."), std::string::npos);
+    EXPECT_EQ(deviceValues(line.dump()), before);
+
+    const CliResult notAFile = line.run({"write", line.ports.file("missing.kvc"), "--yes"});
+    EXPECT_EQ(notAFile.status, 2);
+    EXPECT_NE(notAFile.err.find("Not a valid configuration file."), std::string::npos) << notAFile.err;
+}
+
+TEST(CliConfiguration, AParameterWithoutAnswerEndsWithThreeAndNamesTheLog)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--silent-register", "1052"});
+    const std::string file = line.ports.file("partial.kvc");
+    const CliResult read = line.run({"read", "--out", file}, false,
+                                    {"--port", "COM5", "--timeout", "100", "--tries", "1"});
+    EXPECT_EQ(read.status, 3) << read.err;
+    EXPECT_NE(read.err.find("Please check the error log:"), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("ReadLog"), std::string::npos) << read.err;
+    EXPECT_FALSE(fileText(file).empty());
+}
+
+TEST(CliConfiguration, NewAndExportNeedNoDevice)
+{
+    testsupport::TempDir dir;
+    const std::string file = dir.file("new.kvc");
+    const CliResult made =
+        clitest::runCli({"new", "--model", "S482-P", "--version", "03:07:00", "--options", "EL-TA", "--out", file});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string text = fileText(file);
+    EXPECT_NE(text.find("S482-P_030700"), std::string::npos);
+    EXPECT_NE(text.find("\r\n"), std::string::npos);
+
+    const CliResult csv = clitest::runCli({"export", file, "--csv", dir.file("new.csv")});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    const auto csvValues = keyValues(fileText(dir.file("new.csv")), ';');
+    const auto kvcValues = keyValues(text);
+    EXPECT_EQ(csvValues.at("KFACTTOTAL"), kvcValues.at("KFACTTOTAL"));
+    const CliResult txt = clitest::runCli({"export", file, "--txt", dir.file("new.txt")});
+    EXPECT_EQ(txt.status, 0) << txt.err;
+    EXPECT_EQ(keyValues(fileText(dir.file("new.txt")), '\t').at("KFACTTOTAL"), kvcValues.at("KFACTTOTAL"));
+
+    EXPECT_EQ(clitest::runCli({"new", "--model", "NOPE-1", "--version", "030700", "--out", file}).status, 2);
+    EXPECT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "99", "--out", file}).status, 1);
+    EXPECT_EQ(clitest::runCli({"export", dir.file("new.csv"), "--csv", dir.file("x.csv")}).status, 2);
+    EXPECT_EQ(clitest::runCli({"export", file}).status, 1);
+}
+
+// The window saves and loads through the same controller calls: a file the tool
+// read loads there, and a file saved there is what the tool writes.
+TEST(CliConfiguration, FilesTravelBetweenTheToolAndTheWindowsController)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--set", "KFACTFLOWMTR=3333"});
+    const std::string read = line.ports.file("from-tool.kvc");
+    ASSERT_EQ(line.run({"read", "--out", read}).status, 0);
+
+    platform::setProgramDirectory(SETWRIGHT_BINARY_DIR);
+    DataController window;
+    window.SetSessionMode(1);
+    std::string message;
+    ASSERT_TRUE(window.loadConfiguration(read, false, message)) << message;
+    Parameter* kFactor = window.FindParameter("KFACTFLOWMTR");
+    ASSERT_NE(kFactor, nullptr);
+    EXPECT_EQ(kFactor->getValue(), 3333);
+
+    kFactor->setValue(4444);
+    const std::string saved = line.ports.file("from-window.kvc");
+    ASSERT_TRUE(window.saveConfiguration(saved, '='));
+    window.ClearParameters();
+    platform::setProgramDirectory("");
+    const CliResult write = line.run({"write", saved, "--yes"});
+    EXPECT_EQ(write.status, 0) << write.err;
+    EXPECT_EQ(simtest::dumpValue(line.dump(), "KFACTFLOWMTR"), "4444");
+}
