@@ -1,6 +1,7 @@
 #include "controller/ConfigurationTransfer.h"
 
 #include "definitions/Stringhelperclass.h"
+#include "modbus/ModbusLink.h"
 #include "platform/WritableDirectory.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,19 @@ TransferSlave::~TransferSlave()
 void TransferSlave::retake(int busAddress)
 {
     controller_.transferSlave = busAddress & 0xFF;
+}
+
+bool TransferStart::begin(std::string& message)
+{
+    if (controller_.IsDeviceOperationRunning()) {
+        message = "Device is busy, please try again.";
+        return false;
+    }
+    running_.emplace(controller_);
+    controller_.errorLogStarted = false;
+    controller_.cancelRequested = false;
+    slave_.emplace(controller_, controller_.modbus != nullptr ? controller_.modbus->GetBusAddress() : 1);
+    return controller_.CheckConnectedDevice(message);
 }
 
 }  // namespace controller

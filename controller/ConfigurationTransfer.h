@@ -1,10 +1,12 @@
-// What the configuration read and the configuration write share: the name of
-// the operation's error log, the slave address held for the whole transfer,
-// and letting the window breathe before the first transaction.
+// What the configuration read and the configuration write share: their start,
+// the name of the operation's error log, the slave address held for the whole
+// transfer, and letting the window breathe before the first transaction.
 #pragma once
 
 #include "controller/Datacontrollerclass.h"
+#include "controller/DeviceOperationScope.h"
 
+#include <optional>
 #include <string>
 
 namespace controller {
@@ -33,6 +35,24 @@ public:
 
 private:
     DataController& controller_;
+};
+
+// A second transfer started from a handler while one waits would replace the
+// progress window and the slave address under it, so begin() refuses then.
+// Otherwise the transfer counts as running for as long as this lives, starts
+// a fresh error log, drops a cancel request left over from a refused
+// operation, holds the slave address and checks the device is still there.
+class TransferStart {
+public:
+    explicit TransferStart(DataController& controller) : controller_(controller) {}
+    TransferStart(const TransferStart&) = delete;
+    TransferStart& operator=(const TransferStart&) = delete;
+    bool begin(std::string& message);
+
+private:
+    DataController& controller_;
+    std::optional<DeviceOperationScope> running_;
+    std::optional<TransferSlave> slave_;
 };
 
 }  // namespace controller

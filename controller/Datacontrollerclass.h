@@ -186,5 +186,15 @@ private:
     bool probeSerialNumber(int slave, std::uint32_t& serial);
     // After a serial number answered at `slave`: the rest of the identity into `device`.
     bool readIdentity(int slave, std::uint32_t serial, std::string& message);
-    bool finishCommand(bool accepted, const std::string& failureText, std::string& message);
+    // One device command: which registers take which value, and the texts it ends with.
+    struct DeviceCommand {
+        const std::uint8_t* value = nullptr;
+        int registers = 0;
+        int startRegister = 0;
+        const char* noPortText = nullptr;
+        const char* failureText = nullptr;
+        bool singleTry = false;
+    };
+    // Port and device checks, then the command's one register write (DeviceCommands.cpp).
+    bool sendCommand(const DeviceCommand& command, std::string& message);
 };

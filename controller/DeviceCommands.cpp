@@ -26,11 +26,24 @@ bool DataController::noPortSelected() const
     return modbus == nullptr || modbus->SelectedPort() == 0;
 }
 
-// Step 5 of every command: a refused or lost write ends it with the command's own text.
-bool DataController::finishCommand(bool accepted, const std::string& failureText, std::string& message)
+bool DataController::sendCommand(const DeviceCommand& command, std::string& message)
 {
-    if (!accepted) message = failureText;
-    return accepted;
+    const int slave = busAddress();
+    if (noPortSelected()) {
+        message = command.noPortText;
+        return false;
+    }
+    if (!CheckConnectedDevice(message)) return false;
+    const int tries = modbus->NumberOfTries();
+    if (command.singleTry) modbus->SetNumberOfTries(1);
+    const int result = writeRegisters(command.value, slave, command.registers, command.startRegister);
+    if (command.singleTry) modbus->SetNumberOfTries(tries);
+    // A refused or lost write ends the command with its own text.
+    if (result != modbus::TransactionOk) {
+        message = command.failureText;
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -47,34 +60,23 @@ struct CommandValue {
 bool DataController::SendLineCommand(int value, std::string& message)
 {
     DeviceOperationScope running(*this);
-    const int slave = busAddress();
-    if (noPortSelected()) {
-        message = kNoPort;
-        return false;
-    }
-    if (!CheckConnectedDevice(message)) return false;
-    // A line command is acted on at once by the device; a second try could start a line twice.
-    const int tries = modbus->NumberOfTries();
-    modbus->SetNumberOfTries(1);
     const CommandValue command(static_cast<std::uint16_t>(value));
-    const int result = writeRegisters(command.bytes, slave, 2, reg::LineCommand);
-    modbus->SetNumberOfTries(tries);
-    return finishCommand(result == modbus::TransactionOk,
-                         "Unable to send command to device. Check if device is connected.", message);
+    // A line command is acted on at once by the device; a second try could start a line twice.
+    return sendCommand({.value = command.bytes, .registers = 2, .startRegister = reg::LineCommand,
+                        .noPortText = kNoPort,
+                        .failureText = "Unable to send command to device. Check if device is connected.",
+                        .singleTry = true},
+                       message);
 }
 
 bool DataController::FactoryReset(std::string& message)
 {
     DeviceOperationScope running(*this);
-    const int slave = busAddress();
-    if (noPortSelected()) {
-        message = kNoPortShort;
-        return false;
-    }
-    if (!CheckConnectedDevice(message)) return false;
     const CommandValue command(reg::CommandFactoryReset);
-    if (!finishCommand(writeRegisters(command.bytes, slave, 2, reg::Command) == modbus::TransactionOk,
-                       "Unable to send reset command to device. Check if device is connected.", message))
+    if (!sendCommand({.value = command.bytes, .registers = 2, .startRegister = reg::Command,
+                      .noPortText = kNoPortShort,
+                      .failureText = "Unable to send reset command to device. Check if device is connected."},
+                     message))
         return false;
     controller::waitKeepingEventsAlive(settlingMs);
     // The device now listens with its factory line settings, standard mode included.
@@ -91,15 +93,11 @@ bool DataController::FactoryReset(std::string& message)
 bool DataController::RestartDevice(std::string& message)
 {
     DeviceOperationScope running(*this);
-    const int slave = busAddress();
-    if (noPortSelected()) {
-        message = kNoPort;
-        return false;
-    }
-    if (!CheckConnectedDevice(message)) return false;
     const CommandValue command(reg::CommandRestart);
-    if (!finishCommand(writeRegisters(command.bytes, slave, 2, reg::Command) == modbus::TransactionOk,
-                       "Unable to send restart command to device. Check if device is connected.", message))
+    if (!sendCommand({.value = command.bytes, .registers = 2, .startRegister = reg::Command,
+                      .noPortText = kNoPort,
+                      .failureText = "Unable to send restart command to device. Check if device is connected."},
+                     message))
         return false;
     controller::waitKeepingEventsAlive(settlingMs);
     // Its outcome reaches the user through the message only.
@@ -110,15 +108,10 @@ bool DataController::RestartDevice(std::string& message)
 bool DataController::EnterShelfMode(std::string& message)
 {
     DeviceOperationScope running(*this);
-    const int slave = busAddress();
-    if (noPortSelected()) {
-        message = kNoPort;
-        return false;
-    }
-    if (!CheckConnectedDevice(message)) return false;
     const std::uint8_t enter[2] = {1, 0};
-    if (!finishCommand(writeRegisters(enter, slave, 1, reg::ShelfMode) == modbus::TransactionOk,
-                       "Unable to enter Shelf Mode. Check if device is connected.", message))
+    if (!sendCommand({.value = enter, .registers = 1, .startRegister = reg::ShelfMode, .noPortText = kNoPort,
+                      .failureText = "Unable to enter Shelf Mode. Check if device is connected."},
+                     message))
         return false;
     controller::waitKeepingEventsAlive(settlingMs);
     return true;
@@ -135,15 +128,11 @@ bool DataController::ClearTotal(const std::string& name, std::string& message)
         return false;
     }
     DeviceOperationScope running(*this);
-    const int slave = busAddress();
-    if (noPortSelected()) {
-        message = kNoPort;
-        return false;
-    }
-    if (!CheckConnectedDevice(message)) return false;
     const CommandValue command(mask->second);
-    if (!finishCommand(writeRegisters(command.bytes, slave, 2, reg::ClearTotals) == modbus::TransactionOk,
-                       "Unable to send clear total command to device. Check if device is connected.", message))
+    if (!sendCommand({.value = command.bytes, .registers = 2, .startRegister = reg::ClearTotals,
+                      .noPortText = kNoPort,
+                      .failureText = "Unable to send clear total command to device. Check if device is connected."},
+                     message))
         return false;
     controller::waitKeepingEventsAlive(settlingMs);
     return true;

@@ -2,32 +2,20 @@
 // per parameter, with progress, cancellation between menus and an error log
 // naming every parameter that could not be read.
 #include "controller/ConfigurationTransfer.h"
-#include "controller/DeviceOperationScope.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
 
 namespace {
 
-constexpr const char* kBusy = "Device is busy, please try again.";
 constexpr const char* kReadCanceled = "Read operation incomplete, canceled by user.";
 
 }  // namespace
 
 bool DataController::ReadConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress)
 {
-    // A second transfer started from a handler while this one waits would
-    // replace the progress window and the slave address under it.
-    if (IsDeviceOperationRunning()) {
-        message = kBusy;
-        return false;
-    }
-    DeviceOperationScope running(*this);
-    errorLogStarted = false;
-    // A request left over from a refused operation must not end this read at once.
-    cancelRequested = false;
-    controller::TransferSlave slave(*this, modbus != nullptr ? modbus->GetBusAddress() : 1);
+    controller::TransferStart transfer(*this);
+    if (!transfer.begin(message)) return false;
     std::string result;
-    if (!CheckConnectedDevice(message)) return false;
 
     ProgressView& progress = CreateProgressDialog(device.menuCount(), true);
     int linearizationMenu = 0;

@@ -3,7 +3,6 @@
 // state, with the port following the device's own communication settings so
 // that the rest of the write still reaches it.
 #include "controller/ConfigurationTransfer.h"
-#include "controller/DeviceOperationScope.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
 
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kBusy = "Device is busy, please try again.";
 constexpr const char* kWriteError = "Error during writing of parameters.";
 constexpr const char* kWriteCanceled = "Write operation incomplete, canceled by user.";
 constexpr int kSpeedIndex9600 = 3;
@@ -97,16 +95,9 @@ void DataController::followCommunicationSetting(const Parameter& parameter)
 
 bool DataController::WriteConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress)
 {
-    if (IsDeviceOperationRunning()) {
-        message = kBusy;
-        return false;
-    }
-    DeviceOperationScope running(*this);
-    errorLogStarted = false;
-    cancelRequested = false;
-    controller::TransferSlave slave(*this, modbus != nullptr ? modbus->GetBusAddress() : 1);
+    controller::TransferStart transfer(*this);
+    if (!transfer.begin(message)) return false;
     std::string result;
-    if (!CheckConnectedDevice(message)) return false;
 
     ProgressView& progress = CreateProgressDialog(device.menuCount(), false);
     int linearizationMenu = 0;

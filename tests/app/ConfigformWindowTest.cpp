@@ -4,7 +4,7 @@
 #include "modbus/Modbus.h"
 #include "modbus/Modconfig.h"
 #include "support/Screenshot.h"
-#include "WindowFixture.h"
+#include "MainWindowSuite.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,29 +22,13 @@
 
 namespace {
 
-// One window for the whole suite: building it takes the splash's second.
-class ConfigformWindow : public ::testing::Test {
+class ConfigformWindow : public apptest::MainWindowSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        program = std::make_unique<apptest::SourceProgramFolder>();
-        window = std::make_unique<TEConfigForm>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    static void TearDownTestSuite()
-    {
-        window.reset();
-        program.reset();
-    }
     void SetUp() override
     {
         window->sessionMode = smNone;
         window->UpdateCommandStates();
     }
-
-    static inline std::unique_ptr<apptest::SourceProgramFolder> program;
-    static inline std::unique_ptr<TEConfigForm> window;
 };
 
 TEST_F(ConfigformWindow, ScreenshotOfTheMainWindowAtStartUp)

@@ -4,7 +4,7 @@
 #include "dialogs/Offlineconfigform.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshot.h"
-#include "WindowFixture.h"
+#include "MainWindowSuite.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,20 +20,8 @@
 
 namespace {
 
-class NewConfiguration : public ::testing::Test {
+class NewConfiguration : public apptest::MainWindowSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        program = std::make_unique<apptest::SourceProgramFolder>();
-        window = std::make_unique<TEConfigForm>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    static void TearDownTestSuite()
-    {
-        window.reset();
-        program.reset();
-    }
     void TearDown() override
     {
         if (window->sessionMode == smOffline) {
@@ -84,8 +72,6 @@ protected:
     }
 
     testsupport::ScriptedMessages messages;
-    static inline std::unique_ptr<apptest::SourceProgramFolder> program;
-    static inline std::unique_ptr<TEConfigForm> window;
 };
 
 TEST_F(NewConfiguration, ConfirmedChoiceSetsTheModelUpOfflineWithItsMenusInTheTree)

@@ -5,8 +5,8 @@
 #include "pages/Tabviewclass.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshot.h"
+#include "MainWindowSuite.h"
 #include "OfflineSession.h"
-#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,20 +23,8 @@
 
 namespace {
 
-class Pages : public ::testing::Test {
+class Pages : public apptest::MainWindowSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        program = std::make_unique<apptest::SourceProgramFolder>();
-        window = std::make_unique<TEConfigForm>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    static void TearDownTestSuite()
-    {
-        window.reset();
-        program.reset();
-    }
     void TearDown() override { apptest::leaveOffline(*window); }
 
     static QTreeWidgetItem* node(const QString& text)
@@ -47,8 +35,6 @@ protected:
     static TabView* shownPage() { return qobject_cast<TabView*>(window->pcMainPageControl->currentWidget()); }
 
     testsupport::ScriptedMessages messages;
-    static inline std::unique_ptr<apptest::SourceProgramFolder> program;
-    static inline std::unique_ptr<TEConfigForm> window;
 };
 
 TEST_F(Pages, OfflineConfigurationBuildsOnePagePerMenuBehindTheTree)

@@ -41,6 +41,22 @@ QStringList expectedLines(const QString& name, const std::vector<std::string>& r
     return lines;
 }
 
+// What a readout ended by five failed tries leaves: the data area starts empty
+// even though nothing could be read.
+QStringList abortedLines(const QString& name)
+{
+    return {QString(71, '='), "End of readout: " + name + " - unknown - 2024-05-01 13:45:10",
+            "Total number of errors: 5 - errors forced termination of readout.", "Readout NOT successful!"};
+}
+
+// Reads logbook `name` (device index `index`) from `device` into `sink`, at a fixed time of day.
+ReadoutResult readOut(LogbookSim& device, const QString& name, int index, CollectingSink& sink)
+{
+    LogbookReader reader(device.link, logtest::kTextRegisters);
+    reader.setClock(logtest::fixedClock);
+    return reader.readLogbook(name, index, sink);
+}
+
 }  // namespace
 
 TEST(LogbookReader, ReadsEveryRecordAsTheDeviceHoldsIt)
@@ -48,11 +64,9 @@ TEST(LogbookReader, ReadsEveryRecordAsTheDeviceHoldsIt)
     LogbookSim device({book("Events", 3), book("Totals", 300)});
     ASSERT_TRUE(device.sim->started()) << device.sim->errors();
     device.link.SetNumberOfTries(3);
-    LogbookReader reader(device.link, logtest::kTextRegisters);
-    reader.setClock(logtest::fixedClock);
 
     CollectingSink sink;
-    const ReadoutResult result = reader.readLogbook("Totals", 1, sink);
+    const ReadoutResult result = readOut(device, "Totals", 1, sink);
     EXPECT_FALSE(result.aborted);
     EXPECT_EQ(result.errors, 0);
     EXPECT_EQ(result.records, 301);
@@ -69,10 +83,8 @@ TEST(LogbookReader, LostAndSpoiltAnswersAreRetriedWithoutSkippingOrRepeatingARec
                                                  std::vector<std::string>{"--corrupt-every", "5"}}) {
         LogbookSim device({book("Totals", 120)}, fault);
         ASSERT_TRUE(device.sim->started()) << device.sim->errors();
-        LogbookReader reader(device.link, logtest::kTextRegisters);
-        reader.setClock(logtest::fixedClock);
         CollectingSink sink;
-        const ReadoutResult result = reader.readLogbook("Totals", 0, sink);
+        const ReadoutResult result = readOut(device, "Totals", 0, sink);
         EXPECT_FALSE(result.aborted) << fault[0];
         EXPECT_GT(result.errors, 10) << fault[0];
         EXPECT_EQ(sink.lines, expectedLines("Totals", logtest::totalRecords(120),
@@ -85,10 +97,8 @@ TEST(LogbookReader, EmptyLogbookGivesItsSingleEndRecord)
 {
     LogbookSim device({book("Calibration", 0)});
     ASSERT_TRUE(device.sim->started()) << device.sim->errors();
-    LogbookReader reader(device.link, logtest::kTextRegisters);
-    reader.setClock(logtest::fixedClock);
     CollectingSink sink;
-    const ReadoutResult result = reader.readLogbook("Calibration", 0, sink);
+    const ReadoutResult result = readOut(device, "Calibration", 0, sink);
     EXPECT_FALSE(result.aborted);
     EXPECT_EQ(sink.lines, expectedLines("Calibration", {}, "Total number of retries: 0"));
 }
@@ -97,16 +107,11 @@ TEST(LogbookReader, SilentSerialEndsTheReadoutAfterFiveTries)
 {
     LogbookSim device({book("Totals", 5)}, {"--silent-register", "2"});
     ASSERT_TRUE(device.sim->started()) << device.sim->errors();
-    LogbookReader reader(device.link, logtest::kTextRegisters);
-    reader.setClock(logtest::fixedClock);
     CollectingSink sink;
-    const ReadoutResult result = reader.readLogbook("Totals", 0, sink);
+    const ReadoutResult result = readOut(device, "Totals", 0, sink);
     EXPECT_TRUE(result.aborted);
     EXPECT_EQ(result.errors, 5);
-    // The data area starts empty even though nothing could be read.
-    EXPECT_EQ(sink.lines, QStringList({QString(71, '='), "End of readout: Totals - unknown - 2024-05-01 13:45:10",
-                                       "Total number of errors: 5 - errors forced termination of readout.",
-                                       "Readout NOT successful!"}));
+    EXPECT_EQ(sink.lines, abortedLines("Totals"));
 }
 
 TEST(LogbookReader, LogbookThatCannotBeSelectedIsNotReadUnderItsName)
@@ -114,15 +119,11 @@ TEST(LogbookReader, LogbookThatCannotBeSelectedIsNotReadUnderItsName)
     // Reading on would give the records of whichever logbook the device had selected before.
     LogbookSim device({book("Totals", 5), book("Events", 3)}, {"--silent-register", "8193"});
     ASSERT_TRUE(device.sim->started()) << device.sim->errors();
-    LogbookReader reader(device.link, logtest::kTextRegisters);
-    reader.setClock(logtest::fixedClock);
     CollectingSink sink;
-    const ReadoutResult result = reader.readLogbook("Events", 1, sink);
+    const ReadoutResult result = readOut(device, "Events", 1, sink);
     EXPECT_TRUE(result.aborted);
     EXPECT_EQ(result.errors, 5);
-    EXPECT_EQ(sink.lines, QStringList({QString(71, '='), "End of readout: Events - unknown - 2024-05-01 13:45:10",
-                                       "Total number of errors: 5 - errors forced termination of readout.",
-                                       "Readout NOT successful!"}));
+    EXPECT_EQ(sink.lines, abortedLines("Events"));
 }
 
 TEST(LogbookReader, DeviceThatStopsAnsweringMidwayAbortsAfterFiveFailuresForOneRecord)
@@ -130,10 +131,8 @@ TEST(LogbookReader, DeviceThatStopsAnsweringMidwayAbortsAfterFiveFailuresForOneR
     // Selection, count, serial, header and first record: 5 requests; then 20 records answer.
     LogbookSim device({book("Totals", 100)}, {"--silent-after", "25"});
     ASSERT_TRUE(device.sim->started()) << device.sim->errors();
-    LogbookReader reader(device.link, logtest::kTextRegisters);
-    reader.setClock(logtest::fixedClock);
     CollectingSink sink;
-    const ReadoutResult result = reader.readLogbook("Totals", 0, sink);
+    const ReadoutResult result = readOut(device, "Totals", 0, sink);
     EXPECT_TRUE(result.aborted);
     EXPECT_EQ(result.errors, 6);  // "next" and four "current" reads fail, then the last "current" read
     ASSERT_GE(sink.lines.size(), 6);
@@ -146,11 +145,9 @@ TEST(LogbookReader, CancelKeepsTheLinesReadSoFarAndEndsNormally)
 {
     LogbookSim device({book("Totals", 200)});
     ASSERT_TRUE(device.sim->started()) << device.sim->errors();
-    LogbookReader reader(device.link, logtest::kTextRegisters);
-    reader.setClock(logtest::fixedClock);
     CollectingSink sink;
     sink.cancelAfter = 50;
-    const ReadoutResult result = reader.readLogbook("Totals", 0, sink);
+    const ReadoutResult result = readOut(device, "Totals", 0, sink);
     EXPECT_FALSE(result.aborted);
     EXPECT_EQ(result.records, 50);
     ASSERT_EQ(sink.lines.size(), 4 + 50 + 3);
