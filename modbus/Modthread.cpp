@@ -20,6 +20,7 @@ using namespace std::chrono_literals;
 
 constexpr int kGuardMs = 5000;
 constexpr auto kIdlePoll = 50ms;
+constexpr int kCloseNudgeMs = 250;
 constexpr int kIdleFallbackMs = 1000;
 constexpr char kParityLetters[] = {'N', 'E', 'O'};
 
@@ -603,8 +604,17 @@ void TModThread::ClosePort()
         port_.interrupt();
     }
     // Every use of the line by the worker ends promptly once interrupted; the
-    // descriptor is closed only after the worker has let go of it.
-    waitFor([&] { return runFlag_ == 0; }, -1);
+    // descriptor is closed only after the worker has let go of it. The request
+    // is repeated now and then: a wake-up the worker missed, or an open run
+    // from an event handler while we waited, must not leave the window
+    // waiting for ever.
+    while (!waitFor([&] { return runFlag_ == 0; }, kCloseNudgeMs)) {
+        std::lock_guard lock(mutex_);
+        runFlag_ = 1;
+        wake_ = true;
+        workerWake_.notify_all();
+        port_.interrupt();
+    }
     std::lock_guard lock(mutex_);
     port_.purgeInput();
     port_.close();
