@@ -319,7 +319,7 @@ TEST(ReadConfiguration, TheWindowKeepsRunningAndASecondTransferIsRefusedMeanwhil
     DataController& controller = setUp.controller();
     int ticks = 0;
     QTimer timer;
-    timer.setInterval(5);
+    timer.setInterval(0);  // fires on every pass of the event loop, however short the read
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start();
     std::string nestedMessage;

@@ -39,13 +39,14 @@ public:
         return devices.at(static_cast<std::size_t>(port - 9))->dump(ports.file("COM" + std::to_string(port) + "-dump.txt"));
     }
 
-    // Opens COM<port> with short time-outs and one try, so probes that get no answer end quickly.
+    // Opens COM<port> with short time-outs and one try, so probes that get no answer end quickly;
+    // long enough still for a simulator slowed by a loaded machine or the sanitizers.
     void openPort(int port = 9, int speedIndex = kSpeed9600, int protocol = modbus::ProtocolRtu, int slave = 1)
     {
         link.SelectSpeed(speedIndex);
         link.SelectProtocol(protocol);
         link.SetSlaveAddress(slave);
-        link.SetResponseTimeout(150);
+        link.SetResponseTimeout(250);
         link.SetNumberOfTries(1);
         link.SelectPort(port);
     }
