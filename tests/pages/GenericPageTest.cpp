@@ -204,7 +204,7 @@ TEST_P(Arrangement, ChoiceSetsWrapByTheirCount)
     const ArrangementCase& c = GetParam();
     PageFixture fixture;
     std::vector<std::string> choices;
-    for (int i = 0; i < c.count; ++i) choices.push_back("C" + std::to_string(i));
+    for (int i = 0; i < c.count; ++i) choices.push_back(std::string("C").append(std::to_string(i)));
     if (std::string(c.name) == "PULSEFREQ") {
         fixture.add({"PULSEWIDTH", 1, 0});
         fixture.add({"PULSEFREQ", 1, 1, 1, 0, choices});
@@ -331,7 +331,7 @@ TEST(GenericPage, CombinedPulseBoxHoldsTheFrequenciesTheWidthAndTheMaximumFreque
     fixture.add({"PULSEMODE", 1, 0, 1, 1, {"Off", "On"}});
     fixture.add({"PULSEWIDTH", 1, 1, 1, 8});
     std::vector<std::string> frequencies;
-    for (int i = 0; i < 13; ++i) frequencies.push_back("F" + std::to_string(i));
+    for (int i = 0; i < 13; ++i) frequencies.push_back(std::string("F").append(std::to_string(i)));
     fixture.add({"PULSEFREQ", 1, 2, 1, 6, frequencies});
     TabView& page = fixture.page("Pulse Output");
     EXPECT_EQ(page.findChild<QGroupBox*>("boxPULSEFREQ"), nullptr);
