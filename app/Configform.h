@@ -253,4 +253,7 @@ private:
     int previousPageIndex_ = 0;
     // Pages leaving the page control are no page change.
     bool deletingPages_ = false;
+    // Context of the progress window's closing tail: gone with the window's own members, so a
+    // tail that falls due while the window is being torn down never runs.
+    QObject tailContext_;
 };

@@ -218,7 +218,7 @@ void TEConfigForm::closeProgressAfterTail()
     if (progress == nullptr) return;
     // A timer rather than a wait: the window keeps handling events, and a
     // command that starts meanwhile is not held up by this one's tail.
-    QTimer::singleShot(progressTailMs, this, [this, progress] {
+    QTimer::singleShot(progressTailMs, &tailContext_, [this, progress] {
         if (busy || dataController.progressDialog.get() != progress) return;
         progress->Cancel();
         progress->Close();

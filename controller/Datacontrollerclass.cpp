@@ -17,9 +17,12 @@ DataController::DataController(modbus::ModbusLink* link) : DataController()
     if (modbus != nullptr && modbus->ModThread() != nullptr) modbus->ModThread()->SetCommMode(modbus::ModeStandard);
 }
 
-// The records are deleted only by ClearParameters: the owner decides when a
-// configuration's content is discarded, never a temporary going out of scope.
-DataController::~DataController() = default;
+// The controller owns its records; a moved-from controller holds none, so a
+// temporary going out of scope never deletes another's.
+DataController::~DataController()
+{
+    ClearParameters();
+}
 
 DataController::DataController(DataController&& other) noexcept
 {
