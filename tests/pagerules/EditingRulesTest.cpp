@@ -14,7 +14,7 @@ namespace {
 
 struct ExitCase {
     const char* label;
-    std::vector<Spec> model;
+    std::vector<ParameterRow> model;
     std::string edited;
     std::string typed;
     // Device state.

@@ -14,7 +14,7 @@
 
 namespace pagetest {
 
-struct Spec {
+struct ParameterRow {
     std::string name;
     std::int64_t value = 0;
     bool isFloat = false;
@@ -25,16 +25,16 @@ struct Spec {
 
 class OfflinePage {
 public:
-    explicit OfflinePage(const std::vector<Spec>& specs, const std::string& caption = "Settings")
+    explicit OfflinePage(const std::vector<ParameterRow>& rows, const std::string& caption = "Settings")
     {
         int position = 0;
-        for (const Spec& spec : specs) {
-            auto* parameter = new Parameter(spec.name + " text", 1000 + position * 8, spec.isText ? 16 : 4, 21,
-                                            spec.value, spec.choices, 1, spec.isFloat, position, spec.maxLength,
-                                            spec.isText, "");
-            parameter->setName(spec.name);
-            parameter->setValue(spec.value);
-            if (spec.isFloat) parameter->setFloatValue(static_cast<float>(spec.value));
+        for (const ParameterRow& row : rows) {
+            auto* parameter = new Parameter(row.name + " text", 1000 + position * 8, row.isText ? 16 : 4, 21,
+                                            row.value, row.choices, 1, row.isFloat, position, row.maxLength,
+                                            row.isText, "");
+            parameter->setName(row.name);
+            parameter->setValue(row.value);
+            if (row.isFloat) parameter->setFloatValue(static_cast<float>(row.value));
             controller.parameters.push_back(parameter);
             ++position;
         }

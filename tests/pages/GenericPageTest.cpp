@@ -20,7 +20,7 @@
 namespace {
 
 using pagetest::PageFixture;
-using pagetest::Spec;
+using pagetest::ParameterRow;
 
 struct SkipCase {
     const char* rule;

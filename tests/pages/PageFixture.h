@@ -14,7 +14,7 @@
 
 namespace pagetest {
 
-struct Spec {
+struct ParameterRow {
     std::string name;
     int menu = 1;
     int position = 0;
@@ -36,12 +36,12 @@ public:
         controller.ClearParameters();
     }
 
-    Parameter& add(const Spec& spec)
+    Parameter& add(const ParameterRow& row)
     {
-        auto* parameter = new Parameter(spec.name + " caption", 1000, 4, spec.menu, spec.value, spec.choices,
-                                        spec.access, spec.isFloat, spec.position, spec.maxLength, spec.isText,
-                                        spec.text);
-        parameter->setName(spec.name);
+        auto* parameter = new Parameter(row.name + " caption", 1000, 4, row.menu, row.value, row.choices,
+                                        row.access, row.isFloat, row.position, row.maxLength, row.isText,
+                                        row.text);
+        parameter->setName(row.name);
         controller.parameters.push_back(parameter);
         controller.RebuildParameterIndex();
         return *parameter;

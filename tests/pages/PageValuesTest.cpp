@@ -15,7 +15,7 @@
 namespace {
 
 using pagetest::PageFixture;
-using pagetest::Spec;
+using pagetest::ParameterRow;
 
 void deleteLaterNow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

@@ -18,7 +18,7 @@
 namespace {
 
 using pagetest::PageFixture;
-using pagetest::Spec;
+using pagetest::ParameterRow;
 
 void addDeviceInfo(PageFixture& fixture, int menu = 22)
 {
