@@ -1,9 +1,8 @@
 #include "cli/CliOptions.h"
 
 #include "modbus/PortSettingsFile.h"
+#include "platform/OptionWords.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -12,11 +11,8 @@ namespace {
 
 bool toNumber(const std::string& text, long low, long high, int& out)
 {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long n = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || n < low || n > high) return false;
+    long long n = 0;
+    if (!platform::toInteger(text, low, high, n)) return false;
     out = static_cast<int>(n);
     return true;
 }
@@ -77,7 +73,7 @@ std::string modeName(int mode) { return mode >= 0 && mode < 4 ? kModeNames[mode]
 
 bool parseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::string& error)
 {
-    using Setter = std::function<bool(const std::string&)>;
+    using Setter = platform::OptionSetter;
     const auto text = [](std::string& field) {
         return Setter([&field](const std::string& v) {
             field = v;
@@ -150,42 +146,11 @@ bool parseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
         {"--help", &o.help}, {"-h", &o.help},
     };
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (name.empty() || name[0] != '-' || name == "-") {
-            if (o.command.empty()) o.command = name;
-            else o.arguments.push_back(name);
-            continue;
-        }
-        std::string value;
-        bool inlineValue = false;
-        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inlineValue = true;
-        }
-        if (const auto f = flags.find(name); f != flags.end() && !inlineValue) {
-            *f->second = true;
-            continue;
-        }
-        const auto s = withValue.find(name);
-        if (s == withValue.end()) {
-            error = "unknown option " + args[i];
-            return false;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
-        if (!s->second(value)) {
-            error = "bad value for " + name + ": " + value;
-            return false;
-        }
-    }
-    return true;
+    const platform::OptionTable table{withValue, flags, [&o](const std::string& word) {
+                                          if (o.command.empty()) o.command = word;
+                                          else o.arguments.push_back(word);
+                                      }};
+    return platform::walkOptions(args, table, error);
 }
 
 }  // namespace cli

@@ -1,7 +1,7 @@
 #include "sim/SimOptions.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "platform/OptionWords.h"
+
 #include <functional>
 #include <map>
 
@@ -15,16 +15,7 @@ std::string LineConfig::text() const
 
 namespace {
 
-bool toNumber(const std::string& text, long long low, long long high, long long& out)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long n = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || n < low || n > high) return false;
-    out = n;
-    return true;
-}
+using platform::toInteger;
 
 bool toRange(const std::string& text, RegisterRange& range)
 {
@@ -32,9 +23,9 @@ bool toRange(const std::string& text, RegisterRange& range)
     long long first = 0;
     long long last = 0;
     if (dash == std::string::npos) {
-        if (!toNumber(text, 0, 65535, first)) return false;
+        if (!toInteger(text, 0, 65535, first)) return false;
         last = first;
-    } else if (!toNumber(text.substr(0, dash), 0, 65535, first) || !toNumber(text.substr(dash + 1), 0, 65535, last) ||
+    } else if (!toInteger(text.substr(0, dash), 0, 65535, first) || !toInteger(text.substr(dash + 1), 0, 65535, last) ||
                last < first) {
         return false;
     }
@@ -47,11 +38,11 @@ bool toRange(const std::string& text, RegisterRange& range)
 
 bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::string& error)
 {
-    using Setter = std::function<bool(const std::string&)>;
+    using Setter = platform::OptionSetter;
     auto number = [](long long low, long long high, auto& field) {
         return Setter([low, high, &field](const std::string& v) {
             long long n = 0;
-            if (!toNumber(v, low, high, n)) return false;
+            if (!toInteger(v, low, high, n)) return false;
             field = static_cast<std::remove_reference_t<decltype(field)>>(n);
             return true;
         });
@@ -97,12 +88,12 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
              const auto second = v.find(':', first + 1);
              ExtraDevice extra;
              long long n = 0;
-             if (!toNumber(v.substr(0, first), 1, 247, n)) return false;
+             if (!toInteger(v.substr(0, first), 1, 247, n)) return false;
              extra.address = static_cast<int>(n);
              extra.model = v.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
              if (extra.model.empty()) return false;
              if (second != std::string::npos) {
-                 if (!toNumber(v.substr(second + 1), 0, 4294967295LL, n)) return false;
+                 if (!toInteger(v.substr(second + 1), 0, 4294967295LL, n)) return false;
                  extra.serial = static_cast<std::uint32_t>(n);
              }
              o.extraDevices.push_back(extra);
@@ -147,40 +138,11 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
         {"--help", &o.help},
     };
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::string value;
-        bool inlineValue = false;
-        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inlineValue = true;
-        }
-        if (name == "--no-logbook-clearing" && !inlineValue) {
-            o.logbookClearing = false;
-            continue;
-        }
-        if (const auto f = flags.find(name); f != flags.end() && !inlineValue) {
-            *f->second = true;
-            continue;
-        }
-        const auto s = withValue.find(name);
-        if (s == withValue.end()) {
-            error = "unknown option " + args[i];
-            return false;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
-        if (!s->second(value)) {
-            error = "bad value for " + name + ": " + value;
-            return false;
-        }
-    }
+    bool noLogbookClearing = false;
+    auto allFlags = flags;
+    allFlags.emplace("--no-logbook-clearing", &noLogbookClearing);
+    if (!platform::walkOptions(args, platform::OptionTable{withValue, allFlags, {}}, error)) return false;
+    if (noLogbookClearing) o.logbookClearing = false;
     return true;
 }
 
