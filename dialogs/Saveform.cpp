@@ -28,6 +28,22 @@ QRadioButton* radio(QWidget* parent, const char* text, const char* name, int x, 
     return button;
 }
 
+// A caption over its edit; the caption is the edit's buddy, so a screen
+// reader names the edit by it.
+QLineEdit* captionedEdit(QWidget* parent, const char* caption, const char* labelName, const char* editName, int y,
+                         QLabel*& label)
+{
+    label = new QLabel(QString::fromLatin1(caption), parent);
+    label->setObjectName(QString::fromLatin1(labelName));
+    label->setGeometry(16, y, 280, 18);
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(editName));
+    edit->setGeometry(16, y + 18, 278, 24);
+    edit->setAccessibleName(label->text());
+    label->setBuddy(edit);
+    return edit;
+}
+
 }  // namespace
 
 TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::string* company,
@@ -56,18 +72,8 @@ TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::str
     rbExportPrint->setEnabled(false);
     rbSaveKVC->setChecked(true);
 
-    Label2 = new QLabel("Company name", gbSaveConfig);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(16, 172, 280, 18);
-    tfCompany = new QLineEdit(gbSaveConfig);
-    tfCompany->setObjectName("tfCompany");
-    tfCompany->setGeometry(16, 190, 278, 24);
-    Label3 = new QLabel("Device location", gbSaveConfig);
-    Label3->setObjectName("Label3");
-    Label3->setGeometry(16, 220, 280, 18);
-    tfLocation = new QLineEdit(gbSaveConfig);
-    tfLocation->setObjectName("tfLocation");
-    tfLocation->setGeometry(16, 238, 278, 24);
+    tfCompany = captionedEdit(gbSaveConfig, "Company name", "Label2", "tfCompany", 172, Label2);
+    tfLocation = captionedEdit(gbSaveConfig, "Device location", "Label3", "tfLocation", 220, Label3);
 
     Button1 = new QPushButton("Save configuration", this);
     Button1->setObjectName("Button1");

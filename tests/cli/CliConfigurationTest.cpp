@@ -13,16 +13,9 @@
 
 using clitest::CliResult;
 using clitest::SimulatedLine;
+using simtest::readFile;
 
 namespace {
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string trimmed(const std::string& text)
 {
@@ -77,7 +70,7 @@ TEST(CliConfiguration, ReadThenWriteLeavesTheDeviceAsItWas)
     const std::string file = line.ports.file("device.kvc");
     const CliResult read = line.run({"read", "--out", file});
     ASSERT_EQ(read.status, 0) << read.err;
-    EXPECT_EQ(keyValues(fileText(file))["KFACTTOTAL"], "123456");
+    EXPECT_EQ(keyValues(readFile(file))["KFACTTOTAL"], "123456");
 
     const CliResult write = line.run({"write", file, "--yes"});
     EXPECT_EQ(write.status, 0) << write.err;
@@ -96,7 +89,7 @@ TEST(CliConfiguration, AReadEqualsTheSimulatorsValuesForShippedModels)
         const CliResult read = line.run({"read", "--out", file});
         ASSERT_EQ(read.status, 0) << model << "\n" << read.err;
         const auto device = keyValues(line.dump());
-        const auto saved = keyValues(fileText(file));
+        const auto saved = keyValues(readFile(file));
         int compared = 0;
         for (const auto& [name, value] : saved) {
             const auto found = device.find(name);
@@ -142,7 +135,7 @@ TEST(CliConfiguration, AParameterWithoutAnswerEndsWithThreeAndNamesTheLog)
     EXPECT_EQ(read.status, 3) << read.err;
     EXPECT_NE(read.err.find("Please check the error log:"), std::string::npos) << read.err;
     EXPECT_NE(read.err.find("ReadLog"), std::string::npos) << read.err;
-    EXPECT_FALSE(fileText(file).empty());
+    EXPECT_FALSE(readFile(file).empty());
 }
 
 TEST(CliConfiguration, NewAndExportNeedNoDevice)
@@ -152,18 +145,18 @@ TEST(CliConfiguration, NewAndExportNeedNoDevice)
     const CliResult made =
         clitest::runCli({"new", "--model", "S482-P", "--version", "03:07:00", "--options", "EL-TA", "--out", file});
     ASSERT_EQ(made.status, 0) << made.err;
-    const std::string text = fileText(file);
+    const std::string text = readFile(file);
     EXPECT_NE(text.find("S482-P_030700"), std::string::npos);
     EXPECT_NE(text.find("\r\n"), std::string::npos);
 
     const CliResult csv = clitest::runCli({"export", file, "--csv", dir.file("new.csv")});
     EXPECT_EQ(csv.status, 0) << csv.err;
-    const auto csvValues = keyValues(fileText(dir.file("new.csv")), ';');
+    const auto csvValues = keyValues(readFile(dir.file("new.csv")), ';');
     const auto kvcValues = keyValues(text);
     EXPECT_EQ(csvValues.at("KFACTTOTAL"), kvcValues.at("KFACTTOTAL"));
     const CliResult txt = clitest::runCli({"export", file, "--txt", dir.file("new.txt")});
     EXPECT_EQ(txt.status, 0) << txt.err;
-    EXPECT_EQ(keyValues(fileText(dir.file("new.txt")), '\t').at("KFACTTOTAL"), kvcValues.at("KFACTTOTAL"));
+    EXPECT_EQ(keyValues(readFile(dir.file("new.txt")), '\t').at("KFACTTOTAL"), kvcValues.at("KFACTTOTAL"));
 
     EXPECT_EQ(clitest::runCli({"new", "--model", "NOPE-1", "--version", "030700", "--out", file}).status, 2);
     EXPECT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "99", "--out", file}).status, 1);

@@ -9,16 +9,9 @@
 
 using clitest::CliResult;
 using clitest::SimulatedLine;
+using simtest::readFile;
 
 namespace {
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int countOf(const std::string& text, const std::string& part)
 {
@@ -168,7 +161,7 @@ TEST(CliLogbook, ListsReadsAndClearsOnlyWithYes)
     const std::string csv = line.ports.file("totals.csv");
     const CliResult read = line.run({"logbook", "--book", "totals", "--out", csv});
     EXPECT_EQ(read.status, 0) << read.err;
-    const std::string text = fileText(csv);
+    const std::string text = readFile(csv);
     EXPECT_NE(text.find("5150"), std::string::npos);
     EXPECT_EQ(countOf(text, "\n"), countOf(text, "\r\n"));
     EXPECT_GT(countOf(text, "\r\n"), 3);
@@ -178,13 +171,13 @@ TEST(CliLogbook, ListsReadsAndClearsOnlyWithYes)
     EXPECT_NE(refused.err.find("The selected logbook will be deleted."), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("--yes"), std::string::npos) << refused.err;
     ASSERT_EQ(line.run({"logbook", "--book", "0", "--out", csv}).status, 0);
-    EXPECT_EQ(fileText(csv).size(), text.size()) << "a refused clear left the logbook as it was";
+    EXPECT_EQ(readFile(csv).size(), text.size()) << "a refused clear left the logbook as it was";
 
     const CliResult cleared = line.run({"logbook", "--clear", "Totals", "--yes"});
     EXPECT_EQ(cleared.status, 0) << cleared.err;
     EXPECT_NE(cleared.err.find("The selected logbook has been deleted."), std::string::npos) << cleared.err;
     ASSERT_EQ(line.run({"logbook", "--book", "0", "--out", csv}).status, 0);
-    EXPECT_LT(countOf(fileText(csv), "\r\n"), countOf(text, "\r\n"));
+    EXPECT_LT(countOf(readFile(csv), "\r\n"), countOf(text, "\r\n"));
 
     const CliResult unknown = line.run({"logbook", "--book", "Nothing", "--out", csv});
     EXPECT_EQ(unknown.status, 2);
