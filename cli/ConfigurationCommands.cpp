@@ -112,6 +112,7 @@ int runWrite(const CliOptions& options)
                                platform::MessageButtons::OkCancel}) != platform::MessageAnswer::Ok)
         return ExitRefused;
     message.clear();
+    controller.TakeWriteStateFromValues();
     if (!controller.WriteConfiguration(message, options.menus, true)) {
         tell("Write Device", message.size() < 2 ? kCommunicationError : message);
         return ExitRefused;
