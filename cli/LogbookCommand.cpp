@@ -103,7 +103,13 @@ int runLogbook(const CliOptions& options)
     logdata::LogbookReader reader(session.link, textRegistersFor(session.controller.device));
     // The reader's own retry rules count on one try per request.
     logdata::SingleTryScope singleTry(session.link);
-    const std::vector<logdata::LogbookEntry> entries = reader.listLogbooks();
+    int announced = -1;
+    const std::vector<logdata::LogbookEntry> entries = reader.listLogbooks({}, &announced);
+    if (announced < 0) {
+        // An empty list would say the device has no logbooks.
+        tell("", "Unable to read the list of logbooks from the device.");
+        return ExitRefused;
+    }
     if (options.list) {
         for (const auto& entry : entries) std::printf("%d: %s\n", entry.index, entry.name.toUtf8().constData());
         return ExitSuccess;

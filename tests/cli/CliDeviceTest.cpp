@@ -218,3 +218,27 @@ TEST(CliProgress, DrawnOnlyOnATerminal)
     EXPECT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(quiet.err.find("\033[K"), std::string::npos) << quiet.err;
 }
+
+// A logbook list the device did not give is a failure, not a device without logbooks.
+TEST(CliLogbook, UnansweredListIsAFailure)
+{
+    SimulatedLine line({"--silent-register", "8192"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::string held = simtest::dumpValue(line.dump(), "logbook.0");
+    const std::string csv = line.ports.file("book.csv");
+    const std::vector<std::vector<std::string>> cases = {
+        {"logbook", "--list"},
+        {"logbook", "--book", "0", "--out", csv},
+        {"logbook", "--clear", "0", "--yes"},
+    };
+    for (const auto& args : cases) {
+        const CliResult result =
+            line.run(args, false, {"--port", "COM5", "--timeout", "100", "--tries", "1"});
+        EXPECT_EQ(result.status, 2) << testing::PrintToString(args) << "\n" << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+        EXPECT_NE(result.err.find("Unable to read the list of logbooks from the device."), std::string::npos)
+            << result.err;
+    }
+    EXPECT_TRUE(readFile(csv).empty());
+    EXPECT_EQ(simtest::dumpValue(line.dump(), "logbook.0"), held);
+}
