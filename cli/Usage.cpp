@@ -11,9 +11,10 @@ Commands
   ports                                  the present serial ports: COM number, device, description
   scan --port P [--addresses 1-247]      every slave address that answers, with model, firmware and serial
   identify --port P [--json]             the identification of the window's Connect, as "key: value" lines
-  read --port P --out FILE.kvc [--menus N,M]
-                                         identify, read the whole configuration (or the menus), save it
+  read --port P --out FILE.kvc           identify, read the whole configuration, save it (when some
+                                         parameters failed, an existing FILE is replaced only on yes)
   write --port P FILE.kvc [--menus N,M]  identify, load the file with the window's checks, write it
+                                         (all menus, or the menus given); the device's clock is not set
   logbook --port P --list                the device's logbooks, "INDEX: NAME"
   logbook --port P --book NAME|INDEX --out FILE.csv
                                          read a logbook into a CSV file (as the log data window saves it)

@@ -253,3 +253,24 @@ TEST(CliConfiguration, WriteSendsWhatTheFilesSettingsCallFor)
         for (const auto& [name, value] : c.expected) EXPECT_EQ(simtest::dumpValue(dump, name), value) << name;
     }
 }
+
+// A read with failed parameters replaces a file the user already has only when told to.
+TEST(CliConfiguration, AFailedReadReplacesAnExistingFileOnlyWithYes)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--silent-register", "1052"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::string file = line.ports.file("kept.kvc");
+    std::ofstream(file, std::ios::binary) << "the user's configuration\r\n";
+    const std::vector<std::string> shortLine = {"--port", "COM5", "--timeout", "100", "--tries", "1"};
+
+    const CliResult refused = line.run({"read", "--out", file}, false, shortLine);
+    EXPECT_EQ(refused.status, 3) << refused.err;
+    EXPECT_NE(refused.err.find("already exists"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("Please check the error log:"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("is as it was"), std::string::npos) << refused.err;
+    EXPECT_EQ(readFile(file), "the user's configuration\r\n");
+
+    const CliResult replaced = line.run({"read", "--out", file, "--yes"}, false, shortLine);
+    EXPECT_EQ(replaced.status, 3) << replaced.err;
+    EXPECT_NE(readFile(file).find("S482-P_030700"), std::string::npos);
+}

@@ -36,6 +36,8 @@ TEST(CliUsage, MalformedCommandLinesExitWithOne)
         {"logbook", "--book", "Totals"},
         {"command", "--port", "COM5", "explode"},
         {"command", "--port", "COM5", "line", "x"},
+        // A file of a few menus would look whole and carry defaults for the rest.
+        {"read", "--port", "COM5", "--out", "menus.kvc", "--menus", "2,3"},
     };
     for (const auto& args : cases) {
         const CliResult result = clitest::runCli(args);
