@@ -168,6 +168,9 @@ public:
     int transferSlave = 0;
     // How long the device may stay silent after reset, restart, shelf mode or clearing totals.
     int settlingMs = 4000;
+    // The communication mode the identification probes in first (the window's
+    // Connect: standard); the command line puts the mode the user asked for here.
+    int identificationMode = 0;
     // Label rules whose missing target was already reported since the model was set up.
     std::set<std::size_t> reportedLabelRules;
 

@@ -244,3 +244,23 @@ TEST(CliLogbook, UnansweredListIsAFailure)
     EXPECT_TRUE(readFile(csv).empty());
     EXPECT_EQ(simtest::dumpValue(line.dump(), "logbook.0"), held);
 }
+
+// --mode is the mode the tool talks in, for a scan of the bus as for a connection.
+TEST(CliMode, TheModeAskedForIsTheModeProbed)
+{
+    SimulatedLine standard({"--model", "S482-P", "--serial", "12"});
+    ASSERT_TRUE(standard.sim->started()) << standard.sim->errors();
+    const CliResult kv850 = standard.run({"identify", "--mode", "kv850"});
+    EXPECT_EQ(kv850.status, 0) << kv850.err;
+    EXPECT_NE(kv850.out.find("serial: 0000012\n"), std::string::npos) << kv850.out;
+    EXPECT_NE(kv850.out.find("mode: kv850\n"), std::string::npos) << kv850.out;
+
+    // A device that answers only the alternative function codes.
+    SimulatedLine alternative({"--model", "T735-A", "--options", "ZU", "--set", "ZUMODE=1", "--serial", "35"});
+    ASSERT_TRUE(alternative.sim->started()) << alternative.sim->errors();
+    const std::vector<std::string> shortLine = {"--port", "COM5", "--timeout", "100", "--tries", "1"};
+    const CliResult scan = alternative.run({"scan", "--addresses", "1-2", "--mode", "alternative"}, false, shortLine);
+    EXPECT_EQ(scan.status, 0) << scan.err;
+    EXPECT_NE(scan.out.find("address 1: model T735-A"), std::string::npos) << scan.out;
+    EXPECT_NE(scan.out.find("serial 0000035"), std::string::npos) << scan.out;
+}
