@@ -264,3 +264,21 @@ TEST(CliMode, TheModeAskedForIsTheModeProbed)
     EXPECT_NE(scan.out.find("address 1: model T735-A"), std::string::npos) << scan.out;
     EXPECT_NE(scan.out.find("serial 0000035"), std::string::npos) << scan.out;
 }
+
+// A restart succeeds only when the device answers again.
+TEST(CliCommand, RestartSucceedsOnlyWhenTheDeviceComesBack)
+{
+    struct Case {
+        const char* silenceMs;
+        int status;
+    };
+    for (const Case& c : {Case{"0", 0}, Case{"60000", 2}}) {
+        SCOPED_TRACE(std::string("silent for ") + c.silenceMs + " ms after the restart");
+        SimulatedLine line({"--serial", "66", "--restart-silence", c.silenceMs});
+        ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+        const CliResult result =
+            line.run({"command", "restart", "--yes"}, false, {"--port", "COM5", "--timeout", "100", "--tries", "1"});
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(simtest::dumpValue(line.dump(), "device.restarts"), "1");
+    }
+}
