@@ -282,3 +282,21 @@ TEST(CliCommand, RestartSucceedsOnlyWhenTheDeviceComesBack)
         EXPECT_EQ(simtest::dumpValue(line.dump(), "device.restarts"), "1");
     }
 }
+
+// A device that never reports the end of a logbook cannot keep the tool reading for ever.
+TEST(CliLogbook, ALogbookWithoutEndStopsPastItsAnnouncedRecords)
+{
+    testsupport::TempDir books;
+    std::ofstream(books.file("books.txt")) << "[Endless]\nheader=Date;Time;Total\nfail=end\n"
+                                              "2024-05-01;08:00;1\n2024-05-01;09:00;2\n2024-05-01;10:00;3\n";
+    SimulatedLine line({"--logbooks", books.file("books.txt")});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::string csv = line.ports.file("endless.csv");
+    const CliResult result = line.run({"logbook", "--book", "Endless", "--out", csv});
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_NE(result.err.find("did not end the logbook"), std::string::npos) << result.err;
+    // What was read is kept: the three records and the repeats up to the bound.
+    const int lines = countOf(readFile(csv), "\r\n");
+    EXPECT_GT(lines, 100);
+    EXPECT_LT(lines, 130);
+}
