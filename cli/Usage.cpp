@@ -21,7 +21,8 @@ Commands
   logbook --port P --clear NAME|INDEX --yes
                                          delete a logbook on the device
   command --port P restart|factory-reset|shelf|clear-total NAME|line N --yes
-                                         send a device command
+                                         send a device command (after a restart the device must
+                                         answer again)
   new --model M --version V [--options O] --out FILE.kvc
                                          a configuration with the model's defaults, no device
   export FILE.kvc --csv OUT | --txt OUT  a configuration file as a table, no device
@@ -31,7 +32,7 @@ Line (every device command; without them the window's saved port settings are us
   --speed N               1200 2400 4800 9600 14400 19200 38400 57600 115200
   --parity none|even|odd  --data-bits 8|7  --stop-bits 1|2  --protocol rtu|ascii
   --address N             slave address 1..247
-  --mode M                standard|alternative|kv850|vseries (or 0..3)
+  --mode M                standard|alternative|kv850|vseries (or 0..3), the mode probed first
   --timeout MS            response time-out   --tries N   number of tries (1..10)
   --settings FILE         port settings from FILE instead of the window's settings file
 
