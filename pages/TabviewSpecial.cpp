@@ -83,7 +83,7 @@ void TabView::addClockRow(QGroupBox* box, const Parameter& parameter, bool time,
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 4, 8, 6);
     QPushButton* current = addCommandButton(box, currentName, time ? "Write current time" : "Write current date");
-    QWidget* picker = nullptr;
+    QDateTimeEdit* picker = nullptr;
     if (time) {
         QTimeEdit* timeEdit = addTimePicker(box, parameter, true);
         timePicker = timeEdit;
@@ -97,6 +97,10 @@ void TabView::addClockRow(QGroupBox* box, const Parameter& parameter, bool time,
         if (logger)
             connect(dateEdit, &QDateEdit::dateChanged, this, [this, dateEdit] { ControlExit(dateEdit); });
     }
+    // The logger's pickers write to the device when they change: a typed time
+    // counts once it is complete (Enter or leaving the picker), not at every
+    // digit; the arrow keys and the mouse still change it step by step.
+    if (logger) picker->setKeyboardTracking(false);
     QPushButton* custom = addCommandButton(box, customName, time ? "Write custom time" : "Write custom date");
     row->addWidget(current);
     row->addWidget(picker);
