@@ -130,6 +130,9 @@ void TEConfigForm::buildActions()
         if (auto* button = qobject_cast<QToolButton*>(mainMenuToolBar->widgetForAction(action))) {
             button->setObjectName(QString::fromLatin1(name) + "Button");
             button->setAccessibleName(action->text());
+            // Reached with Tab (Space runs it) but not taken by a click: a click
+            // must leave the focus in the edit the user was typing into.
+            button->setFocusPolicy(Qt::TabFocus);
         }
         connect(action, &QAction::triggered, this, [this, handler] { runCommand(handler); });
     };
