@@ -197,7 +197,14 @@ void TModThread::receive(std::unique_lock<std::mutex>& lock)
         // The answer is taken the moment its bytes make a whole frame; only an
         // incomplete one waits for the line's silence.
         frameEnd = [expected = expected_, write = expectWrite_](const std::uint8_t* data, std::size_t length) {
-            return ResponseFrameLength(expected, write, data, length);
+            const std::size_t end = ResponseFrameLength(expected, write, data, length);
+            // An RTU frame is known by its byte count, and noise may have spoilt
+            // that count: when the checksum fails the slave may still be talking,
+            // so only the line's silence ends the answer and the next try does
+            // not go out over it.
+            if (expected.protocol == ProtocolRtu && end > 0 && end <= length && ModbusCrc16(data, end) != 0)
+                return std::size_t{0};
+            return end;
         };
     }
     std::uint8_t answer[kReceiveBufferSize];

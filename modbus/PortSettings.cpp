@@ -7,6 +7,8 @@
 #include "modbus/Modconfig.h"
 #include "modbus/PortSettingsFile.h"
 
+#include <filesystem>
+
 namespace modbus {
 
 void TModbus::LoadPortSettings(const std::string& path)
@@ -24,7 +26,10 @@ bool TModbus::SavePortSettings(const std::string& path)
 {
     if (!form_) return false;
     IniFile ini;
-    ini.load(path);  // other sections and keys of the file stay as they are
+    // Other sections and keys of the file stay as they are, so a file that is
+    // there but cannot be read whole is left alone rather than saved over.
+    std::error_code missing;
+    if (!ini.load(path) && (std::filesystem::exists(path, missing) || missing)) return false;
     const char* section = kSettingsSection;
     const auto write = [&](const char* key, const QString& value) {
         ini.writeString(section, key, value.toStdString());

@@ -302,7 +302,7 @@ void SerialPort::endTransmission()
     drainOutput();
     if (fd_ < 0 || rts_ != RtsControl::ByHand) return;
     if (drainReturnsEarly_) {
-        const timespec character{0, characterMicros_ * 1000};
+        const timespec character{0, characterMicros_.load() * 1000};
         ::clock_nanosleep(CLOCK_MONOTONIC, 0, &character, nullptr);
     }
     setRts(false);

@@ -3,6 +3,7 @@
 // hand-driven RTS for half-duplex adapters. Pseudo-terminals work too.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -94,8 +95,10 @@ private:
     int hangUpError();
 
     int fd_ = -1;
-    bool drainReturnsEarly_ = false;
-    long characterMicros_ = 1042;  // one 10-bit character at 9600 bit/s
+    // Set while the line is opened or its settings change, read by the
+    // worker ending a transmission.
+    std::atomic<bool> drainReturnsEarly_ = false;
+    std::atomic<long> characterMicros_ = 1042;  // one 10-bit character at 9600 bit/s
     int wakeFd_ = -1;
     RtsControl rts_ = RtsControl::None;
     bool rs485Saved_ = false;

@@ -597,19 +597,21 @@ TEST(ModthreadReception, CompleteAnswersEndBeforeTheSilence)
         Device device;
         int result;
         std::size_t requests;
+        bool waitsForSilence = false;
     };
     const Case cases[] = {
         {"RTU read", ProtocolRtu, false, rtu, ResultSuccess, 1},
         {"RTU write", ProtocolRtu, true, rtu, ResultSuccess, 1},
         {"exception ends at five bytes", ProtocolRtu, false,
          [](const Frame&, int) { return std::optional(withCrc({0x01, 0x83, 0x02})); }, ResultReadException, 1},
-        {"bad checksum of a whole frame is tried again", ProtocolRtu, false,
+        // Its length cannot be trusted, so the line must fall silent first.
+        {"bad checksum of a whole frame is tried again after the silence", ProtocolRtu, false,
          [](const Frame& request, int n) {
              auto answer = registerDevice(request);
              if (n == 1) answer->back() ^= 0xFF;
              return answer;
          },
-         ResultSuccess, 2},
+         ResultSuccess, 2, true},
         {"ASCII read ends at LF", ProtocolAscii, false, ascii, ResultSuccess, 1},
         {"ASCII write ends at LF", ProtocolAscii, true, ascii, ResultSuccess, 1},
     };
@@ -625,7 +627,8 @@ TEST(ModthreadReception, CompleteAnswersEndBeforeTheSilence)
         std::uint8_t value[4] = {1, 0, 0, 0};
         const auto start = Clock::now();
         const int returned = c.write ? master.WriteRegisters(value, 1, 2, 25) : master.ReadRegisters(value, 1, 4, 0x1234);
-        EXPECT_LT(msSince(start), kSilenceMs) << c.what << ": the answer waited for the silence";
+        if (c.waitsForSilence) EXPECT_GE(msSince(start), kSilenceMs) << c.what << ": a doubtful frame was cut short";
+        else EXPECT_LT(msSince(start), kSilenceMs) << c.what << ": the answer waited for the silence";
         EXPECT_EQ(master.LastResult(), c.result) << c.what << "\n" << master.TrafficLog();
         EXPECT_EQ(returned, c.result == ResultSuccess ? TransactionOk : TransactionFailed) << c.what;
         EXPECT_EQ(peer.requests().size(), c.requests) << c.what;
@@ -638,6 +641,29 @@ TEST(ModthreadReception, CompleteAnswersEndBeforeTheSilence)
             EXPECT_EQ(number, 0x12341235u) << c.what;
         }
     }
+}
+
+TEST(ModthreadReception, SpoiltByteCountDoesNotSendTheNextTryOverTheAnswer)
+{
+    // Noise turns the byte count of a long answer into 2; the answer goes on
+    // after a pause shorter than the line's silence. Taking the first seven
+    // bytes as the frame would retry at once and collect the rest of this
+    // answer as the start of the next one.
+    PtyPeer peer(kPort);
+    peer.setResponder([](const Frame& request, int n) {
+        auto answer = registerDevice(request);
+        if (n == 1) (*answer)[2] = 2;
+        return answer;
+    });
+    peer.setTiming(0, 7, 60);
+    TModThread master;
+    master.SetWrittenTiming(false);
+    master.SetProtocol(ProtocolRtu);
+    master.SetRtuTimeout(300);
+    ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    std::uint8_t value[8] = {};
+    ASSERT_EQ(master.ReadRegisters(value, 1, 8, 0x1234), TransactionOk) << master.TrafficLog();
+    EXPECT_EQ(peer.requests().size(), 2u) << master.TrafficLog();
 }
 
 TEST(ModthreadReception, AnswerPausedShorterThanTheSilenceIsTakenWhole)

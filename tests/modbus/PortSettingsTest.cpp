@@ -1,8 +1,10 @@
 #include "PortSetupFixture.h"
 #include "definitions/IniFile.h"
+#include "definitions/LibraryLines.h"
 #include "modbus/Modbus.h"
 #include "support/PtyPeer.h"
 
+#include <filesystem>
 #include <functional>
 
 using namespace modbus;
@@ -180,6 +182,21 @@ TEST(PortSettings, AFileThatCannotBeWrittenIsReportedAndLeftAlone)
     TempDir dir;
     Strip s;
     EXPECT_FALSE(s.strip.SavePortSettings(dir.file("no such folder/setwright.ini")));
+}
+
+TEST(PortSettings, AFileThatCannotBeReadIsNotSavedOver)
+{
+    // Saving rewrites the whole file with its other sections; a file that
+    // cannot be read whole (here: larger than any settings file may be) would
+    // lose them all.
+    TemporaryPorts ports;
+    TempDir dir;
+    const std::string path = dir.write("setwright.ini", "[Window]\nLeft=10\n");
+    const auto tooLarge = static_cast<std::uintmax_t>(librarylines::maxFileSize) + 1;
+    std::filesystem::resize_file(path, tooLarge);
+    Strip s;
+    EXPECT_FALSE(s.strip.SavePortSettings(path));
+    EXPECT_EQ(std::filesystem::file_size(path), tooLarge);
 }
 
 }  // namespace
