@@ -3,6 +3,7 @@
 #include "app/CommandStates.h"
 #include "dialogs/BuiltinLogo.h"
 #include "dialogs/Pictures.h"
+#include "dialogs/Rwprogressform.h"
 #include "modbus/Modbus.h"
 #include "modbus/Modconfig.h"
 #include "pages/Tabviewclass.h"
@@ -24,6 +25,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -77,6 +80,9 @@ TEConfigForm::~TEConfigForm()
 {
     // The records belong to the controller's content, which the window discards here.
     dataController.ClearParameters();
+    // The progress window goes before its owner does; later transfers fall back to the view before.
+    dataController.progressDialog.reset();
+    installProgressViewFactory(std::move(previousProgressFactory_));
 }
 
 void TEConfigForm::createMaster()
@@ -124,6 +130,9 @@ void TEConfigForm::buildActions()
         if (auto* button = qobject_cast<QToolButton*>(mainMenuToolBar->widgetForAction(action))) {
             button->setObjectName(QString::fromLatin1(name) + "Button");
             button->setAccessibleName(action->text());
+            // Reached with Tab (Space runs it) but not taken by a click: a click
+            // must leave the focus in the edit the user was typing into.
+            button->setFocusPolicy(Qt::TabFocus);
         }
         connect(action, &QAction::triggered, this, [this, handler] { runCommand(handler); });
     };

@@ -253,6 +253,9 @@ private:
     int previousPageIndex_ = 0;
     // Pages leaving the page control are no page change.
     bool deletingPages_ = false;
+    // The progress windows of this window's reads and writes replace the plain
+    // view for as long as the window lives; the one before comes back after.
+    ProgressViewFactory previousProgressFactory_;
     // Context of the progress window's closing tail: gone with the window's own members, so a
     // tail that falls due while the window is being torn down never runs.
     QObject tailContext_;

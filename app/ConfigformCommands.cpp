@@ -90,10 +90,15 @@ void TEConfigForm::ConnectDevice()
                  "Found a device!\r\n\r\nSerialnumber:\t" + serial + "\r\nModel:\t\t" + display + "\r\nVersion:\t\t" +
                      firmwareText + "\r\n\r\nRead current configuration from device?",
                  platform::MessageIcon::Information, platform::MessageButtons::YesNo});
-            if (answer == platform::MessageAnswer::Yes) {
+            bool showModelValues = answer != platform::MessageAnswer::Yes;
+            if (!showModelValues) {
                 selectOperationalAfterRead = true;
                 btnReadFromDeviceClick();
-            } else {
+                // A read that failed built no pages: the model's values are shown
+                // instead, as unwritten, so a write or a disconnect asks first.
+                showModelValues = pages.empty();
+            }
+            if (showModelValues) {
                 BuildPages();
                 // The pages show values that were not read from this device.
                 configChanged = true;

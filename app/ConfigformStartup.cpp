@@ -4,6 +4,7 @@
 
 #include "app/CommandStates.h"
 #include "dialogs/Pictures.h"
+#include "dialogs/Rwprogressform.h"
 #include "dialogs/Startupform.h"
 #include "modbus/ModbusCodec.h"
 #include "modbus/Modbus.h"
@@ -71,6 +72,8 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     column->addWidget(ModbusStatusPanel);
     createMaster();
     dataController = DataController(modbus);
+    // Reads and writes show their progress, a Cancel button and their result in a window of their own.
+    previousProgressFactory_ = installTRWProgressFactory(this);
 
     setFixedSize(kClientWidth, kClientHeight);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);

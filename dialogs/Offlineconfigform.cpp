@@ -34,6 +34,7 @@ SeriesPicture* makePicture(QWidget* parent, const char* name, const char* hint, 
     auto* picture = new SeriesPicture(parent);
     picture->setObjectName(QString::fromLatin1(name));
     picture->setToolTip(QString::fromLatin1(hint));
+    picture->setAccessibleName(QString::fromLatin1(hint) + " series");
     picture->setAlignment(Qt::AlignCenter);
     picture->setGeometry(left, 56, 105, 105);
     picture->setCursor(Qt::PointingHandCursor);
@@ -155,13 +156,19 @@ void TOfflineConfig::BuildControls()
     btnConfirmOfflineConfig->setEnabled(false);
     btnCancelOfflineConfig = makeButton(this, "btnCancelOfflineConfig", "Cancel", 280);
 
-    for (QWidget* passive : std::initializer_list<QWidget*>{lblSelectSeries, imgRSeries, imgSSeries, imgTSeries, lblRSeries,
-                                                           lblSSeries, lblTSeries, lblChooseModel, lblChooseSoftware})
+    for (QWidget* passive : std::initializer_list<QWidget*>{lblSelectSeries, lblRSeries, lblSSeries, lblTSeries,
+                                                           lblChooseModel, lblChooseSoftware})
         passive->setFocusPolicy(Qt::NoFocus);
-    const std::initializer_list<QWidget*> tabOrder = {cbChooseModel, cbChooseSoftware, btnConfirmOfflineConfig,
-                                                      cbOptionEL,    cbOptionEG,       cbOptionTA,
-                                                      cbOptionTP,    cbOptionZL,       cbOptionZU,
-                                                      cbOptionZP,    btnCancelOfflineConfig};
+    // The captions name their lists, for screen readers and as Alt shortcuts' targets.
+    lblChooseModel->setBuddy(cbChooseModel);
+    lblChooseSoftware->setBuddy(cbChooseSoftware);
+    cbChooseModel->setAccessibleName(QStringLiteral("Model"));
+    cbChooseSoftware->setAccessibleName(QStringLiteral("Version"));
+    // The keys walk the choice in the order it is made: series, model, version, options, then the buttons.
+    const std::initializer_list<QWidget*> tabOrder = {imgRSeries, imgSSeries, imgTSeries, cbChooseModel,
+                                                      cbChooseSoftware, cbOptionEG, cbOptionEL, cbOptionTA,
+                                                      cbOptionTP, cbOptionZL, cbOptionZU, cbOptionZP,
+                                                      btnConfirmOfflineConfig, btnCancelOfflineConfig};
     QWidget* previous = nullptr;
     for (QWidget* widget : tabOrder) {
         if (previous != nullptr) setTabOrder(previous, widget);

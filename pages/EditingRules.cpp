@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTime>
 #include <QTimeEdit>
 
@@ -40,8 +41,13 @@ int pulseFrequencyChoice(std::int64_t width)
 
 std::int64_t hhmmss(const QTime& time) { return time.hour() * 10000 + time.minute() * 100 + time.second(); }
 
-// A sign with nothing after it yet: the user is still typing.
-bool incompleteNumber(const QString& text) { return text == "-" || text == "+"; }
+// A sign or a decimal separator with no digit after it yet: the user is still
+// typing (".5" begins as "."). Leaving the edit like that is still refused.
+bool incompleteNumber(const QString& text)
+{
+    static const QStringList unfinished = {"-", "+", ".", ",", "-.", "+.", "-,", "+,"};
+    return unfinished.contains(text);
+}
 
 bool readDecimal(const QString& text, double& value)
 {
@@ -115,9 +121,11 @@ void TabView::rejectNumber(Parameter& parameter, QLineEdit* edit, const QString&
     // when a C string is assigned into, or put in front of, a string.
     message.text = std::string("'").append(text.toLocal8Bit().toStdString()).append("' is not a valid number.");
     message.icon = platform::MessageIcon::Error;
-    platform::showMessage(message);
-    // The parameter kept its value; the edit shows it again.
+    // The parameter kept its value; the edit shows it again before the box
+    // comes up: the box takes the focus, and leaving the edit must not find
+    // the refused text still there and refuse it a second time.
     showText(edit, shownText(parameter, edit->property("linearization").toBool()));
+    platform::showMessage(message);
 }
 
 void TabView::ControlValueChanged(QObject* sender)

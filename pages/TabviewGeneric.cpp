@@ -261,6 +261,7 @@ void TabView::addTextEdit(QGroupBox* box, Parameter& parameter)
     row->setContentsMargins(8, 4, 8, 6);
     auto* edit = new QLineEdit(box);
     bind(edit, parameter.name);
+    nameForScreenReaders(edit, parameter.text);
     QFont fixed("Courier New");
     fixed.setStyleHint(QFont::Monospace);
     edit->setFont(fixed);
@@ -294,6 +295,7 @@ QLineEdit* TabView::addNumberEdit(QWidget* box, Parameter& parameter, bool withN
     }
     auto* edit = new QLineEdit(box);
     bind(edit, parameter.name);
+    nameForScreenReaders(edit, parameter.text);
     edit->setAlignment(Qt::AlignRight);
     limitTyping(edit, maxLength, digitsOnly);
     edit->setFixedWidth(140);

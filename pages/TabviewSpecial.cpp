@@ -47,6 +47,7 @@ QTimeEdit* TabView::addTimePicker(QWidget* parent, const Parameter& parameter, b
 {
     auto* picker = new QTimeEdit(parent);
     bind(picker, parameter.name);
+    nameForScreenReaders(picker, parameter.text);
     picker->setDisplayFormat(withSeconds ? "HH:mm:ss" : "HH:mm");
     const std::string digits = clockDigits(parameter.value, withSeconds ? 6 : 4);
     // hhmmss (or hhmm) read from the right end, so a longer text keeps its last digits.
@@ -64,6 +65,7 @@ QDateEdit* TabView::addDatePicker(QWidget* parent, const Parameter& parameter)
 {
     auto* picker = new QDateEdit(parent);
     bind(picker, parameter.name);
+    nameForScreenReaders(picker, parameter.text);
     picker->setDisplayFormat("yyyy-MM-dd");
     // Two-digit years in the device: 2000 to 2099 is all it can hold.
     picker->setDateRange(QDate(2000, 1, 1), QDate(2099, 12, 31));
@@ -83,7 +85,7 @@ void TabView::addClockRow(QGroupBox* box, const Parameter& parameter, bool time,
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 4, 8, 6);
     QPushButton* current = addCommandButton(box, currentName, time ? "Write current time" : "Write current date");
-    QWidget* picker = nullptr;
+    QDateTimeEdit* picker = nullptr;
     if (time) {
         QTimeEdit* timeEdit = addTimePicker(box, parameter, true);
         timePicker = timeEdit;
@@ -97,6 +99,10 @@ void TabView::addClockRow(QGroupBox* box, const Parameter& parameter, bool time,
         if (logger)
             connect(dateEdit, &QDateEdit::dateChanged, this, [this, dateEdit] { ControlExit(dateEdit); });
     }
+    // The logger's pickers write to the device when they change: a typed time
+    // counts once it is complete (Enter or leaving the picker), not at every
+    // digit; the arrow keys and the mouse still change it step by step.
+    if (logger) picker->setKeyboardTracking(false);
     QPushButton* custom = addCommandButton(box, customName, time ? "Write custom time" : "Write custom date");
     row->addWidget(current);
     row->addWidget(picker);
@@ -117,6 +123,7 @@ void TabView::addDisabledEdit(QGroupBox* box, const Parameter& parameter, const 
     row->setContentsMargins(8, 4, 8, 6);
     auto* edit = new QLineEdit(box);
     bind(edit, parameter.name);
+    nameForScreenReaders(edit, parameter.text);
     showText(edit, text);
     edit->setEnabled(false);
     edit->setFixedWidth(300);
@@ -236,9 +243,13 @@ void TabView::buildLinearizationPage()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(3);
     grid->setColumnMinimumWidth(0, 40);
+    // The table's edits sit under their column heading, not in a box of their
+    // own: each is named by its column and row.
     auto entryEdit = [&](Parameter& parameter, int row, int col) {
         auto* edit = new QLineEdit(table);
         bind(edit, parameter.name);
+        const char* column = col == 1 ? (percent ? "% Level" : "Frequency") : (percent ? "% Content" : "M-Factor");
+        edit->setAccessibleName(QString::fromLatin1(column) + " " + QString::number(row + 1));
         edit->setProperty(kTag, parameter.position);
         edit->setProperty("linearization", true);
         edit->setAlignment(Qt::AlignRight);

@@ -162,6 +162,11 @@ void TabView::bind(QWidget* control, const std::string& name)
     control->setProperty(kHint, QString::fromLocal8Bit(name));
 }
 
+void TabView::nameForScreenReaders(QWidget* control, const std::string& caption)
+{
+    control->setAccessibleName(QString::fromLocal8Bit(caption));
+}
+
 QGroupBox* TabView::addBox(const Parameter& parameter, bool fullWidth)
 {
     auto* box = new QGroupBox(QString::fromLocal8Bit(parameter.text), flowPanel);

@@ -137,6 +137,9 @@ private:
     QGroupBox* addBox(const Parameter& parameter, bool fullWidth);
     QPushButton* addCommandButton(QWidget* parent, const char* name, const char* caption, const char* picture = nullptr);
     void bind(QWidget* control, const std::string& name);
+    // An edit or picker that is not the only control of its box gets no name
+    // from the box's title: it carries its parameter's caption itself.
+    static void nameForScreenReaders(QWidget* control, const std::string& caption);
 
     // Generic builder (TabviewGeneric.cpp).
     void buildGenericPage();

@@ -5,6 +5,8 @@
 #include "modbus/Modconfig.h"
 #include "support/Screenshot.h"
 #include "MainWindowSuite.h"
+#include "OfflineSession.h"
+#include "support/ScriptedMessages.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,11 +16,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -87,6 +92,43 @@ TEST_F(ConfigformWindow, WhileBusyTheWorkAreaAndCommandsAreOffChildWindowsStayUs
     EXPECT_TRUE(window->menuBarPortSetup->isEnabled());
     // The states of the session come back, not everything switched on.
     EXPECT_FALSE(window->menuSaveConfig->isEnabled());
+}
+
+// The commands without a shortcut are reached with Tab like the others; Space runs them.
+TEST_F(ConfigformWindow, TabReachesEveryUsableToolButtonAndSpaceRunsIt)
+{
+    ASSERT_TRUE(apptest::openOffline(*window, "T263-P"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == window.get(); }, 5000));
+    window->navigationTree->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), window->navigationTree);
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 500; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == window->navigationTree) break;
+        reached.insert(QApplication::focusWidget());
+    }
+    std::set<std::string> usable;
+    for (QToolButton* button : window->mainMenuToolBar->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == nullptr || !button->isEnabled() || !button->isVisible()) continue;
+        usable.insert(button->objectName().toStdString());
+        EXPECT_EQ(reached.count(button), 1u) << button->objectName().toStdString();
+    }
+    for (const char* withoutShortcut : {"menuFactoryConfigurationButton", "menuDefaultConfigButton",
+                                        "menuSaveDefaultConfigButton", "menuAboutButton"})
+        EXPECT_EQ(usable.count(withoutShortcut), 1u) << withoutShortcut;
+
+    auto* factory = window->findChild<QToolButton*>("menuFactoryConfigurationButton");
+    ASSERT_NE(factory, nullptr);
+    factory->setFocus(Qt::TabFocusReason);
+    {
+        testsupport::ScriptedMessages messages;
+        messages.answerWith({platform::MessageAnswer::No});
+        QTest::keyClick(factory, Qt::Key_Space);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].title, "Reload factory defaults");
+    }
+    apptest::leaveOffline(*window);
 }
 
 TEST_F(ConfigformWindow, ShortcutsWorkOnlyWhileTheirItemIsEnabled)

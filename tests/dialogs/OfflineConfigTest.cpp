@@ -6,14 +6,18 @@
 #include "dialogs/SeriesPicture.h"
 #include "support/ScriptedMessages.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -98,6 +102,66 @@ TEST_F(OfflineConfig, OpensWithControlsInTheirPlacesAndNothingChosen)
     EXPECT_EQ(d.lblChooseSoftware->text(), "3. Choose version and options:");
     EXPECT_EQ(d.modelNames, (Texts{"T470-P", "T263-P", "S482-P", "RALIZ40 (R460-P)", "R5800", "R145-B",
                                    "QLM4620", "Halvern S9000"}));
+}
+
+// Without a mouse: Tab walks series, model, version, options, then the
+// buttons; Space chooses a series picture as a click does.
+TEST_F(OfflineConfig, TheWholeChoiceIsMadeWithTheKeyboard)
+{
+    threeSeries();
+    TOfflineConfig& d = open();
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 5000));
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    EXPECT_EQ(QApplication::focusWidget(), d.imgRSeries);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), d.imgSSeries);
+    press(Qt::Key_Space);
+    EXPECT_EQ(d.selectedSeries, "S");
+    EXPECT_EQ(entries(d.cbChooseModel), (Texts{"R5800", "S482-P"}));
+    // The picture the keys act on shows a focus frame.
+    QDir().mkpath(SETWRIGHT_BINARY_DIR "/screenshots");
+    EXPECT_TRUE(d.grab().save(SETWRIGHT_BINARY_DIR "/screenshots/offline-config-keyboard.png"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), d.cbChooseModel);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(d.cbChooseModel->currentText(), "S482-P");
+    EXPECT_EQ(modelText, "S482-P");
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), d.cbChooseSoftware);
+
+    // Every option the version allows comes before Confirm.
+    std::vector<QWidget*> walked;
+    for (int i = 0; i < 12 && QApplication::focusWidget() != d.btnConfirmOfflineConfig; ++i) {
+        press(Qt::Key_Tab);
+        walked.push_back(QApplication::focusWidget());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), d.btnConfirmOfflineConfig);
+    int enabledOptions = 0;
+    for (QCheckBox* option : d.findChildren<QCheckBox*>()) {
+        if (!option->isEnabled() || !option->isVisible()) continue;
+        ++enabledOptions;
+        EXPECT_NE(std::find(walked.begin(), walked.end(), option), walked.end()) << option->text().toStdString();
+    }
+    EXPECT_GT(enabledOptions, 0);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(d.confirmed);
+    EXPECT_EQ(modelText.rfind("S482-P", 0), 0u) << modelText;
+
+    // A screen reader names the pictures and the lists, whose captions are their buddies.
+    const auto readOut = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).toStdString();
+    };
+    EXPECT_EQ(readOut(d.imgSSeries), "S series");
+    // A list reads out its current entry as its name; its caption comes as its label.
+    EXPECT_EQ(d.cbChooseModel->accessibleName(), "Model");
+    EXPECT_EQ(d.cbChooseSoftware->accessibleName(), "Version");
+    EXPECT_EQ(d.lblChooseModel->buddy(), d.cbChooseModel);
+    EXPECT_EQ(d.lblChooseSoftware->buddy(), d.cbChooseSoftware);
 }
 
 TEST_F(OfflineConfig, EachSeriesListsItsModelsInAscendingOrder)

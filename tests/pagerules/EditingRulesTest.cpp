@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,9 +91,9 @@ TEST(ControlExit, FloatsTakeEitherDecimalSeparator)
 {
     OfflinePage model({{"FLOWRATECUTOFF", 5, true}, {"DENSITY", 1, true}});
     model.typeAndLeave("DENSITY", "0,75");
-    EXPECT_FLOAT_EQ(model.parameter("DENSITY").floatValue, 0.75f);
+    EXPECT_FLOAT_EQ(model.parameter("DENSITY").getFloatValue(), 0.75f);
     model.typeAndLeave("DENSITY", "12.5");
-    EXPECT_FLOAT_EQ(model.parameter("DENSITY").floatValue, 12.5f);
+    EXPECT_FLOAT_EQ(model.parameter("DENSITY").getFloatValue(), 12.5f);
     model.typeAndLeave("FLOWRATECUTOFF", "0.5");
     EXPECT_FLOAT_EQ(model.parameter("FLOWRATECUTOFF").floatValue, 1.0f);
 }
@@ -184,6 +185,56 @@ TEST(UnconvertibleNumber, ALoneSignWhileTypingIsNotYetAFailure)
     EXPECT_TRUE(model.messages.shown().empty());
     EXPECT_EQ(edit->text(), "-");
     EXPECT_EQ(model.parameter("ANALOGRATEMIN").value, 4);
+}
+
+// A message box takes the focus from the edit it is about: leaving the edit
+// then must not find the refused text and refuse it again.
+TEST(UnconvertibleNumber, IsReportedOnceWhenTheBoxTakesTheFocus)
+{
+    class BoxTakesFocus : public testsupport::ScriptedMessages {
+    public:
+        platform::MessageAnswer show(const platform::Message& message) override
+        {
+            if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+            return ScriptedMessages::show(message);
+        }
+    };
+    OfflinePage model({{"DENSITY", 4, true}});
+    model.page().show();
+    model.page().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&model.page()));
+    QLineEdit* edit = model.edit("DENSITY");
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    BoxTakesFocus boxes;
+    edit->selectAll();
+    QTest::keyClicks(edit, "1..");
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FLOAT_EQ(model.parameter("DENSITY").getFloatValue(), 1.0f);
+    EXPECT_EQ(edit->text(), "1");
+}
+
+// A decimal number may begin with its separator; leaving the edit before a
+// digit follows is still refused.
+TEST(UnconvertibleNumber, ASeparatorTypedFirstWaitsForItsDigits)
+{
+    struct Case {
+        const char* typed;
+        float stored;
+        std::size_t boxes;
+    };
+    for (const Case c : {Case{".5", 0.5f, 0}, Case{",25", 0.25f, 0}, Case{".", 4.0f, 1}, Case{",", 4.0f, 1}}) {
+        SCOPED_TRACE(c.typed);
+        OfflinePage model({{"DENSITY", 4, true}});
+        QLineEdit* edit = model.edit("DENSITY");
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(edit->text(), c.typed);
+        EXPECT_TRUE(model.messages.shown().empty());
+        model.page().ControlExit(edit);
+        EXPECT_FLOAT_EQ(model.parameter("DENSITY").getFloatValue(), c.stored);
+        EXPECT_EQ(model.messages.shown().size(), c.boxes);
+    }
 }
 
 // Tool buttons and shortcuts do not take the focus: the edit the user typed

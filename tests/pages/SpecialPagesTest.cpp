@@ -1,6 +1,8 @@
 // The device, data-logging and linearization pages and the command buttons.
 #include "PageFixture.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QDate>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -14,6 +16,11 @@
 #include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -226,3 +233,67 @@ TEST(CommandButtons, OlderFirmwareAndOtherModelsGetNone)
 }
 
 }  // namespace
+
+namespace {
+
+QString readOutName(QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+}  // namespace
+
+// A screen reader names every edit and picker, also those that share a box
+// with other controls or sit in a table under column headings.
+TEST(PageAccessibility, EveryEditAndPickerIsNamed)
+{
+    struct Case {
+        const char* caption;
+        int menu;
+        std::function<void(PageFixture&)> model;
+        std::vector<std::pair<std::string, std::string>> names;
+    };
+    const auto pulse = [](PageFixture& fixture) {
+        fixture.add({"PULSEWIDTH", 1, 0, 1, 8});
+        fixture.add({"PULSEFREQ", 1, 1, 1, 6, {"F0", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10",
+                                               "F11", "F12"}});
+    };
+    const Case cases[] = {
+        {"Pulse Output", 1, pulse, {{"PULSEWIDTH", "PULSEWIDTH caption"}}},
+        {"Linearization", 17, [](PageFixture& fixture) { addLinearization(fixture, 15, 15); },
+         {{"FREQ100", "Frequency 1"}, {"MFACT102", "M-Factor 3"}, {"FREQ114", "Frequency 15"}}},
+        {"Linearization", 17, [](PageFixture& fixture) { addLinearization(fixture, 16, 16); },
+         {{"FREQ101", "% Level 2"}, {"MFACT115", "% Content 16"}}},
+        {"Datalogging", 20,
+         [](PageFixture& fixture) {
+             fixture.add({"LOGDAILY1", 20, 0, 1, 730});
+             fixture.add({"LOGTIME", 20, 1, 1, 123456});
+             fixture.add({"LOGDATE", 20, 2, 1, 991231});
+         },
+         {{"LOGTIME", "LOGTIME caption"}, {"LOGDATE", "LOGDATE caption"}}},
+        {"Device Info", 22, [](PageFixture& fixture) { addDeviceInfo(fixture); },
+         {{"SERIALNO", "SERIALNO caption"}, {"NZLTIME", "NZLTIME caption"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        PageFixture fixture;
+        c.model(fixture);
+        TabView& page = fixture.page(c.caption, c.menu, 2);
+        int controls = 0;
+        for (QWidget* control : page.findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(control) == nullptr && qobject_cast<QAbstractSpinBox*>(control) == nullptr)
+                continue;
+            // The line edit inside a picker is the picker's own part.
+            if (qobject_cast<QAbstractSpinBox*>(control->parentWidget()) != nullptr) continue;
+            ++controls;
+            EXPECT_FALSE(readOutName(control).isEmpty()) << control->objectName().toStdString();
+        }
+        EXPECT_GT(controls, 0);
+        for (const auto& [name, expected] : c.names) {
+            auto* control = page.findChild<QWidget*>(QString::fromStdString(name));
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(readOutName(control).toStdString(), expected) << name;
+        }
+    }
+}

@@ -58,7 +58,8 @@ TEST(PortWatcher, APseudoTerminalClosingBehindItsLinkIsNoticed)
     int master = -1;
     int slave = -1;
     ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    ASSERT_TRUE(folder.link(20, ::ptsname(master)));
+    const std::string terminal = ::ptsname(master);
+    ASSERT_TRUE(folder.link(20, terminal));
     platform::PortWatcher watcher;
     QSignalSpy spy(&watcher, &platform::PortWatcher::portsChanged);
     EXPECT_TRUE(present(20));
@@ -66,7 +67,11 @@ TEST(PortWatcher, APseudoTerminalClosingBehindItsLinkIsNoticed)
     // The simulator ends: its terminal goes, the link stays and now leads nowhere.
     ::close(slave);
     ::close(master);
-    EXPECT_GE(nextNotice(spy), 0);
+    const qint64 noticed = nextNotice(spy, 3000);
+    // A test running beside this one may have been given the same terminal
+    // number meanwhile; then the link leads somewhere again.
+    if (::access(terminal.c_str(), F_OK) == 0) GTEST_SKIP() << terminal << " was handed out again meanwhile";
+    EXPECT_GE(noticed, 0);
     EXPECT_FALSE(present(20));
 }
 
