@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace cli {
 namespace {
@@ -72,15 +73,33 @@ int runRead(const CliOptions& options)
         tell("", "read needs --out FILE.kvc");
         return ExitUsage;
     }
+    if (!options.menus.empty()) {
+        // The file holds every menu: the unread ones would carry the model's
+        // defaults, and writing that file back would put them into the device.
+        tell("", "read saves the whole configuration; --menus is for write only");
+        return ExitUsage;
+    }
     DeviceSession session;
     if (const int status = connectDevice(options, session); status != ExitSuccess) return status;
     DataController& controller = session.controller;
     std::string message;
-    if (!controller.ReadConfiguration(message, options.menus, true)) {
+    if (!controller.ReadConfiguration(message, {}, true)) {
         tell("Read Device", message.size() < 2 ? kCommunicationError : message);
         return ExitRefused;
     }
     const bool complete = message.empty();
+    std::error_code ignored;
+    if (!complete && std::filesystem::exists(options.out, ignored) &&
+        platform::showMessage({"Read Device",
+                               options.out + " already exists. Some parameters could not be read, so the new file "
+                                             "would not hold the device's values for them.\r\nDo you want to "
+                                             "replace it?",
+                               platform::MessageIcon::Warning,
+                               platform::MessageButtons::YesNo}) != platform::MessageAnswer::Yes) {
+        tell("Read Device", message);
+        tell("", "The configuration was not saved; " + options.out + " is as it was.");
+        return ExitFailedParameters;
+    }
     if (const int status = saveTo(controller, options.out, '='); status != ExitSuccess) return status;
     if (!complete) {
         // What did arrive is saved; the log names what did not.
@@ -112,6 +131,7 @@ int runWrite(const CliOptions& options)
                                platform::MessageButtons::OkCancel}) != platform::MessageAnswer::Ok)
         return ExitRefused;
     message.clear();
+    controller.TakeWriteStateFromValues();
     if (!controller.WriteConfiguration(message, options.menus, true)) {
         tell("Write Device", message.size() < 2 ? kCommunicationError : message);
         return ExitRefused;

@@ -45,6 +45,13 @@ int runDeviceCommand(const CliOptions& options)
     else if (what == "shelf") done = controller.EnterShelfMode(message);
     else if (what == "clear-total") done = controller.ClearTotal(args[1], message);
     else done = controller.SendLineCommand(lineValue, message);
+    std::string check;
+    if (done && what == "restart" && !controller.CheckConnectedDevice(check)) {
+        // The command went out, but a device that does not come back is no success.
+        tell("Device command", "The restart was sent, but the device does not answer again.");
+        tell("", message.empty() ? check : message);
+        return ExitRefused;
+    }
     if (!message.empty()) tell(done ? "" : "Device command", message);
     return done ? ExitSuccess : ExitRefused;
 }

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,19 +16,31 @@ namespace cli {
 namespace {
 
 // Collects the readout's lines as the log data window keeps them for saving.
+// Nobody watches a script to cancel it: a device that never reports the end of
+// its logbook is stopped well past the records it announced.
 class CollectingSink : public logdata::ReadoutSink {
 public:
     void clearLines() override { lines.clear(); }
     void addLine(const QString& line) override { lines << line; }
     void recordRead(long recordNumber, int recordCount) override
     {
+        lastRecord = recordNumber;
+        announced = recordCount;
         ProgressLine::draw(static_cast<int>(recordNumber), recordCount,
                            "record " + std::to_string(recordNumber) +
                                (recordCount > 0 ? " of " + std::to_string(recordCount) : std::string()));
     }
-    bool cancelRequested() const override { return false; }
+    // Records logged during the readout still fit; an unknown count sets no bound.
+    bool cancelRequested() const override
+    {
+        if (announced > 0 && lastRecord >= static_cast<long>(announced) + std::max(announced, 100)) stopped = true;
+        return stopped;
+    }
 
     QStringList lines;
+    long lastRecord = 0;
+    int announced = 0;
+    mutable bool stopped = false;  // the bound ended the readout, not the device
 };
 
 // The read length the window gives its log data window for this device.
@@ -64,6 +77,11 @@ int readLogbook(logdata::LogbookReader& reader, const logdata::LogbookEntry& ent
     if (result.aborted) {
         tell("", "Readout NOT successful after " + std::to_string(result.records) + " record lines; they are in " +
                      out);
+        return ExitRefused;
+    }
+    if (sink.stopped) {
+        tell("", "Readout stopped after " + std::to_string(result.records) + " record lines: the device announced " +
+                     std::to_string(sink.announced) + " records but did not end the logbook; they are in " + out);
         return ExitRefused;
     }
     std::fprintf(stderr, "Readout ended: %ld record lines, saved to %s\n", result.records, out.c_str());
@@ -103,7 +121,13 @@ int runLogbook(const CliOptions& options)
     logdata::LogbookReader reader(session.link, textRegistersFor(session.controller.device));
     // The reader's own retry rules count on one try per request.
     logdata::SingleTryScope singleTry(session.link);
-    const std::vector<logdata::LogbookEntry> entries = reader.listLogbooks();
+    int announced = -1;
+    const std::vector<logdata::LogbookEntry> entries = reader.listLogbooks({}, &announced);
+    if (announced < 0) {
+        // An empty list would say the device has no logbooks.
+        tell("", "Unable to read the list of logbooks from the device.");
+        return ExitRefused;
+    }
     if (options.list) {
         for (const auto& entry : entries) std::printf("%d: %s\n", entry.index, entry.name.toUtf8().constData());
         return ExitSuccess;

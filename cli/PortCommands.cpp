@@ -23,12 +23,15 @@ int runScan(const CliOptions& options)
     DeviceSession session;
     if (const int status = openSessionLine(options, session); status != ExitSuccess) return status;
     const int total = options.lastAddress - options.firstAddress + 1;
+    // A fresh controller puts the master in standard mode; the mode asked for is probed instead.
+    const int mode = options.mode ? session.link.SelectedCommMode() : 0;
     int found = 0;
     for (int address = options.firstAddress; address <= options.lastAddress; ++address) {
         ProgressLine::draw(address - options.firstAddress, total,
                            "address " + std::to_string(address) + ", " + std::to_string(found) + " found");
         // A fresh controller for every address: nothing of the last device stays.
         DataController controller(&session.link);
+        session.link.SelectCommMode(mode);
         std::string message;
         if (!controller.IdentifyAt(address, message)) continue;
         ++found;

@@ -11,16 +11,18 @@ Commands
   ports                                  the present serial ports: COM number, device, description
   scan --port P [--addresses 1-247]      every slave address that answers, with model, firmware and serial
   identify --port P [--json]             the identification of the window's Connect, as "key: value" lines
-  read --port P --out FILE.kvc [--menus N,M]
-                                         identify, read the whole configuration (or the menus), save it
+  read --port P --out FILE.kvc           identify, read the whole configuration, save it (when some
+                                         parameters failed, an existing FILE is replaced only on yes)
   write --port P FILE.kvc [--menus N,M]  identify, load the file with the window's checks, write it
+                                         (all menus, or the menus given); the device's clock is not set
   logbook --port P --list                the device's logbooks, "INDEX: NAME"
   logbook --port P --book NAME|INDEX --out FILE.csv
                                          read a logbook into a CSV file (as the log data window saves it)
   logbook --port P --clear NAME|INDEX --yes
                                          delete a logbook on the device
   command --port P restart|factory-reset|shelf|clear-total NAME|line N --yes
-                                         send a device command
+                                         send a device command (after a restart the device must
+                                         answer again)
   new --model M --version V [--options O] --out FILE.kvc
                                          a configuration with the model's defaults, no device
   export FILE.kvc --csv OUT | --txt OUT  a configuration file as a table, no device
@@ -30,7 +32,7 @@ Line (every device command; without them the window's saved port settings are us
   --speed N               1200 2400 4800 9600 14400 19200 38400 57600 115200
   --parity none|even|odd  --data-bits 8|7  --stop-bits 1|2  --protocol rtu|ascii
   --address N             slave address 1..247
-  --mode M                standard|alternative|kv850|vseries (or 0..3)
+  --mode M                standard|alternative|kv850|vseries (or 0..3), the mode probed first
   --timeout MS            response time-out   --tries N   number of tries (1..10)
   --settings FILE         port settings from FILE instead of the window's settings file
 

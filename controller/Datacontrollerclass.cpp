@@ -50,6 +50,7 @@ void DataController::moveFrom(DataController& other) noexcept
     // The window of the previous session is deleted with it (or with the moved-in null).
     progressDialog = std::move(other.progressDialog);
     cancelRequested = other.cancelRequested;
+    identificationMode = other.identificationMode;
     reportedLabelRules = std::move(other.reportedLabelRules);
     other.parameters.clear();
     other.parameterIndex.clear();

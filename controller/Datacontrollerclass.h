@@ -103,6 +103,11 @@ public:
     // result text in `message`.
     bool ReadConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress);
     bool WriteConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress);
+    // For a writer without pages (the command line): the device-record fields
+    // the write consults, which the window's pages keep as the user edits,
+    // taken from the parameters' values as the pages take them. The device's
+    // clock is left as it runs: the time in a file is not the time now.
+    void TakeWriteStateFromValues();
     // Stops a running read or write before its next parameter (closing the program).
     void CancelTransfer();
 
@@ -163,6 +168,9 @@ public:
     int transferSlave = 0;
     // How long the device may stay silent after reset, restart, shelf mode or clearing totals.
     int settlingMs = 4000;
+    // The communication mode the identification probes in first (the window's
+    // Connect: standard); the command line puts the mode the user asked for here.
+    int identificationMode = 0;
     // Label rules whose missing target was already reported since the model was set up.
     std::set<std::size_t> reportedLabelRules;
 

@@ -101,7 +101,8 @@ bool DataController::IdentifyDevice(std::string& message)
     const int initialParity = modbus->SelectedParity();
     const int initialStopBits = modbus->SelectedStopBits();
 
-    thread->SetCommMode(modbus::ModeStandard);
+    const int firstMode = identificationMode;
+    thread->SetCommMode(firstMode);
     int working = initialAddress;
     std::uint32_t serial = 0;
     bool found = probeSerialNumber(working, serial);
@@ -112,7 +113,7 @@ bool DataController::IdentifyDevice(std::string& message)
         modbus->SetSlaveAddress(1);
     }
     if (!found) {
-        thread->SetCommMode(modbus::ModeAlternative);
+        thread->SetCommMode(firstMode == modbus::ModeStandard ? modbus::ModeAlternative : modbus::ModeStandard);
         found = probeSerialNumber(working, serial);
     }
     if (!found) {

@@ -93,6 +93,21 @@ void DataController::followCommunicationSetting(const Parameter& parameter)
     }
 }
 
+void DataController::TakeWriteStateFromValues()
+{
+    // A parameter the model does not define counts as 0, as on the pages.
+    const auto valueOf = [this](const char* name) -> std::int32_t {
+        const Parameter* parameter = FindParameter(name);
+        return parameter != nullptr ? static_cast<std::int32_t>(static_cast<std::uint32_t>(parameter->getValue())) : 0;
+    };
+    std::int32_t autoKUnit = valueOf("FLOWMTRAUTOKUNIT");
+    if (autoKUnit < 0 || autoKUnit > 2) autoKUnit = 0;
+    device.setFlowMeterAutoKUnit(autoKUnit);
+    // Only the dual K-factor model has a K-factor mode to follow.
+    device.setFlowMeterKFactorMode(device.getModelCode() == 618 ? valueOf("FLOWMTRKFACT") : 0);
+    device.setTimeSettingsPending(false);
+}
+
 bool DataController::WriteConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress)
 {
     controller::TransferStart transfer(*this);

@@ -89,12 +89,14 @@ bool LogbookReader::probeWithin(int address, int registers, int budget, int& err
     }
 }
 
-std::vector<LogbookEntry> LogbookReader::listLogbooks(const std::function<bool()>& stop)
+std::vector<LogbookEntry> LogbookReader::listLogbooks(const std::function<bool()>& stop, int* announced)
 {
     std::vector<LogbookEntry> entries;
     QByteArray count;
+    if (announced != nullptr) *announced = -1;
     if (!readBytes(reg::LogbookCount, 1, count)) return entries;
     const int books = static_cast<unsigned char>(count.back());
+    if (announced != nullptr) *announced = books;
     for (int index = 0; index < books && !(stop && stop()); ++index) {
         if (!writeNumber(reg::LogbookSelect, 1, static_cast<quint32>(index))) continue;
         ProbeFields fields;

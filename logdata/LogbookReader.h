@@ -64,8 +64,9 @@ public:
     bool probe(int address, int registers, ProbeFields& fields);
 
     // Every logbook whose name can be read, in device order. `stop`, asked
-    // between logbooks, ends the listing early.
-    std::vector<LogbookEntry> listLogbooks(const std::function<bool()>& stop = {});
+    // between logbooks, ends the listing early. `announced`, when given, gets
+    // the number of logbooks the device holds, or -1 when it did not say.
+    std::vector<LogbookEntry> listLogbooks(const std::function<bool()>& stop = {}, int* announced = nullptr);
     bool clearingSupported();
     bool clearLogbook(int index);
 

@@ -42,7 +42,8 @@ step "read back"
 step "compare"
 # The parameters' values: every "NAME = value" line outside the header, the
 # [MODEL] section, the runtime values and the device information and identity
-# (which the device reports of itself).
+# (which the device reports of itself), and the clocks (the write leaves them
+# running).
 values() {
   tr -d '\r' < "$1" | awk -F'=' '
     /^\[/ { section = $0; next }
@@ -51,6 +52,7 @@ values() {
     {
       key = $1; gsub(/[ \t]+$/, "", key)
       if (key == "MODEL" || key == "INTERNALID" || key == "VERSION" || key == "SERIAL") next
+      if (key == "LOGTIME" || key == "LOGDATE" || key == "NZLTIME" || key == "NZLDATE") next
       value = substr($0, index($0, "=") + 1); gsub(/^[ \t]+|[ \t]+$/, "", value)
       print section " " key " = " value
     }' | sort

@@ -45,7 +45,7 @@ bool Logbooks::loadFile(const std::string& path, std::vector<Logbook>& books, st
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']') {
-            books.push_back(Logbook{line.substr(1, line.size() - 2), {}, {}, false});
+            books.push_back(Logbook{line.substr(1, line.size() - 2), {}, {}, false, false});
         } else if (books.empty()) {
             error = path + ":" + std::to_string(number) + ": a record before the first [logbook]";
             return false;
@@ -53,6 +53,8 @@ bool Logbooks::loadFile(const std::string& path, std::vector<Logbook>& books, st
             books.back().header = line.substr(7);
         } else if (line == "fail=name") {
             books.back().nameFails = true;
+        } else if (line == "fail=end") {
+            books.back().neverEnds = true;
         } else {
             books.back().records.push_back(line);
         }
@@ -74,6 +76,8 @@ const Logbook* Logbooks::selected() const { return selection_ < books_.size() ? 
 std::string Logbooks::recordText() const
 {
     const Logbook* book = selected();
+    if (book && book->neverEnds && !book->records.empty() && cursor_ >= static_cast<long>(book->records.size()))
+        return book->records.back();
     if (!book || cursor_ < 0 || cursor_ >= static_cast<long>(book->records.size())) return reg::LogbookEndMarker;
     return book->records[static_cast<std::size_t>(cursor_)];
 }

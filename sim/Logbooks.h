@@ -16,6 +16,7 @@ struct Logbook {
     std::string header;
     std::vector<std::string> records;
     bool nameFails = false;  // reading its name answers "slave device failure"
+    bool neverEnds = false;  // past the last record it repeats it instead of the end marker
 };
 
 class Logbooks {
@@ -26,6 +27,7 @@ public:
     //   [Name]           starts a logbook
     //   header=TEXT      its header line
     //   fail=name        reading its name fails (a sick device)
+    //   fail=end         the logbook never reports its end (a sick device)
     //   any other line   one record
     //   # ...            comment; empty lines are skipped
     static bool loadFile(const std::string& path, std::vector<Logbook>& books, std::string& error);

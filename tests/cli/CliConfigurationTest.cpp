@@ -190,3 +190,87 @@ TEST(CliConfiguration, FilesTravelBetweenTheToolAndTheWindowsController)
     EXPECT_EQ(write.status, 0) << write.err;
     EXPECT_EQ(simtest::dumpValue(line.dump(), "KFACTFLOWMTR"), "4444");
 }
+
+namespace {
+
+// The file with each named value replaced, as a user edits a configuration file.
+void editValues(const std::string& path, const std::map<std::string, std::string>& values)
+{
+    std::istringstream lines(readFile(path));
+    std::string edited;
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find('=');
+        if (at != std::string::npos && line[0] != '[') {
+            const auto found = values.find(trimmed(line.substr(0, at)));
+            if (found != values.end()) line = line.substr(0, at + 1) + " " + found->second + "\r";
+        }
+        edited += line + "\n";
+    }
+    std::ofstream(path, std::ios::binary) << edited;
+}
+
+}  // namespace
+
+// Without pages the write must still send what the file's own settings call
+// for: the K-factors of its automatic unit and factor mode, and never the
+// clock time the file happens to hold.
+TEST(CliConfiguration, WriteSendsWhatTheFilesSettingsCallFor)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> device;
+        std::map<std::string, std::string> edits;
+        std::map<std::string, std::string> expected;  // in the device after the write
+    };
+    const std::vector<Case> cases = {
+        {"K-factors per total and flow rate",
+         {"--model", "S482-P", "--version", "030700", "--set", "FLOWMTRAUTOKUNIT=0", "--set", "KFACTTOTAL=1000"},
+         {{"KFACTTOTAL", "654321"}, {"KFACTFLOWRATE", "222222"}},
+         {{"KFACTTOTAL", "654321"}, {"KFACTFLOWRATE", "222222"}, {"FLOWMTRAUTOKUNIT", "0"}}},
+        {"the second K-factor of the dual model",
+         {"--model", "S618-P", "--version", "030800", "--model-code", "618", "--set", "FLOWMTRKFACT=1"},
+         {{"KFACTFLOWMTRB", "777777"}},
+         {{"KFACTFLOWMTRB", "777777"}}},
+        {"the logger clock keeps running",
+         {"--model", "S482-P", "--version", "030700", "--options", "ZL", "--set", "LOGTIME=101500", "--set",
+          "LOGDATE=121226"},
+         {{"LOGTIME", "0"}, {"LOGDATE", "0"}, {"ALARMHIGH", "4200"}},
+         {{"LOGTIME", "101500"}, {"LOGDATE", "121226"}, {"ALARMHIGH", "4200"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedLine line(c.device);
+        ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+        const std::string file = line.ports.file("edited.kvc");
+        const CliResult read = line.run({"read", "--out", file});
+        ASSERT_EQ(read.status, 0) << read.err;
+        editValues(file, c.edits);
+        for (const auto& [name, value] : c.edits) ASSERT_EQ(keyValues(readFile(file))[name], value) << name;
+
+        const CliResult write = line.run({"write", file, "--yes"});
+        EXPECT_EQ(write.status, 0) << write.err;
+        const std::string dump = line.dump();
+        for (const auto& [name, value] : c.expected) EXPECT_EQ(simtest::dumpValue(dump, name), value) << name;
+    }
+}
+
+// A read with failed parameters replaces a file the user already has only when told to.
+TEST(CliConfiguration, AFailedReadReplacesAnExistingFileOnlyWithYes)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--silent-register", "1052"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::string file = line.ports.file("kept.kvc");
+    std::ofstream(file, std::ios::binary) << "the user's configuration\r\n";
+    const std::vector<std::string> shortLine = {"--port", "COM5", "--timeout", "100", "--tries", "1"};
+
+    const CliResult refused = line.run({"read", "--out", file}, false, shortLine);
+    EXPECT_EQ(refused.status, 3) << refused.err;
+    EXPECT_NE(refused.err.find("already exists"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("Please check the error log:"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("is as it was"), std::string::npos) << refused.err;
+    EXPECT_EQ(readFile(file), "the user's configuration\r\n");
+
+    const CliResult replaced = line.run({"read", "--out", file, "--yes"}, false, shortLine);
+    EXPECT_EQ(replaced.status, 3) << replaced.err;
+    EXPECT_NE(readFile(file).find("S482-P_030700"), std::string::npos);
+}

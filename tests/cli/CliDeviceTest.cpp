@@ -36,6 +36,8 @@ TEST(CliUsage, MalformedCommandLinesExitWithOne)
         {"logbook", "--book", "Totals"},
         {"command", "--port", "COM5", "explode"},
         {"command", "--port", "COM5", "line", "x"},
+        // A file of a few menus would look whole and carry defaults for the rest.
+        {"read", "--port", "COM5", "--out", "menus.kvc", "--menus", "2,3"},
     };
     for (const auto& args : cases) {
         const CliResult result = clitest::runCli(args);
@@ -217,4 +219,84 @@ TEST(CliProgress, DrawnOnlyOnATerminal)
     const CliResult quiet = line.run({"logbook", "--book", "0", "--out", csv, "--quiet"}, true);
     EXPECT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(quiet.err.find("\033[K"), std::string::npos) << quiet.err;
+}
+
+// A logbook list the device did not give is a failure, not a device without logbooks.
+TEST(CliLogbook, UnansweredListIsAFailure)
+{
+    SimulatedLine line({"--silent-register", "8192"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::string held = simtest::dumpValue(line.dump(), "logbook.0");
+    const std::string csv = line.ports.file("book.csv");
+    const std::vector<std::vector<std::string>> cases = {
+        {"logbook", "--list"},
+        {"logbook", "--book", "0", "--out", csv},
+        {"logbook", "--clear", "0", "--yes"},
+    };
+    for (const auto& args : cases) {
+        const CliResult result =
+            line.run(args, false, {"--port", "COM5", "--timeout", "100", "--tries", "1"});
+        EXPECT_EQ(result.status, 2) << testing::PrintToString(args) << "\n" << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+        EXPECT_NE(result.err.find("Unable to read the list of logbooks from the device."), std::string::npos)
+            << result.err;
+    }
+    EXPECT_TRUE(readFile(csv).empty());
+    EXPECT_EQ(simtest::dumpValue(line.dump(), "logbook.0"), held);
+}
+
+// --mode is the mode the tool talks in, for a scan of the bus as for a connection.
+TEST(CliMode, TheModeAskedForIsTheModeProbed)
+{
+    SimulatedLine standard({"--model", "S482-P", "--serial", "12"});
+    ASSERT_TRUE(standard.sim->started()) << standard.sim->errors();
+    const CliResult kv850 = standard.run({"identify", "--mode", "kv850"});
+    EXPECT_EQ(kv850.status, 0) << kv850.err;
+    EXPECT_NE(kv850.out.find("serial: 0000012\n"), std::string::npos) << kv850.out;
+    EXPECT_NE(kv850.out.find("mode: kv850\n"), std::string::npos) << kv850.out;
+
+    // A device that answers only the alternative function codes.
+    SimulatedLine alternative({"--model", "T735-A", "--options", "ZU", "--set", "ZUMODE=1", "--serial", "35"});
+    ASSERT_TRUE(alternative.sim->started()) << alternative.sim->errors();
+    const std::vector<std::string> shortLine = {"--port", "COM5", "--timeout", "100", "--tries", "1"};
+    const CliResult scan = alternative.run({"scan", "--addresses", "1-2", "--mode", "alternative"}, false, shortLine);
+    EXPECT_EQ(scan.status, 0) << scan.err;
+    EXPECT_NE(scan.out.find("address 1: model T735-A"), std::string::npos) << scan.out;
+    EXPECT_NE(scan.out.find("serial 0000035"), std::string::npos) << scan.out;
+}
+
+// A restart succeeds only when the device answers again.
+TEST(CliCommand, RestartSucceedsOnlyWhenTheDeviceComesBack)
+{
+    struct Case {
+        const char* silenceMs;
+        int status;
+    };
+    for (const Case& c : {Case{"0", 0}, Case{"60000", 2}}) {
+        SCOPED_TRACE(std::string("silent for ") + c.silenceMs + " ms after the restart");
+        SimulatedLine line({"--serial", "66", "--restart-silence", c.silenceMs});
+        ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+        const CliResult result =
+            line.run({"command", "restart", "--yes"}, false, {"--port", "COM5", "--timeout", "100", "--tries", "1"});
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(simtest::dumpValue(line.dump(), "device.restarts"), "1");
+    }
+}
+
+// A device that never reports the end of a logbook cannot keep the tool reading for ever.
+TEST(CliLogbook, ALogbookWithoutEndStopsPastItsAnnouncedRecords)
+{
+    testsupport::TempDir books;
+    std::ofstream(books.file("books.txt")) << "[Endless]\nheader=Date;Time;Total\nfail=end\n"
+                                              "2024-05-01;08:00;1\n2024-05-01;09:00;2\n2024-05-01;10:00;3\n";
+    SimulatedLine line({"--logbooks", books.file("books.txt")});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::string csv = line.ports.file("endless.csv");
+    const CliResult result = line.run({"logbook", "--book", "Endless", "--out", csv});
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_NE(result.err.find("did not end the logbook"), std::string::npos) << result.err;
+    // What was read is kept: the three records and the repeats up to the bound.
+    const int lines = countOf(readFile(csv), "\r\n");
+    EXPECT_GT(lines, 100);
+    EXPECT_LT(lines, 130);
 }

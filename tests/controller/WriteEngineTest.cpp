@@ -340,3 +340,45 @@ TEST(WriteConfiguration, ARefusedPointNumberFailsItsFrequencyInBothDirections)
     }
     EXPECT_EQ(setUp.deviceValue("LINPOINTS"), "9") << "the rest of the menu was written";
 }
+
+// A writer without pages takes the K-factor state from the values as the pages
+// would, and leaves the device's clock alone whatever the record held.
+TEST(WriteConfiguration, StateForAWriterWithoutPagesComesFromTheValues)
+{
+    struct Case {
+        const char* what;
+        std::map<std::string, std::int64_t> values;
+        int modelCode;
+        int autoKUnit, kFactorMode;
+    };
+    const std::vector<Case> cases = {
+        {"automatic unit off", {{"FLOWMTRAUTOKUNIT", 0}}, 482, 0, 0},
+        {"automatic unit 2", {{"FLOWMTRAUTOKUNIT", 2}}, 482, 2, 0},
+        {"automatic unit out of range", {{"FLOWMTRAUTOKUNIT", 3}}, 482, 0, 0},
+        {"automatic unit negative", {{"FLOWMTRAUTOKUNIT", -1}}, 482, 0, 0},
+        {"no automatic unit in the model", {}, 482, 0, 0},
+        {"dual K-factor model", {{"FLOWMTRAUTOKUNIT", 1}, {"FLOWMTRKFACT", 1}}, 618, 1, 1},
+        {"factor mode of another model", {{"FLOWMTRAUTOKUNIT", 1}, {"FLOWMTRKFACT", 1}}, 482, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataController controller;
+        for (const auto& [name, value] : c.values) {
+            auto* parameter = new Parameter();
+            parameter->setName(name);
+            parameter->setValue(value);
+            controller.parameters.push_back(parameter);
+        }
+        controller.RebuildParameterIndex();
+        controller.device.setModelCode(c.modelCode);
+        // What the record held before must not matter.
+        controller.device.setFlowMeterAutoKUnit(1);
+        controller.device.setFlowMeterKFactorMode(1);
+        controller.device.setTimeSettingsPending(true);
+
+        controller.TakeWriteStateFromValues();
+        EXPECT_EQ(controller.device.getFlowMeterAutoKUnit(), c.autoKUnit);
+        EXPECT_EQ(controller.device.getFlowMeterKFactorMode(), c.kFactorMode);
+        EXPECT_FALSE(controller.device.getTimeSettingsPending());
+    }
+}
