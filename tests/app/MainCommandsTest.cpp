@@ -5,7 +5,7 @@
 #include "platform/WritableDirectory.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
-#include "WindowFixture.h"
+#include "SimulatedWindowSuite.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -22,44 +22,12 @@ namespace {
 using platform::MessageAnswer;
 using Titles = std::vector<std::string>;
 
-class MainCommands : public testing::Test {
+class MainCommands : public apptest::SimulatedWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        program = std::make_unique<apptest::SourceProgramFolder>();
-        const std::string ports = program->folder.file("ports");
-        program->folder.write("ports/.keep", "");
-        ::setenv("SETWRIGHT_PORTS_DIR", ports.c_str(), 1);
-        sim = std::make_unique<simtest::SimProcess>(std::vector<std::string>{
-            "--model", "S482-P", "--serial", "12345", "--library", simtest::shippedLibrary(), "--link", ports + "/COM9"});
-        ASSERT_TRUE(sim->started()) << sim->errors();
-        window = std::make_unique<TEConfigForm>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->modbus->SelectPort(9);
+        startSuite();
         window->progressTailMs = 10;
-    }
-    static void TearDownTestSuite()
-    {
-        window.reset();
-        sim.reset();
-        program.reset();
-        ::unsetenv("SETWRIGHT_PORTS_DIR");
-    }
-    void SetUp() override
-    {
-        // A failed suite set-up would otherwise show only as skipped tests.
-        ASSERT_TRUE(sim != nullptr && sim->started() && window != nullptr);
-    }
-    void TearDown() override
-    {
-        if (window == nullptr) return;
-        // Every test leaves the window without a session.
-        testsupport::ScriptedMessages quiet;
-        quiet.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
-        if (window->sessionMode == smDevice) window->btnConnectDeviceClick();
-        if (window->sessionMode == smOffline) window->btnOfflineConfigurationClick();
-        ASSERT_EQ(window->sessionMode, smNone);
     }
 
     // Runs `command` answering with `answers`; the titles of everything shown, in order.
@@ -78,10 +46,6 @@ protected:
         QTreeWidgetItem* current = window->navigationTree->currentItem();
         return current != nullptr ? current->text(0).toStdString() : "";
     }
-
-    static inline std::unique_ptr<apptest::SourceProgramFolder> program;
-    static inline std::unique_ptr<simtest::SimProcess> sim;
-    static inline std::unique_ptr<TEConfigForm> window;
 };
 
 struct Step {

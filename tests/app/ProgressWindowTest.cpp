@@ -6,7 +6,7 @@
 #include "modbus/Modbus.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
-#include "WindowFixture.h"
+#include "SimulatedWindowSuite.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,42 +53,15 @@ struct SeenRunning {
     QString menuText;
 };
 
-class ProgressWindow : public testing::Test {
+class ProgressWindow : public apptest::SimulatedWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        program = std::make_unique<apptest::SourceProgramFolder>();
-        const std::string ports = program->folder.file("ports");
-        program->folder.write("ports/.keep", "");
-        ::setenv("SETWRIGHT_PORTS_DIR", ports.c_str(), 1);
-        sim = std::make_unique<simtest::SimProcess>(
-            std::vector<std::string>{"--model", "S482-P", "--serial", "12345", "--library", simtest::shippedLibrary(),
-                                     "--link", ports + "/COM9", "--silent-register", kSilentRegister});
-        ASSERT_TRUE(sim->started()) << sim->errors();
-        window = std::make_unique<TEConfigForm>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->modbus->SelectPort(9);
+        startSuite({"--silent-register", kSilentRegister});
         window->modbus->SetNumberOfTries(1);
         window->modbus->SetResponseTimeout(150);
         // The result stays up until the test has looked at it.
         window->progressTailMs = 600000;
-    }
-    static void TearDownTestSuite()
-    {
-        window.reset();
-        sim.reset();
-        program.reset();
-        ::unsetenv("SETWRIGHT_PORTS_DIR");
-    }
-    void SetUp() override { ASSERT_TRUE(sim != nullptr && sim->started() && window != nullptr); }
-    void TearDown() override
-    {
-        if (window == nullptr) return;
-        testsupport::ScriptedMessages quiet;
-        quiet.answerWith({MessageAnswer::Ok});
-        if (window->sessionMode == smDevice) window->btnConnectDeviceClick();
-        ASSERT_EQ(window->sessionMode, smNone);
     }
 
     // Runs `command`; `whileRunning` acts once on the progress window as soon as it shows with its Cancel button.
@@ -114,10 +87,6 @@ protected:
     {
         return dynamic_cast<TRWProgress*>(window->dataController.progressDialog.get());
     }
-
-    static inline std::unique_ptr<apptest::SourceProgramFolder> program;
-    static inline std::unique_ptr<simtest::SimProcess> sim;
-    static inline std::unique_ptr<TEConfigForm> window;
 };
 
 TEST_F(ProgressWindow, AReadAfterConnectShowsItsProgressAndTheParameterThatFailed)
