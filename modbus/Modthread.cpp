@@ -175,8 +175,13 @@ void TModThread::turnAround(std::unique_lock<std::mutex>& lock)
     // the moment the last bit is on the wire: a device may answer 3.5
     // characters later, and an RS-485 answer into a keyed transmitter is lost.
     lock.unlock();
-    port_.endTransmission();
+    const bool sent = port_.endTransmission();
     lock.lock();
+    if (!sent && stillSending()) {
+        // The adapter holds the request: no answer can come to it.
+        setState(StateSendFailed);
+        return;
+    }
     if (writtenTiming_) {
         // The old turnaround, for a device that needs a pause before it is listened to.
         const auto deadline = Clock::now() + std::chrono::milliseconds(charTime_ + 10) + 1ms;

@@ -2,6 +2,7 @@
 
 #include "platform/CustomBaud.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -292,20 +293,41 @@ bool SerialPort::writeAll(const std::uint8_t* data, std::size_t length, std::siz
     return true;
 }
 
-void SerialPort::drainOutput()
+bool SerialPort::drainOutput()
 {
-    if (fd_ >= 0) ::tcdrain(fd_);
+    if (fd_ < 0) return true;
+    // tcdrain() waits without a limit and cannot be interrupted: an adapter
+    // that stopped sending would hold the worker, and with it the closing of
+    // the port and the program's exit, for ever. So the output queue is
+    // watched against a deadline first, and tcdrain() only waits out the
+    // last character.
+    int queued = 0;
+    if (::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0) {
+        const long sendingMicros = static_cast<long>(queued) * characterMicros_.load();
+        const auto deadline = Clock::now() + std::chrono::microseconds(2 * sendingMicros) + std::chrono::seconds(1);
+        while (queued > 0) {
+            if (passed(deadline)) return false;
+            const long stepMicros = std::max(1000L, static_cast<long>(queued) * characterMicros_.load());
+            pollfd wake {wakeFd_, POLLIN, 0};
+            if (pollUntil(&wake, 1, std::min(deadline, Clock::now() + std::chrono::microseconds(stepMicros))) > 0)
+                return false;  // a caller wants the line back
+            if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) break;
+        }
+    }
+    ::tcdrain(fd_);
+    return true;
 }
 
-void SerialPort::endTransmission()
+bool SerialPort::endTransmission()
 {
-    drainOutput();
-    if (fd_ < 0 || rts_ != RtsControl::ByHand) return;
+    const bool drained = drainOutput();
+    if (fd_ < 0 || rts_ != RtsControl::ByHand) return drained;
     if (drainReturnsEarly_) {
         const timespec character{0, characterMicros_.load() * 1000};
         ::clock_nanosleep(CLOCK_MONOTONIC, 0, &character, nullptr);
     }
     setRts(false);
+    return drained;
 }
 
 void SerialPort::purgeInput()

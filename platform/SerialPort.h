@@ -61,13 +61,16 @@ public:
     void setRts(bool raised);
     // Waits until the output has left the transmitter, then drops RTS when we
     // key it by hand. A USB adapter's drain returns while its own buffer still
-    // sends, so there RTS stays up for one character longer.
-    void endTransmission();
+    // sends, so there RTS stays up for one character longer. False when the
+    // output did not leave (see drainOutput); RTS is dropped all the same.
+    bool endTransmission();
     // Writes everything, waiting for room as needed; gives up after `timeoutMs`.
     bool writeAll(const std::uint8_t* data, std::size_t length, std::size_t& written, int& error,
                   int timeoutMs = 5000);
-    // Waits until the output has left the transmitter.
-    void drainOutput();
+    // Waits until the output has left the transmitter. False when it did not
+    // leave within twice its sending time and a second (a stalled adapter),
+    // or when interrupt() asked for the line back meanwhile.
+    bool drainOutput();
     void purgeInput();
     int bytesWaiting() const;
     // Reads what is waiting without blocking.

@@ -3,6 +3,7 @@
 #include "support/PtyPeer.h"
 #include "support/ScriptedMessages.h"
 #include "support/EmulatedRts.h"
+#include "support/StalledTransmitter.h"
 #include "support/TimingUnderTest.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <cstring>
 #include <ctime>
@@ -501,6 +503,35 @@ TEST(ModthreadPort, HungUpLineIsToldOnceCostsNoCpuAndOpensAgain)
         << master.TrafficLog();
     EXPECT_EQ(number, 300);
     EXPECT_EQ(messages.shown().size(), 1u);
+}
+
+TEST(ModthreadPort, AnAdapterThatStopsSendingHoldsNeitherTheTransactionNorTheClosing)
+{
+    PtyPeer peer(kPort);
+    peer.setResponder([](const Frame& request, int) { return registerDevice(request); });
+    OpenMaster open;
+    TModThread& master = open.master;
+    std::future<void> closing;
+    {
+        testsupport::StalledTransmitter stalled;
+        std::uint8_t value[2];
+        EXPECT_EQ(master.ReadRegisters(value, 1, 2, 100), TransactionFailed);
+        EXPECT_NE(master.LastResult(), ResultSuccess);
+        // Closing runs aside, so that a worker held by the adapter shows as
+        // a failure here instead of a test that never ends.
+        closing = std::async(std::launch::async, [&master] { master.ClosePort(); });
+        EXPECT_EQ(closing.wait_for(std::chrono::seconds(3)), std::future_status::ready)
+            << "the worker is still held by the adapter";
+    }
+    closing.wait();
+    EXPECT_EQ(master.State(), StatePortNotOpened);
+
+    // The adapter sends again: the line opens and works as before.
+    ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    std::uint16_t number = 0;
+    EXPECT_EQ(master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&number), 1, 2, 300), TransactionOk)
+        << master.TrafficLog();
+    EXPECT_EQ(number, 300);
 }
 
 TEST(ModthreadPort, ClosingWhileAnAnswerIsAwaitedEndsTheTransaction)

@@ -1,4 +1,5 @@
 #include "support/EmulatedRts.h"
+#include "support/StalledTransmitter.h"
 
 #include <asm/ioctls.h>
 #include <asm/termios.h>
@@ -23,13 +24,18 @@ IoctlFunction systemIoctl()
 }  // namespace
 
 // Stands in for the C library's ioctl for the whole test program; everything
-// but the modem-line requests of an active EmulatedRts goes through unchanged.
+// but the modem-line requests of an active EmulatedRts and the output queue of
+// a stalled transmitter goes through unchanged.
 extern "C" int ioctl(int fd, unsigned long request, ...)
 {
     va_list arguments;
     va_start(arguments, request);
     void* argument = va_arg(arguments, void*);
     va_end(arguments);
+    if (request == TIOCOUTQ && testsupport::outputStalled) {
+        *static_cast<int*>(argument) = 64;
+        return 0;
+    }
     if (active) {
         int* lines = static_cast<int*>(argument);
         switch (request) {
@@ -50,6 +56,10 @@ extern "C" int ioctl(int fd, unsigned long request, ...)
 }
 
 namespace testsupport {
+
+// Here, beside the ioctl that reads it, so that a test program using a
+// StalledTransmitter always links this ioctl too.
+std::atomic<bool> outputStalled {false};
 
 EmulatedRts::EmulatedRts()
 {
