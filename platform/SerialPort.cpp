@@ -307,7 +307,10 @@ bool SerialPort::drainOutput()
         const auto deadline = Clock::now() + std::chrono::microseconds(2 * sendingMicros) + std::chrono::seconds(1);
         while (queued > 0) {
             if (passed(deadline)) return false;
-            const long stepMicros = std::max(1000L, static_cast<long>(queued) * characterMicros_.load());
+            // Half the time the queue still needs, so that its end is seen
+            // within a fraction of a character: RTS keyed by hand must drop
+            // before a quick device answers.
+            const long stepMicros = std::max(200L, static_cast<long>(queued) * characterMicros_.load() / 2);
             pollfd wake {wakeFd_, POLLIN, 0};
             if (pollUntil(&wake, 1, std::min(deadline, Clock::now() + std::chrono::microseconds(stepMicros))) > 0)
                 return false;  // a caller wants the line back
