@@ -1,11 +1,10 @@
 #include "definitions/IniFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -107,15 +106,12 @@ TEST(IniFile, AFailedSaveLeavesTheOldFileWhole)
     ini.writeString("Modbus", "Port", "COM2");
     ini.writeString("Modbus", "Padding", std::string(4096, 'x'));
     // A disk that fills up half-way: no file may grow beyond a few bytes.
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit tight = previous;
-    tight.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const bool saved = ini.save(dir.file("settings.ini"));
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = false;
+    {
+        testsupport::FileSizeLimit fullDisk(64);
+        ASSERT_TRUE(fullDisk.applied());
+        saved = ini.save(dir.file("settings.ini"));
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(dir.read("settings.ini"), old);
 }

@@ -2,12 +2,11 @@
 // were sent, and a write that cannot be done leaves the old file alone.
 #include "logdata/CsvFile.h"
 #include "ReadOnlyFolder.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace logdata;
 
@@ -45,15 +44,12 @@ TEST(CsvFile, DiskFillingUpHalfWayReportsWhyAndLeavesTheOldFile)
     ASSERT_TRUE(writeLinesFile(path, {"old"}, error));
     const QStringList lines(200, QStringLiteral("0000001;21.5;22.5;23.5"));
     // No file may grow beyond a few bytes, as on a disk that fills up.
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit tight = previous;
-    tight.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const bool written = writeLinesFile(path, lines, error);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = false;
+    {
+        testsupport::FileSizeLimit fullDisk(64);
+        ASSERT_TRUE(fullDisk.applied());
+        written = writeLinesFile(path, lines, error);
+    }
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(dir.read("log.csv"), "old\r\n");
