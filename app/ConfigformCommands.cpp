@@ -143,7 +143,7 @@ void TEConfigForm::btnReadFromDeviceClick()
                 SelectPage(shownPage);
             selectOperationalAfterRead = false;
         } else {
-            showError("Read Device", message.size() < 2 ? kCommunicationError : message);
+            showError("Read Device", message.empty() ? kCommunicationError : message);
         }
     }
     closeProgressAfterTail();
@@ -163,7 +163,7 @@ void TEConfigForm::btnWriteToDeviceClick()
         } else {
             writing = true;
             std::string message;
-            if (dataController.WriteConfiguration(message, {}, true) && message.size() < 2) {
+            if (dataController.WriteConfiguration(message, {}, true) && message.empty()) {
                 SetStatusText(2, " Status: values were written correctly to the device.");
                 configChanged = false;
             } else {
@@ -192,7 +192,7 @@ void TEConfigForm::btnReadLogDataClick()
         app::BusyGuard guard(*this);
         dataController.CheckConnectedDevice(message);
     }
-    if (message.size() >= 2) {
+    if (!message.empty()) {
         showError("Read data", message);
         SetStatusText(2, " Status: " + message);
         return;

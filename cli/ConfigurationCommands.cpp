@@ -84,7 +84,7 @@ int runRead(const CliOptions& options)
     DataController& controller = session.controller;
     std::string message;
     if (!controller.ReadConfiguration(message, {}, true)) {
-        tell("Read Device", message.size() < 2 ? kCommunicationError : message);
+        tell("Read Device", message.empty() ? kCommunicationError : message);
         return ExitRefused;
     }
     const bool complete = message.empty();
@@ -133,10 +133,10 @@ int runWrite(const CliOptions& options)
     message.clear();
     controller.TakeWriteStateFromValues();
     if (!controller.WriteConfiguration(message, options.menus, true)) {
-        tell("Write Device", message.size() < 2 ? kCommunicationError : message);
+        tell("Write Device", message.empty() ? kCommunicationError : message);
         return ExitRefused;
     }
-    if (message.size() >= 2) {
+    if (!message.empty()) {
         tell("Write Device", kCommunicationError);
         tell("", " Status: " + message);
         const std::string result = resultText(controller);

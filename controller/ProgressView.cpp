@@ -81,8 +81,8 @@ void ProgressView::MenuDone()
 
 bool ProgressView::ShowResult(const std::string& resultText)
 {
-    // The engines leave the result empty when nothing went wrong.
-    succeeded = resultText.size() < 3;
+    // The engines leave the result empty when nothing went wrong; any text at all is a failure to show.
+    succeeded = resultText.empty();
     if (readMode) {
         titleText = succeeded ? "Read all values correctly.\r\nYou can close this window."
                               : "There were read errors.\r\n" + resultText;

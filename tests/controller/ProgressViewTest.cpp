@@ -36,7 +36,8 @@ TEST(ProgressView, ResultTextsByModeAndOutcome)
     };
     const Case cases[] = {
         {true, "", true, "Read all values correctly.\r\nYou can close this window."},
-        {true, "ok", true, "Read all values correctly.\r\nYou can close this window."},
+        // Any result text is a failure, however short: the one test of success everywhere.
+        {true, "E", false, "There were read errors.\r\nE"},
         {true, "Read operation incomplete, canceled by user.", false,
          "There were read errors.\r\nRead operation incomplete, canceled by user."},
         {false, "", true, "All values written correctly.\r\nYou can close this window."},
