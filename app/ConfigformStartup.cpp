@@ -9,6 +9,7 @@
 #include "modbus/ModbusCodec.h"
 #include "modbus/Modbus.h"
 #include "modbus/Modconfig.h"
+#include "platform/MessageSeam.h"
 #include "platform/WritableDirectory.h"
 
 #include <QApplication>
@@ -250,6 +251,11 @@ void TEConfigForm::closeEvent(QCloseEvent* event)
 
 void TEConfigForm::FormClose()
 {
-    // The port settings in use are kept for the next start; a failed write is not reported.
-    modbus->SavePortSettings(settingsFileName);
+    // The port settings in use are kept for the next start. When they cannot be, the user is told where, so the
+    // next start's different line comes as no surprise; the old file stays whole either way.
+    if (modbus->SavePortSettings(settingsFileName)) return;
+    std::string text = "Unable to save the port settings to \"";
+    text += settingsFileName;
+    text += "\".\r\nThe next start will not have them.";
+    platform::showMessage({"Port Setup", text, platform::MessageIcon::Warning, platform::MessageButtons::Ok});
 }

@@ -3,6 +3,7 @@
 #include "modbus/Modbus.h"
 #include "modbus/Modconfig.h"
 #include "platform/WritableDirectory.h"
+#include "support/ScriptedMessages.h"
 #include "support/Screenshot.h"
 #include "support/SimProcess.h"
 #include "WindowFixture.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -111,6 +113,25 @@ TEST(ConfigformPortSetup, SavedPortSettingsOverrideTheStartUpDefaultsAndClosingS
     const std::string saved = readText(settings);
     EXPECT_NE(saved.find("Speed=" + chosen.toStdString() + "\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("SlaveAddress=17\r\n"), std::string::npos) << saved;
+}
+
+TEST(ConfigformPortSetup, PortSettingsThatCannotBeSavedAreToldAtClose)
+{
+    apptest::SourceProgramFolder program;
+    PortsFolder portsFolder(program.folder.file("no-ports"));
+    testsupport::ScriptedMessages messages;
+    TEConfigForm window;
+    window.settingsFileName = program.folder.file("no such folder/setwright.ini");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(messages.shown().empty());
+
+    EXPECT_TRUE(window.close());
+    const auto shown = messages.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Port Setup");
+    EXPECT_NE(shown[0].text.find(window.settingsFileName), std::string::npos) << shown[0].text;
+    EXPECT_FALSE(std::filesystem::exists(window.settingsFileName));
 }
 
 }  // namespace
