@@ -221,4 +221,35 @@ TEST_F(MainCommands, AMissingCommandLineFileLeavesTheWindowWithoutASession)
     EXPECT_EQ(window->navigationTree->topLevelItemCount(), 1);
 }
 
+TEST_F(MainCommands, AFailedSaveIsToldAndKeepsTheOldFileAndTheEdits)
+{
+    run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Yes});
+    ASSERT_EQ(window->sessionMode, smDevice);
+    window->configChanged = true;
+    // A name the file system takes, but with no room for the file written beside it.
+    const std::string name = std::string(250, 'n') + ".kvc";
+    const std::string kept = program->folder.write(name, "old content\r\n");
+    testsupport::ScriptedMessages messages;
+    messages.chooseFiles({kept});
+    window->SaveDialog1.defaultSuffix = "kvc";
+    window->SaveConfigButtonClick();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Unable to save configuration.");
+    EXPECT_EQ(program->folder.read(name), "old content\r\n");
+    EXPECT_TRUE(window->configChanged);
+}
+
+TEST_F(MainCommands, ACommandLineFileWhoseModelCannotBeSetUpLeavesOnlyHome)
+{
+    window->commandLineConfigLoaded = false;
+    program->folder.write("unknown.kvc", "[MODEL]\r\nID = Z999-P_030700\r\n[OTHERS]\r\nMODEL = Z999-P\r\n");
+    const Titles shown = run([] { window->ProcessCommandLine({"setwright", "/unknown.kvc"}); });
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(window->sessionMode, smNone);
+    EXPECT_FALSE(window->commandLineConfigLoaded);
+    EXPECT_FALSE(window->modelReady);
+    ASSERT_EQ(window->navigationTree->topLevelItemCount(), 1);
+    EXPECT_EQ(window->navigationTree->topLevelItem(0)->text(0), "Home");
+}
+
 }  // namespace
