@@ -9,9 +9,11 @@
 #include "OfflineSession.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -97,23 +100,67 @@ TEST_F(Pages, PageChangesRebuildOrRefreshByIndex)
         EXPECT_EQ(window->pages[position]->buildCount(), before[position] + 1) << position;
     EXPECT_EQ(window->pages[5]->buildCount(), before[5]);
 
-    // A value changed behind the page's back shows once the page is selected.
-    Parameter* parameter = nullptr;
-    for (Parameter* candidate : window->dataController.ParametersOfMenu(window->pages[6]->menuNumber))
-        if (candidate->access != 0 && !candidate->hasChoices() && !candidate->isText() &&
-            window->pages[6]->findChild<QLineEdit*>(QString::fromStdString(candidate->name)) != nullptr) {
-            parameter = candidate;
-            break;
-        }
-    ASSERT_NE(parameter, nullptr);
-    parameter->setValue(7);
-    parameter->setFloatValue(7.0f);
-    std::vector<int> counts;
-    for (const TabView* page : window->pages) counts.push_back(page->buildCount());
-    window->SelectPage(7);
-    for (std::size_t position = 0; position < window->pages.size(); ++position)
-        EXPECT_EQ(window->pages[position]->buildCount(), counts[position]) << position;
-    EXPECT_EQ(window->pages[6]->findChild<QLineEdit*>(QString::fromStdString(parameter->name))->text(), "7");
+    // A value changed behind a page's back shows once the page is selected: page 7 by its own refresh, pages 1 and
+    // 10 (the first is no rebuilt page) beside the rebuild of the pages that follow the first pages' values.
+    const auto shownText = [](const TabView* page, const Parameter* parameter) -> std::optional<QString> {
+        const QString name = QString::fromStdString(parameter->name);
+        if (const auto* edit = page->findChild<QLineEdit*>(name)) return edit->text();
+        if (const auto* label = page->findChild<QLabel*>(name)) return label->text();
+        return std::nullopt;
+    };
+    std::vector<int> checked;
+    for (const int index : {7, 1, 10}) {
+        if (static_cast<std::size_t>(index) > window->pages.size()) continue;
+        const TabView* page = window->pages[static_cast<std::size_t>(index - 1)];
+        Parameter* parameter = nullptr;
+        for (Parameter* candidate : window->dataController.ParametersOfMenu(page->menuNumber))
+            if (!candidate->hasChoices() && !candidate->isText() && shownText(page, candidate)) {
+                parameter = candidate;
+                break;
+            }
+        if (parameter == nullptr) continue;
+        parameter->setValue(4321);
+        parameter->setFloatValue(4321.0f);
+        std::vector<int> counts;
+        for (const TabView* each : window->pages) counts.push_back(each->buildCount());
+        window->SelectPage(index);
+        const bool layoutFollows = index != 7;
+        for (std::size_t position = 0; position < window->pages.size(); ++position)
+            EXPECT_EQ(window->pages[position]->buildCount(),
+                      counts[position] + (layoutFollows && position >= 1 && position <= 4 ? 1 : 0))
+                << "index " << index << ", page " << position;
+        // Shown with the parameter's decimals and unit: "43.21 l" is 4321 too.
+        const QString shown = shownText(page, parameter).value_or("");
+        EXPECT_TRUE(QString(shown).remove(QRegularExpression("[^0-9]")).contains("4321"))
+            << "index " << index << ", " << parameter->name << " shows " << shown.toStdString();
+        checked.push_back(index);
+    }
+    EXPECT_EQ(checked, (std::vector<int>{7, 1, 10}));
+}
+
+TEST_F(Pages, ACommandAppliesTheLimitsOfTheEditBeingTypedInFirst)
+{
+    // Tool buttons and shortcuts leave the focus in the edit: its limits must apply before the command reads values.
+    ASSERT_TRUE(apptest::openOffline(*window, "S482-P"));
+    QLineEdit* edit = nullptr;
+    for (std::size_t position = 0; position < window->pages.size() && edit == nullptr; ++position)
+        if ((edit = window->pages[position]->findChild<QLineEdit*>("COMADDRESS")) != nullptr)
+            window->SelectPage(static_cast<int>(position) + 1);
+    ASSERT_NE(edit, nullptr);
+    window->activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }, 2000));
+    edit->selectAll();
+    QTest::keyClicks(edit, "300");
+    const Parameter* address = window->dataController.FindParameter("COMADDRESS");
+    ASSERT_NE(address, nullptr);
+    ASSERT_EQ(address->value, 300);
+
+    ASSERT_TRUE(window->menuSaveDefaultConfig->isEnabled());
+    messages.answerWith({platform::MessageAnswer::No});
+    window->menuSaveDefaultConfig->trigger();
+    EXPECT_LT(address->value, 300);
+    EXPECT_EQ(edit->text().toLongLong(), address->value);
 }
 
 TEST_F(Pages, TwoMenusWithOneTitleStayReachableEach)
