@@ -197,9 +197,7 @@ void TEConfigForm::btnReadLogDataClick()
         SetStatusText(2, " Status: " + message);
         return;
     }
-    const int readLength = device.getModel() == "Halvern S9000" && device.getVersion() >= 30801
-                               ? 64
-                               : device.getLogReadLength();
+    const int readLength = device.logbookTextRegisters();
     app::BusyGuard guard(*this);
     logdata::TLogdataForm logWindow(*modbus, readLength, this);
     logWindow.setWindowFlag(Qt::Window);

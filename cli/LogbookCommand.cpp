@@ -43,13 +43,6 @@ public:
     mutable bool stopped = false;  // the bound ended the readout, not the device
 };
 
-// The read length the window gives its log data window for this device.
-int textRegistersFor(Device& device)
-{
-    if (device.getModel() == "Halvern S9000" && device.getVersion() >= 30801) return 64;
-    return device.getLogReadLength();
-}
-
 // The logbook named by its name (letter case aside) or by its device index.
 const logdata::LogbookEntry* findLogbook(const std::vector<logdata::LogbookEntry>& entries, const std::string& wanted)
 {
@@ -118,7 +111,7 @@ int runLogbook(const CliOptions& options)
     }
     DeviceSession session;
     if (const int status = connectDevice(options, session, false); status != ExitSuccess) return status;
-    logdata::LogbookReader reader(session.link, textRegistersFor(session.controller.device));
+    logdata::LogbookReader reader(session.link, session.controller.device.logbookTextRegisters());
     // The reader's own retry rules count on one try per request.
     logdata::SingleTryScope singleTry(session.link);
     int announced = -1;

@@ -98,3 +98,9 @@ void Device::setOptions(const std::string& text)
         for (std::size_t i = 0; i < std::size(codes); ++i)
             if (token == codes[i]) *flags[i] = true;
 }
+
+std::int32_t Device::logbookTextRegisters() const
+{
+    if (model == "Halvern S9000" && version >= 30801) return 64;
+    return logReadLength;
+}

@@ -57,6 +57,8 @@ public:
     std::int32_t getModelCode() const { return modelCode; }
     std::int32_t getVersion() const { return version; }
     std::int32_t getLogReadLength() const { return logReadLength; }
+    // The registers a logbook record's text takes: the Halvern S9000 carries longer texts from firmware 03:08:01 on.
+    std::int32_t logbookTextRegisters() const;
 
     // Model code 263 is a model that always carries the ZP option.
     void setModelCode(std::int32_t code);

@@ -141,3 +141,21 @@ TEST(Device, DisplayName)
     once.setModel("B");
     EXPECT_EQ(once.getDisplayName(), "A");  // computed at first use only
 }
+
+TEST(Device, LogbookTextsOfTheS9000GrowFromFirmware030801)
+{
+    struct Case {
+        const char* model;
+        const char* version;
+        std::int32_t registers;
+    } cases[] = {{"Halvern S9000", "03:08:00", 32},
+                 {"Halvern S9000", "03:08:01", 64},
+                 {"Halvern S9000", "04:00:00", 64},
+                 {"S482-P", "03:09:00", 32}};
+    for (const auto& c : cases) {
+        Device device;
+        device.setModel(c.model);
+        device.setVersionText(c.version);
+        EXPECT_EQ(device.logbookTextRegisters(), c.registers) << c.model << " " << c.version;
+    }
+}
