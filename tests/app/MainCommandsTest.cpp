@@ -7,13 +7,17 @@
 #include "support/SimProcess.h"
 #include "SimulatedWindowSuite.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -250,6 +254,51 @@ TEST_F(MainCommands, ACommandLineFileWhoseModelCannotBeSetUpLeavesOnlyHome)
     EXPECT_FALSE(window->modelReady);
     ASSERT_EQ(window->navigationTree->topLevelItemCount(), 1);
     EXPECT_EQ(window->navigationTree->topLevelItem(0)->text(0), "Home");
+}
+
+// A device that takes its time over every answer, so a page command is still waiting when the user presses on.
+class SlowDeviceWindow : public apptest::SimulatedWindowSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        startSuite({"--response-delay", "30"});
+        window->progressTailMs = 10;
+    }
+};
+
+TEST_F(SlowDeviceWindow, ReleaseAndRefreshPressedDuringAPageCommandWaitTheirTurn)
+{
+    testsupport::ScriptedMessages messages;
+    messages.answerWith({MessageAnswer::Yes});
+    window->btnConnectDeviceClick();
+    ASSERT_EQ(window->sessionMode, smDevice);
+    auto* refresh = window->findChild<QPushButton*>("btnRefresh");
+    ASSERT_NE(refresh, nullptr);
+    const std::vector<TabView*> pages = window->pages;
+
+    bool sawBusy = false;
+    bool releaseOffered = true;
+    QTimer during;
+    during.setSingleShot(true);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        sawBusy = window->busy;
+        releaseOffered = window->menuConnectDevice->isEnabled();
+        window->menuConnectDevice->trigger();  // the tool button: off while busy
+        window->btnConnectDeviceClick();       // the handler reached all the same is refused
+        refresh->click();                      // a second refresh does not start
+    });
+    during.start(50);
+    refresh->click();
+
+    EXPECT_TRUE(sawBusy);
+    EXPECT_FALSE(releaseOffered);
+    EXPECT_FALSE(window->busy);
+    EXPECT_EQ(window->sessionMode, smDevice);
+    EXPECT_EQ(window->pages, pages);
+    const auto shown = messages.shown();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const platform::Message& m) { return m.text == "Device is busy, please try again."; }),
+              1);
 }
 
 }  // namespace
