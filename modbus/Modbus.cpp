@@ -34,6 +34,18 @@ QLabel* textPanel(QWidget* parent, const char* name, const QString& text, int wi
     return label;
 }
 
+// The worker's status texts are measured in the font the strip draws them in: the widths the window asks for
+// were made for a smaller font than a Linux desktop's, and a clipped "Port not op" tells the user nothing.
+int fittingStatusWidth(const QLabel* panel, int asked)
+{
+    int text = 0;
+    for (const char* status : {"ModMaster: Port not opened", "ModMaster: Not Available", "ModMaster Not Available",
+                               "ModMaster: Receiving"})
+        text = std::max(text, panel->fontMetrics().horizontalAdvance(QString::fromLatin1(status)));
+    const int frame = 2 * panel->frameWidth() + panel->contentsMargins().left() + panel->contentsMargins().right();
+    return std::max(asked, text + frame + 2 * panel->margin() + 4);
+}
+
 }  // namespace
 
 TModbus::TModbus(QWidget* owner, bool customThread) : QStatusBar(owner), customThread_(customThread)
@@ -48,6 +60,7 @@ TModbus::TModbus(QWidget* owner, bool customThread) : QStatusBar(owner), customT
     portPanel_->setFixedWidth(50);
     triesPanel_ = textPanel(this, "TriesPanel", "0", 40, Qt::AlignHCenter);
     statusPanel_ = textPanel(this, "StatusPanel", "ModMaster: Not Available", 150, Qt::AlignLeft);
+    statusPanel_->setFixedWidth(fittingStatusWidth(statusPanel_, 150));
     resultPanel_ = textPanel(this, "LastResultPanel", "Last Result: none", 50, Qt::AlignLeft);
     resultPanel_->setMinimumWidth(50);
     resultPanel_->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -291,6 +304,7 @@ void TModbus::SetPanelWidths(const QList<int>& widths)
     QWidget* panels[] = {lightPanel_, portPanel_, triesPanel_, statusPanel_, resultPanel_};
     for (int i = 0; i < std::min<int>(widths.size(), 5); ++i) {
         if (i == 4) panels[i]->setMinimumWidth(widths[i]);
+        else if (i == 3) panels[i]->setFixedWidth(fittingStatusWidth(statusPanel_, widths[i]));
         else panels[i]->setFixedWidth(widths[i]);
         if (i == 0) panels[i]->setVisible(widths[i] > 0);
     }

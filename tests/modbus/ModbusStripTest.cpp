@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
 #include <QTimer>
@@ -61,6 +62,17 @@ TEST(ModbusStrip, FivePanelsWithTheirFirstTexts)
     EXPECT_EQ(bare.PanelText(1), "----");
     EXPECT_EQ(bare.PanelText(3), "ModMaster Not Available");
     EXPECT_EQ(bare.PanelText(4), "Last Result: None");
+}
+
+TEST(ModbusStrip, TheStatusPanelShowsItsLongestTextWhole)
+{
+    TemporaryPorts ports;
+    TModbus strip;
+    strip.SetPanelWidths({19, 50, 40, 150, 50});
+    const auto* panel = strip.findChild<QLabel*>("StatusPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance("ModMaster: Port not opened"));
+    EXPECT_GE(panel->width(), 150);
 }
 
 TEST(ModbusStrip, AWorkerHandedOverLeavesItsFormerStrip)
