@@ -3,10 +3,13 @@
 #include "CliFixture.h"
 #include "controller/Datacontrollerclass.h"
 #include "platform/ProgramDirectory.h"
+#include "support/SimProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -80,10 +83,20 @@ TEST(CliConfiguration, ReadThenWriteLeavesTheDeviceAsItWas)
 
 TEST(CliConfiguration, AReadEqualsTheSimulatorsValuesForShippedModels)
 {
-    const std::vector<std::pair<std::string, std::string>> models = {
-        {"S482-P", "030700"}, {"T263-P", "030900"}, {"R145-B", "030702"}, {"S9000-P", "030801"}, {"QLM4620", "030910"}};
+    // Every shipped model, at its newest firmware.
+    std::map<std::string, std::string> models;
+    for (const auto& entry : std::filesystem::directory_iterator(simtest::shippedLibrary() + "/cfg/dev")) {
+        const std::string stem = entry.path().stem().string();
+        const auto cut = stem.rfind('_');
+        if (entry.path().extension() != ".cfg" || cut == std::string::npos) continue;
+        std::string& newest = models[stem.substr(0, cut)];
+        newest = std::max(newest, stem.substr(cut + 1));
+    }
+    ASSERT_GE(models.size(), 10u);
     for (const auto& [model, version] : models) {
-        SimulatedLine line({"--model", model, "--version", version, "--serial", "1234"});
+        // Firmware without identity texts is named by its model code.
+        const std::string code = model == "R5800" ? "1121" : model == "SK700" ? "1122" : "4711";
+        SimulatedLine line({"--model", model, "--version", version, "--serial", "1234", "--model-code", code});
         ASSERT_TRUE(line.sim->started()) << model << line.sim->errors();
         const std::string file = line.ports.file("read.kvc");
         const CliResult read = line.run({"read", "--out", file});

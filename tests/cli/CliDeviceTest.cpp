@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 using clitest::CliResult;
@@ -109,6 +110,21 @@ TEST(CliIdentify, JsonCarriesTheSameFields)
     EXPECT_EQ(result.out.rfind("{\"model\": \"S482-P\"", 0), 0u) << result.out;
     EXPECT_NE(result.out.find("\"serial\": \"0000077\""), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\"mode\": \"standard\"}"), std::string::npos) << result.out;
+}
+
+TEST(CliIdentify, VerboseTellsTheTrafficWithItsTimesOnStderrOnly)
+{
+    SimulatedLine line({"--model", "S482-P", "--serial", "77"});
+    const CliResult plain = line.run({"identify"});
+    const CliResult verbose = line.run({"identify", "--verbose"});
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_EQ(verbose.out, plain.out);
+    // The serial number's two registers asked for and answered (77), each line with its time of day.
+    const std::regex request(R"((^|\n)\d\d:\d\d:\d\d\.\d{3} S= 01 03 00 A5 00 02 D4 28 ?\n)");
+    const std::regex answer(R"((^|\n)\d\d:\d\d:\d\d\.\d{3} R= 01 03 04 00 00 00 4D 3A 06 ?\n)");
+    EXPECT_TRUE(std::regex_search(verbose.err, request)) << verbose.err;
+    EXPECT_TRUE(std::regex_search(verbose.err, answer)) << verbose.err;
+    EXPECT_EQ(plain.err.find(" S= "), std::string::npos) << plain.err;
 }
 
 TEST(CliRefusals, NoDeviceAndMissingPortExitWithTwo)
