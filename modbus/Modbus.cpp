@@ -42,7 +42,7 @@ int fittingStatusWidth(const QLabel* panel, int asked)
     for (const char* status : {"ModMaster: Port not opened", "ModMaster: Not Available", "ModMaster Not Available",
                                "ModMaster: Receiving"})
         text = std::max(text, panel->fontMetrics().horizontalAdvance(QString::fromLatin1(status)));
-    const int frame = 2 * panel->frameWidth() + panel->contentsMargins().left() + panel->contentsMargins().right();
+    const int frame = panel->width() - panel->contentsRect().width();
     return std::max(asked, text + frame + 2 * panel->margin() + 4);
 }
 

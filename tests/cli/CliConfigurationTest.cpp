@@ -94,9 +94,8 @@ TEST(CliConfiguration, AReadEqualsTheSimulatorsValuesForShippedModels)
     }
     ASSERT_GE(models.size(), 10u);
     for (const auto& [model, version] : models) {
-        // Firmware without identity texts is named by its model code.
-        const std::string code = model == "R5800" ? "1121" : model == "SK700" ? "1122" : "4711";
-        SimulatedLine line({"--model", model, "--version", version, "--serial", "1234", "--model-code", code});
+        SimulatedLine line(
+            {"--model", model, "--version", version, "--serial", "1234", "--model-code", simtest::modelCodeFor(model)});
         ASSERT_TRUE(line.sim->started()) << model << line.sim->errors();
         const std::string file = line.ports.file("read.kvc");
         const CliResult read = line.run({"read", "--out", file});

@@ -257,8 +257,7 @@ TEST(Identification, EveryShippedModelIsFoundAtItsFactoryLineAndSetsUp)
         if (underscore == std::string::npos || file.size() < underscore + 11) continue;
         const std::string stem = file.substr(0, underscore);
         const std::string version = file.substr(underscore + 1, 6);
-        // Firmware without identity texts is named by its model code.
-        const std::string code = stem == "R5800" ? "1121" : stem == "SK700" ? "1122" : "4711";
+        const std::string code = simtest::modelCodeFor(stem);
         const std::string expectedModel = stem == "X470-P" ? "T470-P" : stem;
 
         SimulatedBench bench;

@@ -129,4 +129,11 @@ int SimProcess::stop(int timeoutMs)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string modelCodeFor(const std::string& model)
+{
+    if (model == "R5800") return "1121";
+    if (model == "SK700") return "1122";
+    return "4711";
+}
+
 }  // namespace simtest

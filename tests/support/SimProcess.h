@@ -39,5 +39,8 @@ std::string readFile(const std::string& path);
 std::string dumpValue(const std::string& dump, const std::string& name);
 // The shipped library of the source tree.
 std::string shippedLibrary();
+// The `--model-code` a simulated `model` answers with: firmware without identity texts is named by its model code
+// alone, which only R5800 and SK700 have among the shipped models; any other code leaves the texts to name it.
+std::string modelCodeFor(const std::string& model);
 
 }  // namespace simtest
