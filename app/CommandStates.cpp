@@ -59,7 +59,7 @@ void CommandStates::applyNone() const
     a.menuOfflineConfiguration->setIcon(picture_(picNewConfig));
     setHint(a.menuOfflineConfiguration, "Create new configuration (ctrl+N)");
 
-    enable({a.menuPortSetup, a.menuLoadConfig}, true);
+    enable({a.menuPortSetup, a.stripPortSetup, a.menuLoadConfig}, true);
     enable({a.menuSaveConfig, a.menuDefaultConfig, a.menuFactoryConfiguration, a.menuSaveDefaultConfig,
             a.menuReadFromDevice, a.menuWriteToDevice},
            false);
@@ -82,7 +82,7 @@ void CommandStates::applyOffline() const
     a.menuOfflineConfiguration->setIcon(picture_(picLeaveConfig));
     setHint(a.menuOfflineConfiguration, "Leave new configuration (ctrl+N)");
 
-    a.menuPortSetup->setEnabled(false);
+    enable({a.menuPortSetup, a.stripPortSetup}, false);
     enable({a.menuLoadConfig, a.menuSaveConfig, a.menuDefaultConfig, a.menuFactoryConfiguration,
             a.menuSaveDefaultConfig},
            true);
@@ -102,7 +102,7 @@ void CommandStates::applyDevice(const Device& device) const
     a.menuConnectDevice->setIcon(picture_(picReleaseDevice));
     setHint(a.menuConnectDevice, "Disconnect device (ctrl+D)");
 
-    enable({a.menuOfflineConfiguration, a.menuPortSetup}, false);
+    enable({a.menuOfflineConfiguration, a.menuPortSetup, a.stripPortSetup}, false);
     enable({a.menuLoadConfig, a.menuSaveConfig, a.menuDefaultConfig, a.menuFactoryConfiguration,
             a.menuSaveDefaultConfig, a.menuReadFromDevice, a.menuWriteToDevice},
            true);

@@ -197,7 +197,10 @@ void TEConfigForm::buildActions()
          &TEConfigForm::btnLoadConfigurationClick);
     item(menuBarSaveConfig, "menuBarSaveConfig", "Save configuration", QKeySequence(Qt::CTRL | Qt::Key_S),
          &TEConfigForm::btnSaveConfigurationClick);
+}
 
+void TEConfigForm::buildCommandStates()
+{
     app::CommandActions actions;
     actions.menuBarConnectDevice = menuBarConnectDevice;
     actions.menuBarNewConfig = menuBarNewConfig;
@@ -217,6 +220,7 @@ void TEConfigForm::buildActions()
     actions.menuReadFromDevice = menuReadFromDevice;
     actions.menuWriteToDevice = menuWriteToDevice;
     actions.menuReadLogData = menuReadLogData;
+    actions.stripPortSetup = modbus->SetupAction();
     commandStates_ = std::make_unique<app::CommandStates>(
         actions, [this](int index) { return toolbarImages_.picture(index); });
 }

@@ -222,6 +222,8 @@ private:
     // Building the window (Configform.cpp).
     void createMaster();
     void buildActions();
+    // The command states over the tool bar's actions and the status strip's Port Setup item.
+    void buildCommandStates();
     void buildIdentificationArea();
     void buildStatusLine();
     void buildBody();

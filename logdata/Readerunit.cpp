@@ -5,6 +5,7 @@
 #include "modbus/ModbusLink.h"
 #include "platform/MessageSeam.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -395,6 +396,12 @@ void TLogdataForm::btnDeleteLogbookClick()
 }
 
 void TLogdataForm::SpeedButton1Click() { emit portSetupToggleRequested(); }
+
+void TLogdataForm::followPortSetupCommand(const QAction& command)
+{
+    SpeedButton1_->setEnabled(command.isEnabled());
+    connect(&command, &QAction::enabledChanged, SpeedButton1_, &QWidget::setEnabled);
+}
 
 bool TLogdataForm::ProbeRegisters()
 {

@@ -72,9 +72,9 @@ TModbus::TModbus(QWidget* owner, bool customThread) : QStatusBar(owner), customT
 
     menu_ = new QMenu(this);
     menu_->setObjectName("ModbusMenu");
-    QAction* setup = menu_->addAction("&Modbus Setup");
-    setup->setObjectName("ModbusSetupAction");
-    connect(setup, &QAction::triggered, this, &TModbus::ModbusSetupClick);
+    setupAction_ = menu_->addAction("&Modbus Setup");
+    setupAction_->setObjectName("ModbusSetupAction");
+    connect(setupAction_, &QAction::triggered, this, &TModbus::ModbusSetupClick);
 
     strips().push_back(this);
     if (!customThread_) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QLabel;
 class QMenu;
 
@@ -101,6 +102,8 @@ public:
     void UpdateStatusBar();
     // Shows the Port Setup dialog, or brings it back to the front.
     void ModbusSetupClick();
+    // The context menu's "Modbus Setup" item; whoever owns the strip decides when it is enabled.
+    QAction* SetupAction() const { return setupAction_; }
 
     void SetPanelWidths(const QList<int>& widths);
     QString PanelText(int panel) const;
@@ -127,6 +130,7 @@ private:
     TModThread* thread_ = nullptr;
     std::unique_ptr<TModConfigForm> form_;
     QMenu* menu_ = nullptr;
+    QAction* setupAction_ = nullptr;
 
     LightPanel* lightPanel_ = nullptr;
     PortPanel* portPanel_ = nullptr;

@@ -25,7 +25,8 @@ public:
                                &a.menuBarReadDevice, &a.menuBarWriteDevice, &a.menuBarSaveConfig, &a.menuConnectDevice,
                                &a.menuOfflineConfiguration, &a.menuPortSetup, &a.menuLoadConfig, &a.menuSaveConfig,
                                &a.menuDefaultConfig, &a.menuFactoryConfiguration, &a.menuSaveDefaultConfig,
-                               &a.menuReadFromDevice, &a.menuWriteToDevice, &a.menuReadLogData}) {
+                               &a.menuReadFromDevice, &a.menuWriteToDevice, &a.menuReadLogData,
+                               &a.stripPortSetup}) {
             owned.push_back(std::make_unique<QAction>());
             *slot = owned.back().get();
         }
@@ -158,6 +159,19 @@ TEST(CommandStates, LogDataInADeviceSessionFollowsTheLogbookOptionTheFirmwareAnd
         EXPECT_EQ(commands.a.menuReadLogData->isEnabled(), row.enabled);
         EXPECT_EQ(commands.a.menuReadLogData->toolTip(), row.hint);
         EXPECT_EQ(commands.a.menuReadLogData->text(), "Read log data");
+    }
+}
+
+TEST(CommandStates, TheStatusStripsPortSetupFollowsThePortSetupButtonInEveryMode)
+{
+    Commands commands;
+    const auto states = commands.states();
+    Device device;
+    for (const int mode : {smNone, smDevice, smNone, smOffline, smNone}) {
+        SCOPED_TRACE(mode);
+        states.Apply(mode, device);
+        EXPECT_EQ(commands.a.stripPortSetup->isEnabled(), mode == smNone);
+        EXPECT_EQ(commands.a.stripPortSetup->isEnabled(), commands.a.menuPortSetup->isEnabled());
     }
 }
 
