@@ -414,6 +414,14 @@ void TEConfigForm::setWorkAreaEnabled(bool enabled)
 {
     workArea_->setEnabled(enabled);
     commands_->setEnabled(enabled);
+    // Greyed alone, the window looks broken during the waits no progress window covers (a device settling
+    // after a reset): the pointer says it is working. Only over this window: the ones it opens stay usable.
+    for (QWidget* part : {static_cast<QWidget*>(workArea_), static_cast<QWidget*>(mainMenuToolBar)}) {
+        if (enabled)
+            part->unsetCursor();
+        else
+            part->setCursor(Qt::BusyCursor);
+    }
     // The strip stays readable, but Port Setup cannot be opened from it meanwhile.
     modbus->setContextMenuPolicy(enabled ? Qt::DefaultContextMenu : Qt::PreventContextMenu);
 }

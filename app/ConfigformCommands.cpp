@@ -127,6 +127,11 @@ void TEConfigForm::btnReadFromDeviceClick()
         closeProgressAfterTail();
         return;
     }
+    readConfigurationShown();
+}
+
+void TEConfigForm::readConfigurationShown()
+{
     {
         app::BusyGuard guard(*this);
         const int shownPage = pcMainPageControl->currentIndex();

@@ -111,6 +111,10 @@ public:
     // and commands; and its identification area brought up to date. Either may be empty.
     std::function<void(bool enabled)> workAreaEnabler;
     std::function<void()> updateIdentification;
+    // The window's Read after its question (empty: the page reads by itself); this page may be rebuilt by it.
+    std::function<void()> readDevice;
+    // A note in the identification area's unit status while the device cannot answer (it is resetting).
+    std::function<void(const std::string& note)> unitStatusNote;
 
     QTimeEdit* timePicker = nullptr;
     QDateEdit* datePicker = nullptr;
