@@ -129,7 +129,13 @@ void TEConfigForm::buildActions()
         // The button carries the action's name too, so it is found (and read out) by name.
         if (auto* button = qobject_cast<QToolButton*>(mainMenuToolBar->widgetForAction(action))) {
             button->setObjectName(QString::fromLatin1(name) + "Button");
-            button->setAccessibleName(action->text());
+            // A screen reader says what the button now reads ("Release device"), and its hint.
+            auto speak = [button, action] {
+                button->setAccessibleName(action->text());
+                button->setAccessibleDescription(action->toolTip());
+            };
+            speak();
+            connect(action, &QAction::changed, button, speak);
             // Reached with Tab (Space runs it) but not taken by a click: a click
             // must leave the focus in the edit the user was typing into.
             button->setFocusPolicy(Qt::TabFocus);

@@ -109,6 +109,8 @@ public:
     QString PanelText(int panel) const;
     Light CurrentLight() const;
     static QColor LightColour(Light light);
+    // What a screen reader says of the light.
+    static QString LightName(Light light);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -144,6 +144,8 @@ private:
     // An edit or picker that is not the only control of its box gets no name
     // from the box's title: it carries its parameter's caption itself.
     static void nameForScreenReaders(QWidget* control, const std::string& caption);
+    // Every control bound to a parameter tells a screen reader what it takes (ScreenReaderText.cpp).
+    void describeControls();
 
     // Generic builder (TabviewGeneric.cpp).
     void buildGenericPage();

@@ -7,6 +7,7 @@
 #include "support/Screenshot.h"
 #include "MainWindowSuite.h"
 #include "OfflineSession.h"
+#include "ScreenReaderNames.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -201,6 +202,9 @@ TEST_F(Pages, EveryPageOfEveryShippedModel)
                 window->navigationTree->setCurrentItem(pageNode);
                 ASSERT_EQ(shownPage(), page);
                 QApplication::processEvents();
+                // Every control of the window has a name a screen reader says; a parameter's edit says what it takes.
+                EXPECT_EQ(apptest::unnamedControls(window.get()).join(", ").toStdString(), "") << page->caption;
+                EXPECT_EQ(apptest::undescribedParameterControls(page).join(", ").toStdString(), "") << page->caption;
                 std::string file = "page-" + name + "-" + version + "-" + std::to_string(page->menuNumber) + "-" +
                                    page->caption;
                 for (char& c : file)
