@@ -56,6 +56,7 @@ void CommandStates::applyNone() const
     setHint(a.menuConnectDevice, "Connect to device (ctrl+D)");
 
     a.menuOfflineConfiguration->setEnabled(true);
+    a.menuOfflineConfiguration->setText("New");
     a.menuOfflineConfiguration->setIcon(picture_(picNewConfig));
     setHint(a.menuOfflineConfiguration, "Create new configuration (ctrl+N)");
 
@@ -79,6 +80,8 @@ void CommandStates::applyOffline() const
     a.menuConnectDevice->setIcon(picture_(picConnectDevice));
 
     a.menuOfflineConfiguration->setEnabled(true);
+    // Pressed now it leaves the configuration: the caption says so, as the picture and the hint do.
+    a.menuOfflineConfiguration->setText("Leave");
     a.menuOfflineConfiguration->setIcon(picture_(picLeaveConfig));
     setHint(a.menuOfflineConfiguration, "Leave new configuration (ctrl+N)");
 
@@ -103,6 +106,7 @@ void CommandStates::applyDevice(const Device& device) const
     setHint(a.menuConnectDevice, "Disconnect device (ctrl+D)");
 
     enable({a.menuOfflineConfiguration, a.menuPortSetup, a.stripPortSetup}, false);
+    a.menuOfflineConfiguration->setText("New");
     enable({a.menuLoadConfig, a.menuSaveConfig, a.menuDefaultConfig, a.menuFactoryConfiguration,
             a.menuSaveDefaultConfig, a.menuReadFromDevice, a.menuWriteToDevice},
            true);

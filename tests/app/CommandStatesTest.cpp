@@ -124,6 +124,13 @@ TEST(CommandStates, ConnectAndNewButtonsChangeCaptionPictureAndHintWithTheMode)
     EXPECT_EQ(connect->toolTip(), "Connect to device (ctrl+D)");
     EXPECT_EQ(commands.pictureOf(offline), commands.picture(app::picLeaveConfig));
     EXPECT_EQ(offline->toolTip(), "Leave new configuration (ctrl+N)");
+    EXPECT_EQ(offline->text(), "Leave");
+
+    for (const int mode : {smNone, smDevice}) {
+        states.Apply(smOffline, device);
+        states.Apply(mode, device);
+        EXPECT_EQ(offline->text(), "New") << mode;
+    }
 }
 
 struct LogDataRow {
