@@ -204,6 +204,9 @@ QWidget* TLogdataForm::buildProbePanel()
     connect(Button1_, &QPushButton::clicked, this, &TLogdataForm::Button1Click);
     connect(Button4_, &QPushButton::clicked, this, &TLogdataForm::Button4Click);
     connect(Edit3_, &QLineEdit::returnPressed, this, &TLogdataForm::Button1Click);
+    // Hidden before the window first shows: shown with it even once, its frame is drawn before the window
+    // hides it again and leaves a line at the window's edge.
+    pnlProbe_->hide();
     return pnlProbe_;
 }
 

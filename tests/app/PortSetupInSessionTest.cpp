@@ -6,9 +6,11 @@
 #include "modbus/Modbus.h"
 #include "modbus/Modconfig.h"
 #include "SimulatedWindowSuite.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -109,6 +111,7 @@ TEST_F(PortSetupInSession, TheLogDataWindowsPortButtonIsGreyedInADeviceSession)
     bool seen = false;
     bool buttonEnabled = true;
     bool dialogOpened = false;
+    int ticks = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (seen) return;
@@ -117,8 +120,13 @@ TEST_F(PortSetupInSession, TheLogDataWindowsPortButtonIsGreyedInADeviceSession)
             if (logWindow == nullptr || !logWindow->isVisible()) continue;
             auto* port = logWindow->findChild<QToolButton*>("SpeedButton1");
             if (port == nullptr) return;
+            // The list is read once the window shows; the picture is taken when it is done.
+            auto* read = logWindow->findChild<QPushButton*>("btnReadData");
+            if (!read->isEnabled() && ++ticks < 500) return;
+            EXPECT_TRUE(read->isEnabled()) << "the list of logbooks never ended";
             seen = true;
             buttonEnabled = port->isEnabled();
+            EXPECT_FALSE(testsupport::saveScreenshot(logWindow, "logdata-in-device-session").isEmpty());
             QTest::mouseClick(port, Qt::LeftButton);
             QApplication::processEvents();
             dialogOpened = portSetup->isVisible();
