@@ -30,7 +30,6 @@
 namespace modbus {
 namespace {
 
-const QStringList kCommModes = {"Standard", "Alternative (-ZU)", "KV850", "Vseries"};
 
 const QColor kPortFoundColour(0xC0, 0xDC, 0xC0);
 // The classic active-border grey: a port that went away is news, not an alarm.
@@ -187,7 +186,7 @@ void TModConfigForm::buildControls()
     MiscellaneousBox = new QGroupBox(" Miscellaneous ", this);
     MiscellaneousBox->setObjectName("MiscellaneousBox");
     auto* miscGrid = new QGridLayout(MiscellaneousBox);
-    ComModeComboBox = listBox(MiscellaneousBox, "ComModeComboBox", kCommModes, 0);
+    ComModeComboBox = listBox(MiscellaneousBox, "ComModeComboBox", CommModeItems(), 0);
     miscGrid->addWidget(new QLabel("Communication mode:", MiscellaneousBox), 0, 0);
     miscGrid->addWidget(ComModeComboBox, 0, 1);
     LockCheckBox = new QCheckBox("&Lock settings", MiscellaneousBox);

@@ -143,4 +143,33 @@ TEST_F(BoxesInFront, AfterAFactoryResetTheWindowIsAsAfterARead)
         ADD_FAILURE() << "asked: " << boxes.boxes()[i].text.toStdString();
 }
 
+class SilentDevice : public apptest::SimulatedWindowSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        startSuite({"--silent-after", "0"});
+        window->modbus->SetNumberOfTries(1);
+        window->modbus->SetResponseTimeout(100);
+    }
+};
+
+TEST_F(SilentDevice, NoDeviceFoundSaysWhichPortAddressesLinesAndModesWereTried)
+{
+    window->modbus->SetSlaveAddress(5);
+    apptest::MouseAnsweredBoxes boxes({Button::Ok});
+    boxes.grabAs("box-no-device-found");
+    QTest::mouseClick(window->mainMenuToolBar->widgetForAction(window->menuConnectDevice), Qt::LeftButton);
+    EXPECT_EQ(window->sessionMode, smNone);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const apptest::AnsweredBox& box = boxes.boxes().front();
+    EXPECT_EQ(box.title, "Connect Device");
+    EXPECT_TRUE(box.text.startsWith("No device found.")) << box.text.toStdString();
+    for (const char* tried : {"Port: COM9 (", "address 5, 9600 8N1 RTU, Standard mode",
+                              "address 1, 9600 8N1 RTU, Standard mode",
+                              "address 5, 9600 8N1 RTU, Alternative (-ZU) mode"})
+        EXPECT_TRUE(box.text.contains(tried)) << tried << " in " << box.text.toStdString();
+    EXPECT_TRUE(box.active);
+    EXPECT_TRUE(box.coveredBy.isEmpty());
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/MessageBoxHandler.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,6 +40,8 @@ public:
     ~MouseAnsweredBoxes() { platform::installMessageHandler(previous_); }
 
     const std::vector<AnsweredBox>& boxes() const { return boxes_; }
+    // Each box is grabbed to "<name>-<n>.png" before it is answered.
+    void grabAs(const QString& name) { screenshotName_ = name; }
 
     // The windows of the program that would be drawn over `box`.
     static QStringList windowsOver(const QWidget& box)
@@ -76,6 +79,8 @@ private:
         if (button == nullptr && !box->buttons().isEmpty()) button = box->buttons().constFirst();
         seen.answered = button != nullptr;
         boxes_.push_back(seen);
+        if (!screenshotName_.isEmpty())
+            testsupport::saveScreenshot(box, screenshotName_ + "-" + QString::number(boxes_.size()));
         if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton);
     }
 
@@ -86,6 +91,7 @@ private:
     std::vector<AnsweredBox> boxes_;
     QPointer<QMessageBox> current_;
     QElapsedTimer waiting_;
+    QString screenshotName_;
     QTimer poll_;
 };
 
