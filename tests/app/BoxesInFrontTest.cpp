@@ -172,4 +172,37 @@ TEST_F(SilentDevice, NoDeviceFoundSaysWhichPortAddressesLinesAndModesWereTried)
     EXPECT_TRUE(box.coveredBy.isEmpty());
 }
 
+// A ticket printer with the firmware that offers shelf mode.
+class ShelfModeBoxes : public BoxesInFront {
+protected:
+    static void SetUpTestSuite()
+    {
+        startSuite({"--model", "T263-P", "--version", "030900", "--code-letter", "T"});
+        window->modbus->SetNumberOfTries(1);
+        window->modbus->SetResponseTimeout(150);
+    }
+};
+
+TEST_F(ShelfModeBoxes, TheShelfModeMessageIsInFrontOfTheWritesResult)
+{
+    window->progressTailMs = 600000;
+    apptest::MouseAnsweredBoxes boxes({Button::Yes, Button::Yes, Button::Ok});
+    clickTool(window->menuConnectDevice);
+    ASSERT_EQ(window->sessionMode, smDevice);
+    window->dataController.settlingMs = 200;
+    clickNode("Device Info");
+    auto* shelf = window->pcMainPageControl->currentWidget()->findChild<QPushButton*>("btnShelf");
+    ASSERT_NE(shelf, nullptr);
+    QTest::mouseClick(shelf, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes().size(), 3u);
+    EXPECT_EQ(boxes.boxes()[2].text,
+              "Values were successfully written to the device and device has entered Shelf mode.");
+    expectInFront(boxes.boxes());
+    TRWProgress* result = progressWindow();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isVisible()) << "the box was checked against a result that was not there";
+    QTest::mouseClick(result->btnCancelRW, Qt::LeftButton);
+    EXPECT_FALSE(result->isVisible());
+}
+
 }  // namespace
