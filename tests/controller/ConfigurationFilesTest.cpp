@@ -162,10 +162,10 @@ void roundTrip(const std::string& path, DataController& controller, const char* 
     const Value values[] = {
         {"TOTAL", std::numeric_limits<std::int64_t>::max(), 0, nullptr},
         {"RUNTIMETEMP", 4294967096LL, 0, nullptr},
-        {"COMADDRESS", -2147483648LL, 0, nullptr},
+        {"COMADDRESS", 247, 0, nullptr},
         {"KFACTOR", 0, 1234.5678f, nullptr},
         {"SPAN", 0, 1.2345678e6f, nullptr},
-        {"TAG", 0, 0, "Line 7; \"north\" = tank"},
+        {"TAG", 0, 0, "L7; \"north\" = t"},
     };
     for (const auto& v : values) {
         Parameter* p = controller.FindParameter(v.name);
@@ -212,17 +212,23 @@ TEST_F(ConfigurationFiles, FilesOfEarlierVersionsWithExponentFloatsLoad)
         "old.kvc",
         "Company name        = \r\n\r\n[MODEL]\r\nID                  = CF100-P_030700\r\n\r\n"
         "[MODBUS]\r\nKFACTOR             = 1.23457e+06\r\nSPAN                = 12,5\r\n"
-        "TAG                 =   padded  \r\ncomaddress=-3\r\nCOMADDRESS = 9\r\n"
-        "[RUNTIME]\r\nTOTAL = 4294967296\r\nRUNTIMETEMP = junk\r\n");
+        "TAG                 =   padded  \r\ncomaddress=3\r\nCOMADDRESS = 9\r\n"
+        "[RUNTIME]\r\nTOTAL = 4294967296\r\nRUNTIMETEMP = junk\r\n"
+        "[OTHERS]\r\nMODEL = CF100-P\r\nINTERNALID = CF100-P\r\nVERSION = 03:07:00\r\n");
     std::string message;
     ASSERT_TRUE(controller.loadConfiguration(path, false, message)) << message;
     EXPECT_EQ(parameter(controller, "KFACTOR").getFloatValue(), 1234570.0f);
     EXPECT_EQ(parameter(controller, "SPAN").getFloatValue(), 12.5f);
     EXPECT_EQ(parameter(controller, "TAG").getTextValue(), "padded");
-    EXPECT_EQ(parameter(controller, "COMADDRESS").getValue(), -3);  // the first occurrence counts
+    EXPECT_EQ(parameter(controller, "COMADDRESS").getValue(), 3);  // the first occurrence counts
     EXPECT_EQ(parameter(controller, "TOTAL").getValue(), 4294967296LL);
     EXPECT_EQ(parameter(controller, "RUNTIMETEMP").getValue(), 0);  // unreadable: its default
     EXPECT_EQ(parameter(controller, "PASSCODE").getValue(), 0);      // missing: its default
+    // Neither goes by without a word.
+    EXPECT_NE(message.find("could not be read and take their defaults: RUNTIMETEMP = junk."), std::string::npos)
+        << message;
+    ASSERT_EQ(controller.lastLoad.missing.size(), 1u);
+    EXPECT_EQ(controller.lastLoad.missing[0].name, "PASSCODE");
 }
 
 struct LoadCase {
