@@ -71,14 +71,17 @@ int saveTo(DataController& controller, const std::string& path, char separator)
 int acceptFindings(const DataController& controller, const std::string& loadMessage, const std::vector<int>& menus)
 {
     const configcheck::LoadReport sent = configcheck::sentByWrite(controller.lastLoad, menus);
-    if (!controller.lastLoad.empty() || loadMessage.find("different firmware") != std::string::npos)
-        tell("", loadMessage);
+    configcheck::LoadReport asked = sent;
+    asked.refused.clear();
+    // The question names what it asks about; the load's own words say the rest.
+    const std::string loaded = sent.refused.empty() && !asked.empty()
+                                   ? loadMessage.substr(0, loadMessage.find("\r\n\r\n"))
+                                   : loadMessage;
+    if (!controller.lastLoad.empty() || loaded.find("different firmware") != std::string::npos) tell("", loaded);
     if (!sent.refused.empty()) {
         tell("", "Nothing was written to the device.");
         return ExitRefused;
     }
-    configcheck::LoadReport asked = sent;
-    asked.refused.clear();
     if (asked.empty()) return ExitSuccess;
     const std::string question = "The device would get values that are not in the file:\r\n" +
                                  configcheck::findingsText(asked, true) + "\r\nDo you want to write them?";
