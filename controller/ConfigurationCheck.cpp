@@ -1,5 +1,6 @@
 #include "controller/ConfigurationCheck.h"
 
+#include "controller/ConfigurationText.h"
 #include "controller/Datacontrollerclass.h"
 #include "controller/ParameterLimits.h"
 #include "definitions/IniFile.h"
@@ -7,11 +8,6 @@
 #include "platform/MessageSeam.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <system_error>
 
 namespace configcheck {
 namespace {
@@ -24,43 +20,6 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
     std::string text;
     for (const auto& part : parts) text += (text.empty() ? "" : separator) + part;
     return text;
-}
-
-struct Whole {
-    bool negative = false;
-    std::uint64_t magnitude = 0;
-    bool tooLarge = false;  // digits beyond 64 bits: a number, but none a register holds
-};
-
-// An optional "-" and decimal digits, nothing else: no "+", no exponent, no point, no hexadecimal.
-std::optional<Whole> readWhole(const std::string& text)
-{
-    Whole whole;
-    whole.negative = !text.empty() && text.front() == '-';
-    const char* first = text.data() + (whole.negative ? 1 : 0);
-    const char* last = text.data() + text.size();
-    if (first == last || !std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-    const auto result = std::from_chars(first, last, whole.magnitude);
-    whole.tooLarge = result.ec == std::errc::result_out_of_range;
-    return whole;
-}
-
-// A decimal number as any version of the program wrote it ("." or ",", fixed
-// or exponent notation) that a float holds; not NaN, not infinite.
-std::optional<float> readDecimal(const std::string& text)
-{
-    std::string normalised = text;
-    std::replace(normalised.begin(), normalised.end(), ',', '.');
-    const char* first = normalised.data();
-    const char* last = first + normalised.size();
-    if (first != last && *first == '+') ++first;
-    if (first == last) return std::nullopt;
-    double value = 0.0;
-    const auto result = std::from_chars(first, last, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value) ||
-        std::abs(value) > std::numeric_limits<float>::max())
-        return std::nullopt;
-    return static_cast<float>(value);
 }
 
 // The write sends only parameters of access 1, and the automatic K-factor unit whatever its access.
@@ -127,7 +86,7 @@ LoadReport loadValues(DataController& controller, const IniFile& file)
             }
             Parameter before = *parameter;
             if (parameter->isFloat()) {
-                const auto value = readDecimal(finding.fileText);
+                const auto value = configtext::parseFloat(finding.fileText);
                 if (!value) {
                     parameter->resetToDefault();
                     report.unreadable.push_back(finding);
@@ -135,7 +94,7 @@ LoadReport loadValues(DataController& controller, const IniFile& file)
                 }
                 parameter->setFloatValue(*value);
             } else {
-                const auto whole = readWhole(finding.fileText);
+                const auto whole = configtext::parseWhole(finding.fileText);
                 if (!whole) {
                     parameter->resetToDefault();
                     report.unreadable.push_back(finding);

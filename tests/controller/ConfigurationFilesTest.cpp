@@ -80,32 +80,47 @@ TEST(ConfigurationText, FloatsAreWrittenInFixedNotationThatReadsBackExactly)
 
 TEST(ConfigurationText, OlderSpellingsOfNumbersStillRead)
 {
-    EXPECT_FLOAT_EQ(configtext::parseFloat("1.23457e+06"), 1234570.0f);
-    EXPECT_FLOAT_EQ(configtext::parseFloat("1e-05"), 1e-05f);
-    EXPECT_FLOAT_EQ(configtext::parseFloat("12,5"), 12.5f);
-    EXPECT_FLOAT_EQ(configtext::parseFloat("-0.25"), -0.25f);
-    EXPECT_EQ(configtext::parseFloat("abc"), 0.0f);
+    EXPECT_EQ(configtext::parseFloat("1.23457e+06"), 1234570.0f);
+    EXPECT_EQ(configtext::parseFloat("1e-05"), 1e-05f);
+    EXPECT_EQ(configtext::parseFloat("12,5"), 12.5f);
+    EXPECT_EQ(configtext::parseFloat("-0.25"), -0.25f);
+    EXPECT_EQ(configtext::parseFloat("+3"), 3.0f);
+    for (const char* unreadable : {"abc", "", "12.5abc", "nan", "inf", "-inf", "1e39", "0x10", "1.5.2"})
+        EXPECT_EQ(configtext::parseFloat(unreadable), std::nullopt) << unreadable;
 
     struct IntegerCase {
         const char* text;
-        std::optional<std::int64_t> value;
+        bool readable;
+        bool negative = false;
+        std::uint64_t magnitude = 0;
+        bool tooLarge = false;
     };
     const IntegerCase cases[] = {
-        {"0", 0},
-        {"-7", -7},
-        {"4294967096", 4294967096LL},
-        {"2147483648", 2147483648LL},
-        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
-        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
-        {"18446744073709551615", -1},
-        {"18446744073709551616", std::nullopt},
-        {"-", std::nullopt},
-        {"", std::nullopt},
-        {"12a", std::nullopt},
-        {"+5", std::nullopt},
-        {"1.5", std::nullopt},
+        {"0", true},
+        {"-7", true, true, 7},
+        {"4294967096", true, false, 4294967096ULL},
+        {"18446744073709551615", true, false, std::numeric_limits<std::uint64_t>::max()},
+        {"-9223372036854775808", true, true, 9223372036854775808ULL},
+        {"18446744073709551616", true, false, std::numeric_limits<std::uint64_t>::max(), true},
+        {"-", false},
+        {"", false},
+        {"12a", false},
+        {"+5", false},
+        {"1.5", false},
+        {"1e3", false},
+        {"0x10", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(configtext::parseInteger64(c.text), c.value) << c.text;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto whole = configtext::parseWhole(c.text);
+        ASSERT_EQ(whole.has_value(), c.readable);
+        if (!whole) continue;
+        EXPECT_EQ(whole->negative, c.negative);
+        EXPECT_EQ(whole->tooLarge, c.tooLarge);
+        if (!c.tooLarge) {
+            EXPECT_EQ(whole->magnitude, c.magnitude);
+        }
+    }
 }
 
 TEST(ConfigurationText, KeyLinesArePaddedAndCsvFieldsQuotedWhenNeeded)
