@@ -55,6 +55,14 @@ public:
     }
     bool ready() const { return window != nullptr && QTest::qWaitForWindowExposed(window.get()); }
     std::string deviceValue(const std::string& name) { return simtest::dumpValue(sim->dump(dumpPath), name); }
+    // Connect, reading the device when asked; true when a device session runs.
+    bool connectAndRead()
+    {
+        testsupport::ScriptedMessages messages;
+        messages.answerWith({MessageAnswer::Yes});
+        window->btnConnectDeviceClick();
+        return window->sessionMode == smDevice;
+    }
 
     apptest::SourceProgramFolder program;
     std::string dumpPath;
@@ -146,12 +154,7 @@ TEST(DeviceSession, AFileNamesEveryValueItDoesNotHold)
     DeviceSession session({"--set", "FLOWRATEDEC=2", "--set", "ANALOGRATEMAX=500", "--set", "TAGNUMBER=4242"});
     ASSERT_TRUE(session.ready()) << session.sim->errors();
     TEConfigForm& window = *session.window;
-    {
-        testsupport::ScriptedMessages messages;
-        messages.answerWith({MessageAnswer::Yes});
-        window.btnConnectDeviceClick();
-    }
-    ASSERT_EQ(window.sessionMode, smDevice);
+    ASSERT_TRUE(session.connectAndRead());
     DataController& controller = window.dataController;
     ASSERT_EQ(controller.FindParameter("TAGNUMBER")->getValue(), 4242);
     const std::string full = session.program.folder.file("full.kvc");
