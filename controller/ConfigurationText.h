@@ -1,6 +1,7 @@
 // How single values and lines of a configuration file are spelled: the padded
 // key lines, floats that read back as the same float, the ".csv" field quoting,
-// and the lenient reading of numbers written by older versions of the program.
+// and the reading of numbers as every version of the program wrote them (and
+// nothing else: a value that does not read is no number).
 #pragma once
 
 #include <cstdint>
