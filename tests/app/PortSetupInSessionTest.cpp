@@ -60,11 +60,7 @@ TEST_F(PortSetupInSession, TheStatusStripOpensPortSetupOnlyWithoutASession)
 {
     modbus::TModConfigForm* portSetup = window->modbus->ConfigForm();
     ASSERT_NE(portSetup, nullptr);
-    {
-        testsupport::ScriptedMessages messages;
-        messages.answerWith({MessageAnswer::No});
-        window->btnConnectDeviceClick();
-    }
+    connectWithoutReading();
     ASSERT_EQ(window->sessionMode, smDevice);
     EXPECT_FALSE(window->menuPortSetup->isEnabled());
 
@@ -100,11 +96,7 @@ TEST_F(PortSetupInSession, TheLogDataWindowsPortButtonIsGreyedInADeviceSession)
 {
     modbus::TModConfigForm* portSetup = window->modbus->ConfigForm();
     ASSERT_NE(portSetup, nullptr);
-    {
-        testsupport::ScriptedMessages messages;
-        messages.answerWith({MessageAnswer::No});
-        window->btnConnectDeviceClick();
-    }
+    connectWithoutReading();
     ASSERT_EQ(window->sessionMode, smDevice);
     ASSERT_TRUE(window->menuReadLogData->isEnabled());
 

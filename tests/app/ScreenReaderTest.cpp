@@ -34,11 +34,7 @@ TEST_F(ScreenReader, ButtonsLightAndPortAreSpokenAsTheyNowRead)
     EXPECT_TRUE(window->modbus->PanelText(1).startsWith("COM")) << window->modbus->PanelText(1).toStdString();
     EXPECT_TRUE(spokenName(light).startsWith("Modbus state: ")) << spokenName(light).toStdString();
 
-    {
-        testsupport::ScriptedMessages messages;
-        messages.answerWith({MessageAnswer::No});
-        window->btnConnectDeviceClick();
-    }
+    connectWithoutReading();
     ASSERT_EQ(window->sessionMode, smDevice);
     EXPECT_EQ(spokenName(connect), "Release device");
     EXPECT_EQ(apptest::spokenText(connect, QAccessible::Description), "Disconnect device (ctrl+D)");
