@@ -3,6 +3,7 @@
 // configuration, settings and option names checked before any work, what
 // stays behind after a signal, and texts from a device shown, not obeyed.
 #include "CliFixture.h"
+#include "support/PipeReader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
@@ -23,14 +23,9 @@ using simtest::readFile;
 
 namespace fs = std::filesystem;
 
-namespace {
+using testsupport::namesIn;
 
-std::set<std::string> namesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
+namespace {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -75,17 +70,11 @@ TEST(CliFiles, ExportsFollowLinksAndWriteToPipesAndStandardOutput)
     // A pipe's reader gets the table; the pipe stays a pipe.
     const std::string pipe = dir.file("pipe.csv");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    auto reader = std::async(std::launch::async, [&pipe] {
-        std::ifstream in(pipe, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    });
-    CliResult piped;
-    // The reader may open the pipe a moment after the tool tries: a pipe nobody reads is refused, not waited on.
-    for (int attempt = 0; attempt < 100 && piped.status != 0; ++attempt)
-        piped = clitest::runCli({"export", plant, "--csv", pipe});
+    testsupport::PipeReader reader(pipe);
+    ASSERT_TRUE(reader.opened());
+    const CliResult piped = clitest::runCli({"export", plant, "--csv", pipe});
     EXPECT_EQ(piped.status, 0) << piped.err;
-    ASSERT_EQ(reader.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_TRUE(std::regex_search(reader.get(), std::regex("KFACTTOTAL *;")));
+    EXPECT_TRUE(std::regex_search(reader.read(), std::regex("KFACTTOTAL *;")));
     EXPECT_TRUE(fs::is_fifo(pipe));
 
     const CliResult toNull = clitest::runCli({"export", plant, "--csv", "/dev/null"});

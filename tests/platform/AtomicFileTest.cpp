@@ -3,6 +3,7 @@
 // that fails leaves the old file and nothing beside it, and says why.
 #include "platform/AtomicFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/PipeReader.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,22 +12,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
-namespace {
+using testsupport::namesIn;
 
-// The names in `folder`: a save must leave no file of its own beside its target.
-std::set<std::string> namesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
+namespace {
 
 bool isLink(const std::string& path)
 {
@@ -73,19 +67,10 @@ TEST(AtomicFile, PipesAndDevicesAreWrittenToNotReplaced)
     EXPECT_FALSE(platform::writeFileAtomically(pipe, "lost\r\n"));
     EXPECT_EQ(errno, ENXIO);
 
-    auto reader = std::async(std::launch::async, [&pipe] {
-        std::ifstream in(pipe, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    });
-    // The reader opens the pipe in its own time; the write goes through once it has.
-    bool written = false;
-    for (int attempt = 0; attempt < 500 && !written; ++attempt) {
-        written = platform::writeFileAtomically(pipe, "for the reader\r\n");
-        if (!written) ::usleep(10000);
-    }
-    ASSERT_TRUE(written) << std::strerror(errno);
-    ASSERT_EQ(reader.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_EQ(reader.get(), "for the reader\r\n");
+    testsupport::PipeReader reader(pipe);
+    ASSERT_TRUE(reader.opened());
+    ASSERT_TRUE(platform::writeFileAtomically(pipe, "for the reader\r\n")) << std::strerror(errno);
+    EXPECT_EQ(reader.read(), "for the reader\r\n");
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"reader.csv"}));
 
