@@ -77,9 +77,12 @@ TEST(CliFiles, ExportsFollowLinksAndWriteToPipesAndStandardOutput)
     EXPECT_TRUE(std::regex_search(reader.read(), std::regex("KFACTTOTAL *;")));
     EXPECT_TRUE(fs::is_fifo(pipe));
 
-    const CliResult toNull = clitest::runCli({"export", plant, "--csv", "/dev/null"});
+    // Devices through links of the test's own: a save that replaced the name replaces only the link.
+    ASSERT_EQ(::symlink("/dev/null", dir.file("null.csv").c_str()), 0);
+    const CliResult toNull = clitest::runCli({"export", plant, "--csv", dir.file("null.csv")});
     EXPECT_EQ(toNull.status, 0) << toNull.err;
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.file("null.csv"))));
+    EXPECT_TRUE(fs::is_character_file(dir.file("null.csv")));
 
     const CliResult toStdout = clitest::runCli({"export", plant, "--csv", "-"});
     EXPECT_EQ(toStdout.status, 0) << toStdout.err;
@@ -93,6 +96,7 @@ TEST(CliFiles, AFailedSaveSaysWhyAfterTheWindowsWords)
     testsupport::TempDir dir;
     const std::string plant = newConfiguration(dir);
     dir.write("folder/kept.kvc", "old\r\n");
+    ASSERT_EQ(::symlink("/dev/full", dir.file("full.csv").c_str()), 0);
     struct Case {
         std::vector<std::string> args;
         std::string path;
@@ -102,7 +106,7 @@ TEST(CliFiles, AFailedSaveSaysWhyAfterTheWindowsWords)
         {{"new", "--model", "S482-P", "--version", "030700", "--out"}, dir.file("missing/x.kvc"),
          "No such file or directory"},
         {{"new", "--model", "S482-P", "--version", "030700", "--out"}, dir.file("folder"), "Is a directory"},
-        {{"export", plant, "--csv"}, "/dev/full", "No space left on device"},
+        {{"export", plant, "--csv"}, dir.file("full.csv"), "No space left on device"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -113,7 +117,8 @@ TEST(CliFiles, AFailedSaveSaysWhyAfterTheWindowsWords)
     }
     EXPECT_EQ(dir.read("folder/kept.kvc"), "old\r\n");
     EXPECT_EQ(namesIn(dir.file("folder")), (std::set<std::string>{"kept.kvc"}));
-    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"plant.kvc", "folder"}));
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"plant.kvc", "folder", "full.csv"}));
+    EXPECT_TRUE(fs::is_character_file(dir.file("full.csv")));
 }
 
 // Whatever stands under a configuration's name, it is refused at once and nothing is written.

@@ -74,8 +74,12 @@ TEST(AtomicFile, PipesAndDevicesAreWrittenToNotReplaced)
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"reader.csv"}));
 
-    ASSERT_TRUE(platform::writeFileAtomically("/dev/null", "nothing\r\n")) << std::strerror(errno);
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    // Reached through a link of the test's own, so a save that replaced the name would replace only the link.
+    const std::string null = dir.file("null.csv");
+    ASSERT_EQ(::symlink("/dev/null", null.c_str()), 0);
+    ASSERT_TRUE(platform::writeFileAtomically(null, "nothing\r\n")) << std::strerror(errno);
+    EXPECT_TRUE(isLink(null));
+    EXPECT_TRUE(fs::is_character_file(null));
 }
 
 TEST(AtomicFile, AFailedSaveSaysWhyAndLeavesTheOldFileAndNothingBeside)
@@ -84,6 +88,7 @@ TEST(AtomicFile, AFailedSaveSaysWhyAndLeavesTheOldFileAndNothingBeside)
     const std::string kept = dir.write("folder/site.kvc", "old\r\n");
     ASSERT_EQ(::symlink("folder/site.kvc", dir.file("link.kvc").c_str()), 0);
     ASSERT_EQ(::symlink("loop.kvc", dir.file("loop.kvc").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/full", dir.file("full.kvc").c_str()), 0);
     struct Case {
         const char* what;
         std::string path;
@@ -93,7 +98,7 @@ TEST(AtomicFile, AFailedSaveSaysWhyAndLeavesTheOldFileAndNothingBeside)
         {"missing folder", dir.file("missing/site.kvc"), ENOENT},
         {"a folder", dir.file("folder"), EISDIR},
         {"link loop", dir.file("loop.kvc"), ELOOP},
-        {"a full device", "/dev/full", ENOSPC},
+        {"a full device", dir.file("full.kvc"), ENOSPC},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,7 +119,8 @@ TEST(AtomicFile, AFailedSaveSaysWhyAndLeavesTheOldFileAndNothingBeside)
     EXPECT_EQ(dir.read("folder/site.kvc"), "old\r\n");
     EXPECT_TRUE(isLink(dir.file("link.kvc")));
     EXPECT_EQ(namesIn(dir.file("folder")), (std::set<std::string>{"site.kvc"}));
-    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"folder", "link.kvc", "loop.kvc"}));
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"folder", "link.kvc", "loop.kvc", "full.kvc"}));
+    EXPECT_TRUE(isLink(dir.file("full.kvc")));
     (void)kept;
 }
 
