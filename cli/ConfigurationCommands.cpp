@@ -2,6 +2,7 @@
 // the device, made from a model's defaults, exported as a table.
 #include "cli/Commands.h"
 #include "cli/DeviceSession.h"
+#include "controller/ValueOrigins.h"
 #include "platform/MessageSeam.h"
 
 #include <algorithm>
@@ -101,6 +102,12 @@ int runRead(const CliOptions& options)
         return ExitFailedParameters;
     }
     if (const int status = saveTo(controller, options.out, '='); status != ExitSuccess) return status;
+    if (const auto notRead = controller.NotReadParameters(); !notRead.empty()) {
+        std::string names;
+        for (const Parameter* parameter : notRead) names += (names.empty() ? "" : ", ") + parameter->getName();
+        tell("", "Not read from the device: " + names + ". The file lists them under [" +
+                     controller::kNotReadSection + "]; a write leaves them as they are on the device.");
+    }
     if (!complete) {
         // What did arrive is saved; the log names what did not.
         tell("Read Device", message);
@@ -125,8 +132,7 @@ int runWrite(const CliOptions& options)
         return ExitRefused;
     }
     if (message.find("different firmware") != std::string::npos) tell("", message);
-    if (platform::showMessage({"Write to device",
-                               "This will change the configuration in the device. Do you want to continue?\r\n",
+    if (platform::showMessage({"Write to device", controller::writeQuestion(controller.CountLeftByWrite(options.menus)),
                                platform::MessageIcon::Question,
                                platform::MessageButtons::OkCancel}) != platform::MessageAnswer::Ok)
         return ExitRefused;

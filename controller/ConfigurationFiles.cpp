@@ -4,6 +4,7 @@
 #include "controller/Datacontrollerclass.h"
 
 #include "controller/ConfigurationText.h"
+#include "controller/ValueOrigins.h"
 #include "definitions/IniFile.h"
 #include "definitions/ResetDefaults.h"
 #include "definitions/Stringhelperclass.h"
@@ -51,7 +52,7 @@ std::string beforeUnderscore(const std::string& text) { return text.substr(0, te
 
 }  // namespace
 
-bool DataController::saveConfiguration(const std::string& path, char separator)
+bool DataController::saveConfiguration(const std::string& path, char separator, bool listNotRead)
 {
     LineWriter out(separator);
     out.key("Company name", device.companyName);
@@ -77,6 +78,14 @@ bool DataController::saveConfiguration(const std::string& path, char separator)
     if (!identityWritten) {
         out.section("OTHERS");
         writeIdentity(out, device);
+        out.empty();
+    }
+    // The value beside such a name is not the device's: loaded again, it stays unread.
+    const std::vector<const Parameter*> notRead =
+        listNotRead ? NotReadParameters() : std::vector<const Parameter*>{};
+    if (!notRead.empty()) {
+        out.section(controller::kNotReadSection);
+        for (const Parameter* parameter : notRead) out.key(parameter->getName(), parameter->getText());
         out.empty();
     }
     // Aside and renamed: a failed save leaves the user's previous file whole.
@@ -136,6 +145,7 @@ bool DataController::loadConfiguration(const std::string& path, bool isDefault, 
                 const auto value = configtext::parseInteger64(file.readString(section, name));
                 parameter->setValue(value ? *value : static_cast<std::int64_t>(parameter->getDefaultValue()));
             }
+            parameter->setOrigin(controller::loadedOrigin(file, section, *parameter));
         }
     }
 
@@ -149,9 +159,9 @@ bool DataController::loadConfiguration(const std::string& path, bool isDefault, 
     return true;
 }
 
-void DataController::resetToDefaults()
+void DataController::resetToDefaults(bool chosen)
 {
-    ::resetToDefaults(parameters);
+    ::resetToDefaults(parameters, chosen ? ValueSource::Typed : ValueSource::ModelDefault);
     ComputeNotes();
 }
 
@@ -160,15 +170,20 @@ std::string DataController::defaultConfigurationPath()
     return platform::writablePath(device.getDefinitionKey() + "_dft.ini");
 }
 
-bool DataController::loadDefaultConfiguration()
+bool DataController::loadDefaultConfiguration(bool chosen)
 {
     const std::string path = defaultConfigurationPath();
     if (!std::filesystem::exists(path)) {
         resetToDefaults();
-        saveConfiguration(path, '=');
+        saveConfiguration(path, '=', false);
     }
     std::string message;
-    return loadConfiguration(path, true, message);
+    if (!loadConfiguration(path, true, message)) return false;
+    if (!chosen) ReplaceOrigins(ValueSource::File, ValueSource::ModelDefault);
+    return true;
 }
 
-bool DataController::saveDefaultConfiguration() { return saveConfiguration(defaultConfigurationPath(), '='); }
+bool DataController::saveDefaultConfiguration()
+{
+    return saveConfiguration(defaultConfigurationPath(), '=', false);
+}

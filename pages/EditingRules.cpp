@@ -8,6 +8,7 @@
 
 #include "controller/BusyScope.h"
 #include "controller/Datacontrollerclass.h"
+#include "controller/ValueOrigins.h"
 #include "platform/MessageSeam.h"
 
 #include <QDate>
@@ -131,6 +132,9 @@ void TabView::rejectNumber(Parameter& parameter, QLineEdit* edit, const QString&
 void TabView::ControlValueChanged(QObject* sender)
 {
     Parameter* parameter = parameterOf(sender);
+    // A choice clicked is the user's, even the one that was already selected.
+    const controller::ValueChangeScope edit(*controller, controller::ValueChangeScope::By::User,
+                                            qobject_cast<QRadioButton*>(sender) != nullptr ? parameter : nullptr);
     bool rebuild = false;
     if (parameter != nullptr) {
         const std::string& name = parameter->name;
@@ -184,6 +188,7 @@ void TabView::ControlValueChanged(QObject* sender)
 void TabView::ControlExit(QObject* sender)
 {
     Parameter* parameter = parameterOf(sender);
+    const controller::ValueChangeScope edit(*controller, controller::ValueChangeScope::By::User);
     if (auto* edit = qobject_cast<QLineEdit*>(sender)) {
         // Passing the focus through an edit changes nothing: a float shown
         // rounded must not be stored rounded.

@@ -125,6 +125,7 @@ void TabView::addDisabledEdit(QGroupBox* box, const Parameter& parameter, const 
     bind(edit, parameter.name);
     nameForScreenReaders(edit, parameter.text);
     showText(edit, text);
+    edit->setProperty(kFromIdentity, true);
     edit->setEnabled(false);
     edit->setFixedWidth(300);
     row->addWidget(edit);

@@ -12,7 +12,8 @@
 // TabviewSpecial.cpp (device, data-logging and linearization pages, command
 // buttons), TabviewValues.cpp (bringing controls and notes up to date),
 // TabviewRules.cpp (the handlers the controls are bound to) and
-// TabviewKeys.cpp (focus-out and key events routed to the handlers).
+// TabviewKeys.cpp (focus-out and key events routed to the handlers) and
+// NotReadMarks.cpp (the marks of values not read from the device).
 #pragma once
 
 #include <QString>
@@ -55,6 +56,12 @@ public:
     void UpdatePageValues();
     // Notes computed anew and shown in the note labels.
     void UpdatePulseInfo();
+    // Marks the controls of values not read from the device, once the running
+    // handler is over (NotReadMarks.cpp); ShowNotReadMarks does it at once.
+    void ScheduleNotReadMarks();
+    void ShowNotReadMarks();
+    // How many values of the page's menu were not read, as last marked.
+    int notReadCount() const { return notReadCount_; }
 
     // ---- Handlers the controls are bound to (TabviewRules.cpp, TabviewKeys.cpp) --
     void ControlValueChanged(QObject* sender);
@@ -123,6 +130,13 @@ public:
     static constexpr const char* kTag = "tag";
     // The text the page itself last rendered into an edit from the parameter's value.
     static constexpr const char* kShownText = "shownText";
+    // A control whose value was not read from the device, and one that shows
+    // the identity the device gave instead of its parameter's value.
+    static constexpr const char* kNotRead = "notRead";
+    static constexpr const char* kFromIdentity = "fromIdentity";
+
+signals:
+    void notReadCountChanged(int count);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -195,6 +209,8 @@ private:
     void factoryReset();
     void writeClockValue(const Parameter& parameter);
 
+    bool notReadMarksPending_ = false;
+    int notReadCount_ = 0;
     bool ownBusy_ = false;
     QStackedWidget* pageControl_ = nullptr;
     FlowLayout* flowLayout_ = nullptr;

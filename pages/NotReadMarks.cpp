@@ -1,0 +1,78 @@
+// The marks of values that were not read from the device: a tinted control
+// with a tooltip that says so, and the count the navigation tree shows.
+#include "pages/Tabviewclass.h"
+
+#include "controller/Datacontrollerclass.h"
+#include "controller/ValueOrigins.h"
+
+#include <QAbstractSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTimer>
+
+namespace {
+
+const QColor kNotReadTint(255, 226, 160);
+
+void mark(QWidget* control)
+{
+    QPalette palette = control->palette();
+    if (qobject_cast<QLineEdit*>(control) != nullptr || qobject_cast<QAbstractSpinBox*>(control) != nullptr) {
+        palette.setColor(QPalette::Base, kNotReadTint);
+    } else {
+        palette.setColor(QPalette::Window, kNotReadTint);
+        control->setAutoFillBackground(true);
+    }
+    control->setPalette(palette);
+    control->setToolTip(QString::fromLatin1(controller::kNotReadTip));
+    control->setProperty(TabView::kNotRead, true);
+}
+
+void unmark(QWidget* control)
+{
+    if (!control->property(TabView::kNotRead).toBool()) return;
+    control->setPalette(QPalette());
+    control->setAutoFillBackground(false);
+    control->setToolTip(QString());
+    control->setProperty(TabView::kNotRead, false);
+}
+
+}  // namespace
+
+void TabView::ScheduleNotReadMarks()
+{
+    // After the handler that changed values has finished: the values an edit
+    // made the user's count only once it is over.
+    if (notReadMarksPending_) return;
+    notReadMarksPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        notReadMarksPending_ = false;
+        ShowNotReadMarks();
+    });
+}
+
+void TabView::ShowNotReadMarks()
+{
+    for (QGroupBox* box : boxes) {
+        for (QWidget* control : box->findChildren<QWidget*>()) {
+            const QString hint = hintOf(control);
+            // The box carries its parameter's name too, and so does a note.
+            if (hint.isEmpty() || qobject_cast<QGroupBox*>(control) != nullptr ||
+                control->objectName() != hint || control->property(kFromIdentity).toBool())
+                continue;
+            const Parameter* parameter = parameterOf(control);
+            if (parameter != nullptr && controller->IsNotRead(*parameter))
+                mark(control);
+            else
+                unmark(control);
+        }
+    }
+    int count = 0;
+    for (const Parameter* parameter : controller->ParametersOfMenu(menuNumber))
+        if (controller->IsNotRead(*parameter)) ++count;
+    if (count != notReadCount_) {
+        notReadCount_ = count;
+        emit notReadCountChanged(count);
+    }
+}
