@@ -21,6 +21,8 @@ bool startsWith(const std::string& text, const char* prefix)
 bool DataController::IsDeviceValue(const Parameter& parameter)
 {
     if (startsWith(parameter.getName(), "MFACT")) return true;
+    // The page keeps it in step with the pulse width; the device has it from that.
+    if (parameter.getName() == "PULSEFREQ") return false;
     const int address = parameter.getAddress();
     return address != 0 && (address != kIdentityTextRegister || parameter.isText());
 }
