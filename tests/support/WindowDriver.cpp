@@ -50,7 +50,9 @@ QWidget* controlOnPage(const TabView& page, const QString& name)
 
 }  // namespace
 
-WindowDriver::WindowDriver(TEConfigForm& window) : window_(window)
+WindowDriver::WindowDriver(TEConfigForm& window) : window_(window) { activate(); }
+
+void WindowDriver::activate()
 {
     window_.show();
     window_.activateWindow();

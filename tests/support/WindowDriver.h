@@ -28,6 +28,8 @@ public:
     explicit WindowDriver(TEConfigForm& window);
 
     TEConfigForm& window() { return window_; }
+    // The window active again (after another window took the activation), its focus where it was.
+    void activate();
     // Answers to the window's questions and the files it is given, in order.
     ScriptedMessages messages;
 
