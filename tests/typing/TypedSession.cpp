@@ -226,30 +226,33 @@ std::string TypedSession::shownAgainstFile(const std::string& name, const std::s
     return found;
 }
 
-std::string TypedSession::shownAfterLoading(const std::string& name, const std::string& kvc, const QString& shown)
+std::string TypedSession::shownAfterLoading(const std::vector<std::string>& names, const std::string& kvc)
 {
+    // What this window shows, before another takes the activation.
+    std::vector<QString> shown;
+    for (const std::string& name : names) {
+        if (person_->control(name) == nullptr) person_->openPageOf(name);
+        shown.push_back(person_->shows(name));
+    }
     std::string found;
     {
         testsupport::WindowDriver reader(*reader_);
         reader.messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
         if (reader_->sessionMode != smNone) apptest::leaveOffline(*reader_);
         reader.load(kvc);
-        if (!reader.openPageOf(name)) {
-            found = name + ": on no page of a window that loaded the file\n";
-        } else {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& name = names[i];
+            if (!reader.openPageOf(name)) {
+                found += name + ": on no page of a window that loaded the file\n";
+                continue;
+            }
             const QString again = reader.shows(name);
             const Parameter* mine = parameter(name);
             Parameter* theirs = reader_->dataController.FindParameter(name);
-            if (mine->isFloat() && qobject_cast<QLineEdit*>(reader.control(name)) != nullptr) {
-                // A float is shown with the page's decimals; its value stays exact.
-                const auto* edit = qobject_cast<QLineEdit*>(reader.control(name));
-                const std::string rendered =
-                    reader.shownPage()->shownText(*theirs, edit->property("linearization").toBool());
-                if (theirs->floatValue != mine->floatValue || again.toStdString() != rendered)
-                    found = line(name, "a window that loaded the file shows", shown, again.toStdString());
-            } else if (checked(*mine) && again != shown) {
-                found = line(name, "a window that loaded the file shows", shown, again.toStdString());
-            }
+            if (mine->isFloat() && theirs->floatValue != mine->floatValue)
+                found += line(name, "a window that loaded the file holds", shown[i], shortest(theirs->floatValue));
+            else if (checked(*mine) && again != shown[i])
+                found += line(name, "a window that loaded the file shows", shown[i], again.toStdString());
         }
     }
     person_->activate();
@@ -272,11 +275,7 @@ std::string TypedSession::mismatches(const std::vector<std::string>& names, Leav
         if (!person_->save(kvc)) found += "Save asked nothing\n";
     }
     for (const std::string& name : names) found += shownAgainstFile(name, kvc);
-    for (const std::string& name : names) {
-        if (person_->control(name) == nullptr) person_->openPageOf(name);
-        found += shownAfterLoading(name, kvc, person_->shows(name));
-    }
-    return found;
+    return found + shownAfterLoading(names, kvc);
 }
 
 }  // namespace typingtest

@@ -47,7 +47,7 @@ public:
     // loaded in a fresh window. The mismatches found, one a line; "" when none.
     // `left` is how the control was left: a Write or a Save done then is not repeated.
     std::string mismatches(const std::vector<std::string>& names, Leave left = Leave::Tab);
-    // Only the control against its stored value and the file (quick enough for every step of a walk).
+    // Only the control against its stored value (quick enough for every step of a walk).
     std::string shownAgainstStored(const std::string& name);
 
     std::string file(const std::string& name) const { return program_->folder.file(name); }
@@ -55,7 +55,7 @@ public:
 private:
     std::string shownAgainstFile(const std::string& name, const std::string& kvc);
     std::string shownAgainstDevice(const std::string& name);
-    std::string shownAfterLoading(const std::string& name, const std::string& kvc, const QString& shown);
+    std::string shownAfterLoading(const std::vector<std::string>& names, const std::string& kvc);
 
     std::unique_ptr<apptest::SourceProgramFolder> program_;
     std::unique_ptr<simtest::SimProcess> sim_;
