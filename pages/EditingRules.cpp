@@ -82,10 +82,10 @@ QString magnitudeOf(QString text)
 
 // The sign of an analogue range end lives in a companion parameter when the
 // model has a usable one: the parameter itself holds the magnitude then.
-static Parameter* signCompanion(DataController& controller, const std::string& name)
+Parameter* TabView::signCompanion(const std::string& name) const
 {
     if (name != "ANALOGRATEMIN" && name != "ANALOGRATEMAX") return nullptr;
-    Parameter* sign = controller.FindParameter("SIGN" + name);
+    Parameter* sign = controller->FindParameter("SIGN" + name);
     return sign != nullptr && !sign->text.empty() ? sign : nullptr;
 }
 
@@ -103,7 +103,7 @@ bool TabView::storeEdit(Parameter& parameter, QLineEdit* /*edit*/, const QString
         return true;
     }
     qlonglong value = 0;
-    if (Parameter* sign = signCompanion(*controller, parameter.name)) {
+    if (Parameter* sign = signCompanion(parameter.name)) {
         if (!readWhole(magnitudeOf(text), value)) return false;
         sign->setValue(text.startsWith('-') ? 1 : 0);
         parameter.setValue(value);
@@ -132,17 +132,19 @@ void TabView::rejectNumber(Parameter& parameter, QLineEdit* edit, const QString&
 void TabView::ControlValueChanged(QObject* sender)
 {
     Parameter* parameter = parameterOf(sender);
-    // A choice clicked is the user's, even the one that was already selected.
-    const controller::ValueChangeScope edit(*controller, controller::ValueChangeScope::By::User,
-                                            qobject_cast<QRadioButton*>(sender) != nullptr ? parameter : nullptr);
+    const controller::ValueChangeScope userEdit(*controller, controller::ValueChangeScope::By::User, chosenBy(sender));
     bool rebuild = false;
     if (parameter != nullptr) {
         const std::string& name = parameter->name;
         if (auto* edit = qobject_cast<QLineEdit*>(sender)) {
-            // A text the page rendered from the value itself (perhaps rounded)
-            // is not read back: the value stays as exact as it was.
+            // Only what the user typed is read back, and not when the value
+            // already shows as that text (a float perhaps rounded): the value
+            // stays as exact as it was. The text the page rendered last is no
+            // exception: typed again after a change, it is stored again.
             const QString text = edit->text();
-            if (text != edit->property(kShownText).toString()) {
+            const QString rendered =
+                QString::fromLocal8Bit(shownText(*parameter, edit->property("linearization").toBool()));
+            if (edit->property(kTyped).toBool() && text != rendered) {
                 if (!parameter->isText() && incompleteNumber(text)) return;
                 if (!storeEdit(*parameter, edit, text)) {
                     rejectNumber(*parameter, edit, text);
@@ -188,16 +190,17 @@ void TabView::ControlValueChanged(QObject* sender)
 void TabView::ControlExit(QObject* sender)
 {
     Parameter* parameter = parameterOf(sender);
-    const controller::ValueChangeScope edit(*controller, controller::ValueChangeScope::By::User);
+    const controller::ValueChangeScope userEdit(*controller, controller::ValueChangeScope::By::User, chosenBy(sender));
     if (auto* edit = qobject_cast<QLineEdit*>(sender)) {
         // Passing the focus through an edit changes nothing: a float shown
-        // rounded must not be stored rounded.
-        if (parameter == nullptr || edit->text() == edit->property(kShownText).toString()) return;
+        // rounded must not be stored rounded, nor a value the user did not
+        // touch be corrected behind their back.
+        if (parameter == nullptr || !edit->property(kTyped).toBool()) return;
         if (parameter->isText()) {
             const QString text = edit->text();
             parameter->setTextValue(text == "0" ? std::string() : text.toLocal8Bit().toStdString());
-            // What was stored stays: the change handler below must not read the edit again.
-            edit->setProperty(kShownText, text);
+            // The edit shows what was stored ("0" is stored empty).
+            showText(edit, parameter->textValue);
         } else {
             // A text that did not convert was put back and its value kept.
             if (!applyExitLimits(*parameter, edit)) return;
@@ -235,7 +238,7 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
     if ((name == "ZUCONTRACTHOUR" || name == "CONTRACTHOUR") && numberOf(text) > 23) text = "23";
 
     if (name == "ANALOGRATEMIN" || name == "ANALOGRATEMAX") {
-        if (Parameter* sign = signCompanion(*controller, name)) {
+        if (Parameter* sign = signCompanion(name)) {
             // The companion follows the typed sign both ways.
             const int negative = text.startsWith('-') ? 1 : 0;
             if (sign->value != negative && changedFlag != nullptr) *changedFlag = true;
@@ -292,7 +295,7 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
 
     // A whole number is stored as its magnitude; where no companion keeps the
     // sign, the edit shows what was stored.
-    if (!parameter.isFloat() && signCompanion(*controller, name) == nullptr) text = magnitudeOf(text);
+    if (!parameter.isFloat() && signCompanion(name) == nullptr) text = magnitudeOf(text);
     if (parameter.isFloat()) {
         double value = 0.0;
         readDecimal(text, value);
@@ -305,7 +308,8 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
 
     const int builtAt = buildCount();
     if (pulseWidthSet) UpdatePageValues();
-    if (buildCount() == builtAt) showText(edit, text.toLocal8Bit().toStdString());
+    // The edit shows what was stored, as the page shows it after any refresh.
+    if (buildCount() == builtAt) showText(edit, shownText(parameter, false));
     return true;
 }
 
@@ -326,8 +330,20 @@ void TabView::PulseWidthKeyPress()
 void TabView::CommitFocusedEdit()
 {
     auto* edit = qobject_cast<QLineEdit*>(focusWidget());
-    if (edit == nullptr || !isAncestorOf(edit) || edit->property("linearization").toBool()) return;
-    ControlExit(edit);
+    if (edit == nullptr || !isAncestorOf(edit)) return;
+    if (edit->property("linearization").toBool())
+        settleLinearizationEdit(edit);
+    else
+        ControlExit(edit);
+}
+
+void TabView::settleLinearizationEdit(QLineEdit* edit)
+{
+    // Every change was stored already; an empty or unfinished text stands for
+    // the value it left behind, which is what the edit shows from now on.
+    Parameter* parameter = parameterOf(edit);
+    if (parameter == nullptr || !edit->property(kTyped).toBool()) return;
+    showText(edit, shownText(*parameter, true));
 }
 
 void TabView::CommitEditOf(QWidget* focused)

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPalette>
+#include <QRadioButton>
 #include <QTimer>
 
 namespace {
@@ -39,6 +40,13 @@ void unmark(QWidget* control)
 }
 
 }  // namespace
+
+Parameter* TabView::chosenBy(QObject* sender) const
+{
+    const auto* edit = qobject_cast<QLineEdit*>(sender);
+    const bool chosen = qobject_cast<QRadioButton*>(sender) != nullptr || (edit != nullptr && edit->property(kTyped).toBool());
+    return chosen ? parameterOf(sender) : nullptr;
+}
 
 void TabView::ScheduleNotReadMarks()
 {

@@ -259,9 +259,7 @@ void TabView::buildLinearizationPage()
             limitTyping(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, true);
         showText(edit, shownText(parameter, true));
         grid->addWidget(edit, row, col);
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] { ControlValueChanged(edit); });
-        edit->setProperty("keys", "number");
-        edit->installEventFilter(this);
+        bindTyping(edit, "number");
     };
     for (std::size_t i = 0; i < rows; ++i) {
         const int row = static_cast<int>(i);

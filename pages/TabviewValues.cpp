@@ -62,6 +62,8 @@ void TabView::UpdatePageValues()
         if (parameter == nullptr) continue;
         bool changed = false;
         if (auto* edit = qobject_cast<QLineEdit*>(control.data())) {
+            // The text the user is typing stays under the cursor; it is settled when the edit is left.
+            if (edit->hasFocus() && edit->property(kTyped).toBool()) continue;
             const std::string text = shownText(*parameter, edit->property("linearization").toBool());
             if (edit->text() != QString::fromLocal8Bit(text)) {
                 showText(edit, text);

@@ -135,6 +135,11 @@ public:
     static constexpr const char* kNotRead = "notRead";
     static constexpr const char* kFromIdentity = "fromIdentity";
 
+    // Set on an edit once the user changed its text, cleared whenever the page
+    // renders the value into it: only an edit the user typed into is read back
+    // when it is left.
+    static constexpr const char* kTyped = "typed";
+
 signals:
     void notReadCountChanged(int count);
 
@@ -184,6 +189,8 @@ public:
     std::string displayText(Parameter& parameter) const;
     // Sets an edit's text as the page's own doing: no edit handler runs.
     static void showText(QLineEdit* edit, const std::string& text);
+    // The edit's typed changes go to ControlValueChanged and its keys through the page's filter of `keys`.
+    void bindTyping(QLineEdit* edit, const char* keys);
     // What the user may type into an edit: at most `maxLength` characters, digits only
     // when asked. Texts the program sets are never cut (QLineEdit's own limit would cut them).
     static void limitTyping(QLineEdit* edit, int maxLength, bool digitsOnly);
@@ -195,6 +202,10 @@ private:
     // False when the text was no number: it was put back and nothing stored.
     bool applyExitLimits(Parameter& parameter, QLineEdit* edit);
     void applyDependentSettings();
+    // The parameter that keeps the sign of an analogue range end, when the model has a usable one.
+    Parameter* signCompanion(const std::string& name) const;
+    // A linearization edit, which has no exit rules, shows its stored value again once it is left.
+    void settleLinearizationEdit(QLineEdit* edit);
     void setIfPresent(const std::string& name, std::int64_t value);
     void hideIfPresent(const std::string& name, bool hidden);
 
@@ -209,6 +220,9 @@ private:
     void factoryReset();
     void writeClockValue(const Parameter& parameter);
 
+    // The parameter a handler's sender chose, whatever value it leaves: a
+    // choice clicked, or an edit the user typed into (NotReadMarks.cpp).
+    Parameter* chosenBy(QObject* sender) const;
     bool notReadMarksPending_ = false;
     int notReadCount_ = 0;
     bool ownBusy_ = false;
