@@ -16,27 +16,39 @@ namespace {
 
 const QColor kNotReadTint(255, 226, 160);
 
-void mark(QWidget* control)
+// An edit or picker is tinted inside; a choice is tinted with the whole set it
+// belongs to, a display label behind its text.
+QWidget* tinted(QWidget* control)
 {
-    QPalette palette = control->palette();
-    if (qobject_cast<QLineEdit*>(control) != nullptr || qobject_cast<QAbstractSpinBox*>(control) != nullptr) {
+    if (qobject_cast<QRadioButton*>(control) != nullptr && control->parentWidget() != nullptr &&
+        control->parentWidget()->objectName() == "choices" + control->objectName())
+        return control->parentWidget();
+    return control;
+}
+
+void tint(QWidget* widget, bool on)
+{
+    if (!on) {
+        widget->setPalette(QPalette());
+        widget->setAutoFillBackground(false);
+        return;
+    }
+    QPalette palette = widget->palette();
+    if (qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QAbstractSpinBox*>(widget) != nullptr) {
         palette.setColor(QPalette::Base, kNotReadTint);
     } else {
         palette.setColor(QPalette::Window, kNotReadTint);
-        control->setAutoFillBackground(true);
+        widget->setAutoFillBackground(true);
     }
-    control->setPalette(palette);
-    control->setToolTip(QString::fromLatin1(controller::kNotReadTip));
-    control->setProperty(TabView::kNotRead, true);
+    widget->setPalette(palette);
 }
 
-void unmark(QWidget* control)
+void setMark(QWidget* control, bool notRead)
 {
-    if (!control->property(TabView::kNotRead).toBool()) return;
-    control->setPalette(QPalette());
-    control->setAutoFillBackground(false);
-    control->setToolTip(QString());
-    control->setProperty(TabView::kNotRead, false);
+    if (control->property(TabView::kNotRead).toBool() == notRead) return;
+    tint(tinted(control), notRead);
+    control->setToolTip(notRead ? QString::fromLatin1(controller::kNotReadTip) : QString());
+    control->setProperty(TabView::kNotRead, notRead);
 }
 
 }  // namespace
@@ -70,10 +82,7 @@ void TabView::ShowNotReadMarks()
                 control->objectName() != hint || control->property(kFromIdentity).toBool())
                 continue;
             const Parameter* parameter = parameterOf(control);
-            if (parameter != nullptr && controller->IsNotRead(*parameter))
-                mark(control);
-            else
-                unmark(control);
+            setMark(control, parameter != nullptr && controller->IsNotRead(*parameter));
         }
     }
     int count = 0;
