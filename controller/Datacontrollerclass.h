@@ -9,6 +9,7 @@
 // window reaches it through a small interface that the window side provides.
 #pragma once
 
+#include "controller/ConfigurationCheck.h"
 #include "controller/ProgressView.h"
 #include "definitions/Deviceclass.h"
 #include "definitions/Filemanagerclass.h"
@@ -155,6 +156,10 @@ public:
     std::string defaultConfigurationPath();
     bool loadDefaultConfiguration(bool chosen = false);
     bool saveDefaultConfiguration();
+    // Before a write: the parameters the last loaded file left out, which hold
+    // their defaults, are named and the user asked (ConfigurationCheck.cpp).
+    // True when there are none or the user agreed; they are asked about once.
+    bool ConfirmFileDefaults();
 
     // Where the values came from (ValueOrigins.cpp).
     // A value the device keeps in a register of its own: not one of the
@@ -172,6 +177,9 @@ public:
     // How many parameters a write of `menuNumbers` (every menu when empty)
     // leaves as they are on the device because they were not read.
     std::size_t CountLeftByWrite(const std::vector<int>& menuNumbers) const;
+    // The user agreed to send the defaults that stand for what a loaded file
+    // left out (of `menuNumbers`, every menu when empty): they are the user's now.
+    void ChooseFileDefaults(const std::vector<int>& menuNumbers = {});
     // Every value that came from `from` counts as coming from `to` from now on.
     void ReplaceOrigins(ValueSource from, ValueSource to);
     // Open value-change scopes of user edits and page refreshes.
@@ -197,6 +205,9 @@ public:
     // The communication mode the identification probes in first (the window's
     // Connect: standard); the command line puts the mode the user asked for here.
     int identificationMode = 0;
+    // What the last configuration file loaded did not give as it spells it; a
+    // default configuration leaves it empty, and so does a read of the device.
+    configcheck::LoadReport lastLoad;
     // Label rules whose missing target was already reported since the model was set up.
     std::set<std::size_t> reportedLabelRules;
 

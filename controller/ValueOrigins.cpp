@@ -1,9 +1,9 @@
 #include "controller/ValueOrigins.h"
 
-#include "controller/ConfigurationText.h"
 #include "definitions/IniFile.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -55,10 +55,22 @@ std::size_t DataController::CountLeftByWrite(const std::vector<int>& menuNumbers
         if (menuNumbers.empty()) return device.menuTitles.count(parameter.getMenu()) != 0;
         return std::find(menuNumbers.begin(), menuNumbers.end(), parameter.getMenu()) != menuNumbers.end();
     };
+    // Defaults a loaded file left out are asked about on their own before the write.
+    std::set<std::string> asked;
+    for (const configcheck::Finding& finding : configcheck::sentByWrite(lastLoad, menuNumbers).missing)
+        asked.insert(finding.name);
     // What the write would have sent: access 1 and a register (a factor goes with its frequency).
     return static_cast<std::size_t>(std::count_if(parameters.begin(), parameters.end(), [&](const Parameter* p) {
-        return p->getAccess() == 1 && p->getAddress() != 0 && inWrite(*p) && IsNotRead(*p);
+        return p->getAccess() == 1 && p->getAddress() != 0 && inWrite(*p) && IsNotRead(*p) &&
+               asked.count(p->getName()) == 0;
     }));
+}
+
+void DataController::ChooseFileDefaults(const std::vector<int>& menuNumbers)
+{
+    for (const configcheck::Finding& finding : configcheck::sentByWrite(lastLoad, menuNumbers).missing)
+        if (Parameter* parameter = FindParameter(finding.name)) parameter->setOrigin(ValueSource::Typed);
+    lastLoad.missing.clear();
 }
 
 void DataController::ReplaceOrigins(ValueSource from, ValueSource to)
@@ -69,14 +81,20 @@ void DataController::ReplaceOrigins(ValueSource from, ValueSource to)
 
 namespace controller {
 
-ValueSource loadedOrigin(const IniFile& file, const std::string& section, const Parameter& parameter)
+void markLoadedOrigins(DataController& controller, const IniFile& file, const configcheck::LoadReport& report)
 {
-    const std::string& name = parameter.getName();
-    if (file.hasKey(kNotReadSection, name)) return ValueSource::NotRead;
-    if (!file.hasKey(section, name)) return ValueSource::ModelDefault;
-    // Text and float values read whatever they say; an integer that does not read took the default.
-    if (parameter.isText() || parameter.isFloat()) return ValueSource::File;
-    return configtext::parseInteger64(file.readString(section, name)) ? ValueSource::File : ValueSource::ModelDefault;
+    std::set<std::string> defaults;
+    std::set<std::string> kept;
+    for (const configcheck::Finding& finding : report.missing) defaults.insert(finding.name);
+    for (const configcheck::Finding& finding : report.refused) kept.insert(finding.name);
+    for (const auto& [number, title] : controller.device.menuTitles) {
+        for (Parameter* parameter : controller.ParametersOfMenu(number)) {
+            const std::string& name = parameter->getName();
+            if (kept.count(name) != 0) continue;
+            if (file.hasKey(kNotReadSection, name)) parameter->setOrigin(ValueSource::NotRead);
+            else parameter->setOrigin(defaults.count(name) != 0 ? ValueSource::ModelDefault : ValueSource::File);
+        }
+    }
 }
 
 std::string leftAsTheyAreText(std::size_t count)

@@ -4,6 +4,7 @@
 // user's edit changes become the user's.
 #pragma once
 
+#include "controller/ConfigurationCheck.h"
 #include "controller/Datacontrollerclass.h"
 
 #include <cstddef>
@@ -19,10 +20,11 @@ namespace controller {
 // ignores it like any other section it has no menu for.
 inline constexpr const char* kNotReadSection = "NOT READ FROM DEVICE";
 
-// What a parameter's value in `section` of a loaded file counts as: a value
-// the file lists as not read, a value the file holds, or (missing or
-// unreadable) the default the loader put in its place.
-ValueSource loadedOrigin(const IniFile& file, const std::string& section, const Parameter& parameter);
+// After a load of `file`: a value the file lists as not read stays unread, a
+// parameter the file did not hold has the model's default, one whose value
+// the file held out of its limits keeps what it had, and every other value is
+// the file's (an unreadable value's default included: the load named it).
+void markLoadedOrigins(DataController& controller, const IniFile& file, const configcheck::LoadReport& report);
 
 // The sentence the write questions add when a write leaves values as they are
 // on the device; empty for none.

@@ -209,30 +209,48 @@ TEST_F(NotReadAfterCancel, AWriteAfterACancelledReadLeavesEveryValueNotReadOnThe
 }
 
 // Loaded after a cancelled read, a file's values are the user's choice and
-// go to the device; whatever the file does not hold is left to the device.
+// go to the device; the values the file itself lists as not read (it was
+// saved after a read cancelled halfway) are left to the device.
 TEST_F(NotReadAfterCancel, AFileLoadedAfterACancelledReadIsWrittenAndNothingElse)
 {
-    const std::string file = program->folder.write("chosen.kvc",
-                                                   "[MODEL]\r\nID = S482-P_000000\r\n\r\n[DEVICE INFO]\r\n"
-                                                   "TAGNUMBER = 1234\r\n\r\n[FLOW RATE]\r\nALARMHIGH = 300000\r\n");
+    const std::string file = program->folder.file("halfway.kvc");
+    {
+        WindowDriver person(*window);
+        connectAndCancelAfter(person, [](int count) { return count / 2; });
+        EXPECT_EQ(closeResult(*window), kCancelled);
+        person.activate();
+        ASSERT_TRUE(person.save(file));
+        window->btnConnectDeviceClick();
+        ASSERT_EQ(window->sessionMode, smNone);
+    }
+    // The file edited by hand: a new alarm limit.
+    std::string text = simtest::readFile(file);
+    const auto at = text.find("ALARMHIGH           = 250000");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, std::string("ALARMHIGH           = 250000").size(), "ALARMHIGH           = 300000");
+    const auto notReadSection = text.find("[NOT READ FROM DEVICE]\r\n");
+    ASSERT_NE(notReadSection, std::string::npos) << text;
+    ASSERT_NE(text.find("\r\nTAGNUMBER ", notReadSection), std::string::npos) << text;
+    program->folder.write("halfway.kvc", text);
+
     WindowDriver person(*window);
     const auto before = deviceValues();
     connectAndCancelAfter(person, [](int) { return 1; });
     EXPECT_EQ(closeResult(*window), kCancelled);
     person.load(file);
-    EXPECT_EQ(window->lblTagNo->text(), "0001234") << "a value the user chose from a file";
     const std::set<std::string> notRead = notReadNames();
-    EXPECT_EQ(notRead.count("TAGNUMBER"), 0u);
     EXPECT_EQ(notRead.count("ALARMHIGH"), 0u);
-    EXPECT_EQ(notRead.count("KEYLOCK"), 1u) << "left out of the file: a default";
+    EXPECT_EQ(notRead.count("TAGNUMBER"), 1u) << "the file lists it as not read";
+    EXPECT_EQ(notRead.count("KEYLOCK"), 1u);
+    EXPECT_EQ(window->lblTagNo->text(), "-------");
 
     person.write();
     EXPECT_NE(writeQuestion(person).find(" parameters were not read from the device"), std::string::npos);
     closeResult(*window);
-    EXPECT_EQ(changedOnDevice(before), (std::set<std::string>{"ALARMHIGH", "TAGNUMBER"}));
+    EXPECT_EQ(changedOnDevice(before), std::set<std::string>{"ALARMHIGH"});
     const auto after = deviceValues();
-    EXPECT_EQ(after.at("TAGNUMBER"), "1234");
     EXPECT_EQ(after.at("ALARMHIGH"), "300000");
+    EXPECT_EQ(after.at("TAGNUMBER"), "4711");
     EXPECT_EQ(after.at("KEYLOCK"), "1");
     EXPECT_EQ(after.at("DISPUPDATE"), "5");
 }

@@ -191,7 +191,8 @@ TEST(ValueOrigins, AFileKeepsTheUnreadValuesMarkedAndAWriteLeavesThem)
     EXPECT_EQ(setUp.parameter("INT2").getOrigin(), ValueSource::ModelDefault) << "left out of the file: its default";
     EXPECT_EQ(setUp.parameter("INT1").getOrigin(), ValueSource::File);
     EXPECT_EQ(setUp.parameter("TAG").getOrigin(), ValueSource::File);
-    EXPECT_EQ(controller.CountLeftByWrite({}), 2u);
+    // INT2 is asked about on its own: the write sends its default only when the user agrees.
+    EXPECT_EQ(controller.CountLeftByWrite({}), 1u);
 
     const auto before = deviceValues(setUp);
     message.clear();

@@ -219,8 +219,9 @@ std::string TypedSession::shownAgainstFile(const std::string& name, const std::s
             same = there == parameter->textValue;
         else if (parameter->isFloat())
             same = configtext::parseFloat(there) == parameter->floatValue;
-        else
-            same = configtext::parseInteger64(there) == parameter->value;
+        else if (const auto whole = configtext::parseWhole(there); whole && !whole->tooLarge)
+            same = static_cast<std::int64_t>(whole->negative ? 0 - whole->magnitude : whole->magnitude) ==
+                   parameter->value;
         if (!same) found += line(held, "the file holds", QString::fromStdString(deviceText(*parameter)), there);
     }
     return found;
