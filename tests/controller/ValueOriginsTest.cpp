@@ -49,6 +49,15 @@ void typeText(DataController& controller, Parameter& parameter, const std::strin
     parameter.setTextValue(text);
 }
 
+// A device session with an instrument that never answers for INT4.
+void startInASessionSilentAtInt4(TransferSetUp& setUp)
+{
+    std::vector<std::string> args = kDistinctValues;
+    args.insert(args.end(), {"--silent-register", "1054"});
+    setUp.start(args);
+    setUp.controller().SetSessionMode(kDeviceSession);
+}
+
 }  // namespace
 
 // As the window's Connect leaves it: a device session whose values are the
@@ -125,11 +134,8 @@ TEST(ValueOrigins, ACancelledReadThenAWriteChangesOnlyWhatWasTyped)
 TEST(ValueOrigins, AParameterWhoseReadFailedIsNotWritten)
 {
     TransferSetUp setUp;
-    std::vector<std::string> args = kDistinctValues;
-    args.insert(args.end(), {"--silent-register", "1054"});
-    setUp.start(args);
+    startInASessionSilentAtInt4(setUp);
     DataController& controller = setUp.controller();
-    controller.SetSessionMode(kDeviceSession);
     Parameter& silent = setUp.parameter("INT4");
     silent.setOrigin(ValueSource::Device);  // as a read before the device fell silent there would leave it
     std::string message;
@@ -156,11 +162,8 @@ TEST(ValueOrigins, AParameterWhoseReadFailedIsNotWritten)
 TEST(ValueOrigins, AFileKeepsTheUnreadValuesMarkedAndAWriteLeavesThem)
 {
     TransferSetUp setUp;
-    std::vector<std::string> args = kDistinctValues;
-    args.insert(args.end(), {"--silent-register", "1054"});
-    setUp.start(args);
+    startInASessionSilentAtInt4(setUp);
     DataController& controller = setUp.controller();
-    controller.SetSessionMode(kDeviceSession);
     std::string message;
     ASSERT_TRUE(controller.ReadConfiguration(message, {}, false));
     const std::string path = setUp.library.dir.file("partial.kvc");
