@@ -4,6 +4,7 @@
 #include "app/Configform.h"
 
 #include "app/BusyGuard.h"
+#include "controller/ValueOrigins.h"
 #include "dialogs/Startupform.h"
 #include "logdata/Readerunit.h"
 #include "modbus/Modbus.h"
@@ -162,8 +163,7 @@ void TEConfigForm::readConfigurationShown()
 void TEConfigForm::btnWriteToDeviceClick()
 {
     if (busy) return;
-    const bool write = confirmed("Write to device",
-                                 "This will change the configuration in the device. Do you want to continue?\r\n",
+    const bool write = confirmed("Write to device", controller::writeQuestion(dataController.CountLeftByWrite({})),
                                  platform::MessageIcon::Question, platform::MessageButtons::OkCancel) &&
                        dataController.ConfirmFileDefaults();
     if (write) {

@@ -112,7 +112,8 @@ void TEConfigForm::btnFactoryConfigurationClick()
     if (!yes("Reload factory defaults", "Are you sure?\r\nYour current configuration will be lost.",
              platform::MessageIcon::Warning))
         return;
-    dataController.resetToDefaults();
+    // Asked for: a write sends them, read or not.
+    dataController.resetToDefaults(true);
     BuildPages();
     tell("Loaded factory default configuration for this model.");
 }
@@ -124,7 +125,7 @@ void TEConfigForm::btnLoadDefaultConfigClick()
              "Load the default configuration for this model?\r\nYour current configuration will be lost.",
              platform::MessageIcon::Question))
         return;
-    if (dataController.loadDefaultConfiguration()) {
+    if (dataController.loadDefaultConfiguration(true)) {
         BuildPages();
         tell("Loaded default configuration for this model.");
     } else {

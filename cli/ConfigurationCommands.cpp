@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/DeviceSession.h"
 #include "platform/AtomicFile.h"
+#include "controller/ValueOrigins.h"
 #include "platform/MessageSeam.h"
 
 #include <algorithm>
@@ -180,6 +181,12 @@ int runRead(const CliOptions& options)
         return ExitFailedParameters;
     }
     if (const int status = saveTo(controller, options.out, '='); status != ExitSuccess) return status;
+    if (const auto notRead = controller.NotReadParameters(); !notRead.empty()) {
+        std::string names;
+        for (const Parameter* parameter : notRead) names += (names.empty() ? "" : ", ") + parameter->getName();
+        tell("", "Not read from the device: " + names + ". The file lists them under [" +
+                     controller::kNotReadSection + "]; a write leaves them as they are on the device.");
+    }
     if (!complete) {
         // What did arrive is saved; the log names what did not.
         tell("Read Device", message);
@@ -210,8 +217,8 @@ int runWrite(const CliOptions& options)
         return ExitRefused;
     }
     if (const int status = acceptFindings(controller, message, options.menus); status != ExitSuccess) return status;
-    if (platform::showMessage({"Write to device",
-                               "This will change the configuration in the device. Do you want to continue?\r\n",
+    controller.ChooseFileDefaults(options.menus);
+    if (platform::showMessage({"Write to device", controller::writeQuestion(controller.CountLeftByWrite(options.menus)),
                                platform::MessageIcon::Question,
                                platform::MessageButtons::OkCancel}) != platform::MessageAnswer::Ok)
         return ExitRefused;
