@@ -194,7 +194,10 @@ void TabView::ControlExit(QObject* sender)
         // touch be corrected behind their back.
         if (parameter == nullptr || !edit->property(kTyped).toBool()) return;
         if (parameter->isText()) {
-            const QString text = edit->text();
+            // The device fills a text with blanks and a configuration file drops
+            // them at the end: blanks after the text are nothing to keep.
+            QString text = edit->text();
+            while (text.endsWith(' ')) text.chop(1);
             parameter->setTextValue(text == "0" ? std::string() : text.toLocal8Bit().toStdString());
             // The edit shows what was stored ("0" is stored empty).
             showText(edit, parameter->textValue);

@@ -54,15 +54,20 @@ std::string line(const std::string& name, const std::string& place, const QStrin
 // The device clock's pickers are no setting: their buttons write them.
 bool checked(const Parameter& parameter) { return parameter.name != "NZLTIME" && parameter.name != "NZLDATE"; }
 
-std::string deviceText(const Parameter& parameter)
+std::string storedText(const Parameter& parameter)
 {
-    if (parameter.isText()) {
-        std::string text = parameter.textValue;
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
+    if (parameter.isText()) return parameter.textValue;
     if (parameter.isFloat()) return shortest(parameter.floatValue);
     return std::to_string(parameter.value);
+}
+
+// The device fills a text with blanks, which its dump leaves out.
+std::string deviceText(const Parameter& parameter)
+{
+    std::string text = storedText(parameter);
+    if (parameter.isText())
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 }  // namespace
@@ -198,7 +203,7 @@ std::string TypedSession::shownAgainstDevice(const std::string& name)
         // Parameters without a register of their own are not on the device.
         if (there == "<missing>") continue;
         if (there != deviceText(*parameter))
-            found += line(held, "the device holds", QString::fromStdString(deviceText(*parameter)), there);
+            found += line(held, "the device holds", QString::fromStdString(storedText(*parameter)), there);
     }
     return found;
 }
@@ -221,7 +226,7 @@ std::string TypedSession::shownAgainstFile(const std::string& name, const std::s
             same = configtext::parseFloat(there) == parameter->floatValue;
         else
             same = configtext::parseInteger64(there) == parameter->value;
-        if (!same) found += line(held, "the file holds", QString::fromStdString(deviceText(*parameter)), there);
+        if (!same) found += line(held, "the file holds", QString::fromStdString(storedText(*parameter)), there);
     }
     return found;
 }

@@ -6,6 +6,7 @@
 #include "TypedSession.h"
 
 #include "pages/Tabviewclass.h"
+#include "support/Screenshot.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -123,6 +124,7 @@ TEST_F(TypedValues, DecimalNumbers)
         {"Save with the focus inside", "PRESSRANGEMAX", {retype("7,5")}, Leave::Save, "7.5"},
         {"more digits than the page shows", "PRESSATM", {retype("1.01325")}, Leave::Tab, "1.01325"},
     });
+    testsupport::saveScreenshot(&session.window(), "typed-decimals");
     QLocale::setDefault(before);
 }
 
@@ -152,6 +154,9 @@ TEST_F(TypedValues, Texts)
         {"the text again", "PRTHEADER1", {retype("PUMP 1")}, Leave::Tab, "PUMP 1"},
         {"the text again, left for another page", "PRTHEADER1", {retype("PUMP 1")}, Leave::OtherPage, "PUMP 1"},
         {"longer than it holds", "PRTHEADER1", {retype("ABCDEFGHIJKLMNOPQRST")}, Leave::Tab, "ABCDEFGHIJKLMNOP"},
+        {"blanks after the text", "PRTHEADER1", {retype("PUMP 2  ")}, Leave::Tab, "PUMP 2"},
+        {"blanks after the text, Save with the focus inside", "PRTHEADER1", {retype("PUMP 3 ")}, Leave::Save,
+         "PUMP 3"},
         {"a zero, which stands for no text", "PRTHEADER1", {retype("0")}, Leave::Tab, ""},
         {"cleared and left", "PRTHEADER2", {retype("X"), clear()}, Leave::Tab, ""},
         {"undone", "PRTHEADER2", {retype("LINE"), undo()}, Leave::Tab},
