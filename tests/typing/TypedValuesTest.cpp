@@ -102,6 +102,7 @@ TEST_F(TypedValues, WholeNumbers)
         {"the tag as shown, retyped", "TAGNUMBER", {retype("0000042")}, Leave::Tab, "0000042"},
         {"six nines again", "ALARMHIGH", {retype("999999")}, Leave::Tab, "999999"},
         {"a password", "PWDSETTINGS", {retype("7")}, Leave::Save, "0007"},
+        {"a value the device only reports", "BATTLIFE", {retype("761")}, Leave::Tab, "0"},
     });
 }
 
