@@ -293,6 +293,17 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
     // Address 0 is the broadcast address, whichever way it is written.
     if (name == "COMADDRESS" && numberOf(text) == 0) text = "1";
 
+    // More than its register holds would reach the device cut to its low bytes.
+    if (!parameter.isFloat()) {
+        const std::size_t bytes = parameter.transferSize();
+        if (bytes > 0 && bytes < 8) {
+            const qulonglong capacity = (1ULL << (8 * bytes)) - 1;
+            const QString magnitude = magnitudeOf(text);
+            if (numberOf(magnitude) > static_cast<double>(capacity))
+                text = text.left(text.size() - magnitude.size()) + QString::number(capacity);
+        }
+    }
+
     // A whole number is stored as its magnitude; where no companion keeps the
     // sign, the edit shows what was stored.
     if (!parameter.isFloat() && signCompanion(name) == nullptr) text = magnitudeOf(text);

@@ -75,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(TypedValues, WholeNumbers)
+TEST_F(TypedValues, WholeNumbersRetyped)
 {
     TypedSession session("S482-P", true);
     runRows(session, {
@@ -95,6 +95,13 @@ TEST_F(TypedValues, WholeNumbers)
         {"Write with the focus inside", "FLOWRATECUTOFF", {retype("12")}, Leave::Write, "12"},
         {"its own value, Write with the focus inside", "FLOWRATECUTOFF", {retype("12")}, Leave::Write, "12"},
         {"Save with the focus inside", "FLOWRATECUTOFF", {retype("0")}, Leave::Save, "1"},
+    });
+}
+
+TEST_F(TypedValues, WholeNumbersAtTheirLimits)
+{
+    TypedSession session("S482-P", true);
+    runRows(session, {
         {"above the upper limit", "COMADDRESS", {retype("300")}, Leave::Tab, "255"},
         {"the upper limit typed again", "COMADDRESS", {retype("255")}, Leave::Tab, "255"},
         {"the broadcast address", "COMADDRESS", {retype("0")}, Leave::OtherPage, "1"},
@@ -103,6 +110,7 @@ TEST_F(TypedValues, WholeNumbers)
         {"six nines again", "ALARMHIGH", {retype("999999")}, Leave::Tab, "999999"},
         {"a password", "PWDSETTINGS", {retype("7")}, Leave::Save, "0007"},
         {"a value the device only reports", "BATTLIFE", {retype("761")}, Leave::Tab, "0"},
+        {"more than its one-byte register holds", "BACKLIGHTTIME", {retype("294")}, Leave::Tab, "255"},
     });
 }
 
