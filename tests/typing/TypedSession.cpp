@@ -199,6 +199,9 @@ std::string TypedSession::shownAgainstDevice(const std::string& name)
     for (const std::string& held : {name, "SIGN" + name}) {
         const Parameter* parameter = this->parameter(held);
         if (parameter == nullptr || !checked(*parameter)) continue;
+        // Only access 1 is written (the automatic K-factor unit whatever its access); others, such as a service
+        // pass code, are edited for the file alone.
+        if (parameter->access != 1 && held != "FLOWMTRAUTOKUNIT") continue;
         const std::string there = simtest::dumpValue(dump, held);
         // Parameters without a register of their own are not on the device.
         if (there == "<missing>") continue;
