@@ -227,8 +227,10 @@ std::string TypedSession::shownAgainstFile(const std::string& name, const std::s
             same = there == parameter->textValue;
         else if (parameter->isFloat())
             same = configtext::parseFloat(there) == parameter->floatValue;
-        else
-            same = configtext::parseInteger64(there) == parameter->value;
+        else if (const auto whole = configtext::parseWhole(there))
+            same = !whole->tooLarge && whole->negative == (parameter->value < 0) &&
+                   whole->magnitude == static_cast<std::uint64_t>(parameter->value < 0 ? -parameter->value
+                                                                                      : parameter->value);
         if (!same) found += line(held, "the file holds", QString::fromStdString(storedText(*parameter)), there);
     }
     return found;
