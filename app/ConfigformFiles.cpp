@@ -3,11 +3,14 @@
 #include "app/Configform.h"
 
 #include "dialogs/Saveform.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageSeam.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/StartOptions.h"
 
 #include <QDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -100,7 +103,7 @@ void TEConfigForm::SaveConfigButtonClick()
         UpdateIdentification();
         tell("Saved configuration.");
     } else {
-        tell("Unable to save configuration.");
+        tell("Unable to save configuration.\r\n" + platform::saveFailureText(file, errno));
     }
 }
 
@@ -141,7 +144,9 @@ void TEConfigForm::btnSaveDefaultConfigClick()
         UpdateIdentification();
         tell("Saved new default configuration for this model.");
     } else {
-        tell("Unable to save default configuration for this model.");
+        const int reason = errno;
+        tell("Unable to save default configuration for this model.\r\n" +
+             platform::saveFailureText(dataController.defaultConfigurationPath(), reason));
     }
 }
 

@@ -2,11 +2,14 @@
 // the device, made from a model's defaults, exported as a table.
 #include "cli/Commands.h"
 #include "cli/DeviceSession.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageSeam.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace cli {
 namespace {
@@ -55,14 +58,59 @@ std::string optionSuffix(const std::string& options)
     return suffix;
 }
 
+constexpr const char* kUnableToSave = "Unable to save configuration.";
+
 int saveTo(DataController& controller, const std::string& path, char separator)
 {
     if (!controller.saveConfiguration(path, separator)) {
-        tell("", "Unable to save configuration.");
+        const int reason = errno;
+        tell("", std::string(kUnableToSave) + "\n" + platform::saveFailureText(path, reason));
         return ExitRefused;
     }
     std::fprintf(stderr, "Saved configuration to %s.\n", path.c_str());
     return ExitSuccess;
+}
+
+// An export to "-" goes to standard output, for a pipe.
+int exportTo(DataController& controller, const std::string& path, char separator)
+{
+    if (path != "-") return saveTo(controller, path, separator);
+    std::fflush(stdout);
+    if (!platform::writeAll(STDOUT_FILENO, controller.configurationText(separator))) {
+        const int reason = errno;
+        tell("", std::string(kUnableToSave) + "\n" + platform::saveFailureText("standard output", reason));
+        return ExitRefused;
+    }
+    return ExitSuccess;
+}
+
+// The device's menus as "13 (Flowmeter), 15 (Analog Output)".
+std::string menuList(const Device& device)
+{
+    std::string list;
+    for (const auto& [number, title] : device.menuTitles)
+        list += (list.empty() ? "" : ", ") + std::to_string(number) + " (" + title + ")";
+    return list;
+}
+
+// The options of `wanted` ("-EL-ZZ") that `offered` ("EG-EL-TA") lacks, as "ZZ, QQ".
+std::string optionsNotOffered(const std::string& wanted, const std::string& offered)
+{
+    std::vector<std::string> codes;
+    for (std::size_t start = 0; start <= offered.size();) {
+        const auto dash = std::min(offered.find('-', start), offered.size());
+        if (dash > start) codes.push_back(offered.substr(start, dash - start));
+        start = dash + 1;
+    }
+    std::string missing;
+    for (std::size_t start = 0; start <= wanted.size();) {
+        const auto dash = std::min(wanted.find('-', start), wanted.size());
+        const std::string code = wanted.substr(start, dash - start);
+        if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end())
+            missing += (missing.empty() ? "" : ", ") + code;
+        start = dash + 1;
+    }
+    return missing;
 }
 
 // What the write would send that the file did not hold as it spells it: a
@@ -98,6 +146,11 @@ int runRead(const CliOptions& options)
     if (options.out.empty() || !options.arguments.empty()) {
         tell("", "read needs --out FILE.kvc");
         return ExitUsage;
+    }
+    // Known before the device is read, not after the whole readout.
+    if (const std::string problem = platform::saveTargetProblem(options.out); !problem.empty()) {
+        tell("", std::string(kUnableToSave) + "\n" + problem);
+        return ExitRefused;
     }
     if (!options.menus.empty()) {
         // The file holds every menu: the unread ones would carry the model's
@@ -145,6 +198,12 @@ int runWrite(const CliOptions& options)
     DeviceSession session;
     if (const int status = connectDevice(options, session); status != ExitSuccess) return status;
     DataController& controller = session.controller;
+    for (const int menu : options.menus) {
+        if (controller.device.menuTitles.count(menu) != 0) continue;
+        tell("", controller.device.getModel() + " has no menu " + std::to_string(menu) + "; its menus are " +
+                     menuList(controller.device) + ".");
+        return ExitUsage;
+    }
     std::string message;
     if (!controller.loadConfiguration(file, false, message)) {
         tell("", message);
@@ -212,6 +271,13 @@ int runNew(const CliOptions& options)
         tell("", message);
         return ExitRefused;
     }
+    // An option the model cannot carry would make a file no device of it matches.
+    if (const std::string missing = optionsNotOffered(suffix, controller.fileManager.getFlags()); !missing.empty()) {
+        const std::string offered = optionsNotOffered(controller.fileManager.getFlags(), "");
+        tell("", options.model + " has no option " + missing + "; its options are " +
+                     (offered.empty() ? std::string("none") : offered) + ".");
+        return ExitRefused;
+    }
     controller.loadDefaultConfiguration();
     return saveTo(controller, options.out, '=');
 }
@@ -235,7 +301,7 @@ int runExport(const CliOptions& options)
         tell("", message);
         return ExitRefused;
     }
-    return toCsv ? saveTo(controller, options.csv, ';') : saveTo(controller, options.txt, '\t');
+    return toCsv ? exportTo(controller, options.csv, ';') : exportTo(controller, options.txt, '\t');
 }
 
 }  // namespace cli

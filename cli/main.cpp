@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
         return cli::ExitUsage;
     }
 
+    // A reader that went away (`| head`) is a failed write with its reason, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     cli::ConsoleMessages messages(options.yes);
     platform::installMessageHandler(&messages);
     cli::ProgressLine::enable(!options.quiet && ::isatty(STDERR_FILENO));

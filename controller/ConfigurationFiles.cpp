@@ -52,7 +52,7 @@ std::string beforeUnderscore(const std::string& text) { return text.substr(0, te
 
 }  // namespace
 
-bool DataController::saveConfiguration(const std::string& path, char separator)
+std::string DataController::configurationText(char separator)
 {
     LineWriter out(separator);
     out.key("Company name", device.companyName);
@@ -80,8 +80,13 @@ bool DataController::saveConfiguration(const std::string& path, char separator)
         writeIdentity(out, device);
         out.empty();
     }
+    return out.text();
+}
+
+bool DataController::saveConfiguration(const std::string& path, char separator)
+{
     // Aside and renamed: a failed save leaves the user's previous file whole.
-    return platform::writeFileAtomically(path, out.text());
+    return platform::writeFileAtomically(path, configurationText(separator));
 }
 
 bool DataController::loadConfiguration(const std::string& path, bool isDefault, std::string& message)

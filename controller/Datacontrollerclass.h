@@ -139,8 +139,11 @@ public:
 
     // Configuration files, exports and default configurations (ConfigurationFiles.cpp).
     // `separator` is '=' for configuration files, TAB for ".txt" and ';' for ".csv"
-    // exports. False when the file could not be written whole; an old file stays as it was.
+    // exports. False (errno telling why) when the file could not be written whole;
+    // an old file stays as it was.
     bool saveConfiguration(const std::string& path, char separator);
+    // What saveConfiguration writes, for a stream of the caller's own.
+    std::string configurationText(char separator);
     // `isDefault` accepts the file's model as it is (default configurations and
     // the start-up file). `message` gets the text for the user, on success too.
     bool loadConfiguration(const std::string& path, bool isDefault, std::string& message);

@@ -5,6 +5,7 @@
 
 #include "controller/Datacontrollerclass.h"
 #include "controller/ParameterLimits.h"
+#include "definitions/ChoiceMarkers.h"
 #include "definitions/Stringhelperclass.h"
 
 #include <QGridLayout>
@@ -182,29 +183,19 @@ void TabView::addChoiceSet(QGroupBox* box, Parameter& parameter, bool keepWidth)
     grid->setVerticalSpacing(2);
     const std::string codeLetter = controller->device.codeLetter;
     for (int index = 0; index < count; ++index) {
-        std::string text = choices[static_cast<std::size_t>(index)];
+        const std::string& item = choices[static_cast<std::size_t>(index)];
+        const choicemarkers::ShownChoice marked = choicemarkers::shownChoice(item);
+        const std::string& text = marked.text;
         bool enabled = true;
-        bool shown = true;
-        if (text.size() >= 2 && text[1] == '-') {
-            const std::string prefix = text.substr(0, 2);
-            text.erase(0, 2);
-            if (autoKFactorUnit == 1) {
-                if (prefix == "h-" || prefix == "m-") enabled = false;
-                if (prefix == "v-") enabled = true;
-            } else if (autoKFactorUnit == 2) {
-                if (prefix == "h-" || prefix == "v-") enabled = false;
-                if (prefix == "m-") enabled = true;
-            }
-            if (prefix == "t-" && codeLetter == "T") enabled = false;
+        const bool shown = marked.visible;  // a retired item keeps the numbering of the choices after it
+        const std::string prefix = choicemarkers::prefixOf(item);
+        if (autoKFactorUnit == 1) {
+            if (prefix == "h-" || prefix == "m-") enabled = false;
+        } else if (autoKFactorUnit == 2) {
+            if (prefix == "h-" || prefix == "v-") enabled = false;
         }
-        if (!text.empty() && text[0] == '-') {
-            if (text.size() > 1) {
-                enabled = false;
-                text.erase(0, 1);
-            } else {
-                shown = false;  // keeps the numbering of the choices after it
-            }
-        }
+        if (prefix == "t-" && codeLetter == "T") enabled = false;
+        if (!marked.selectable) enabled = false;
         auto* button = new QRadioButton(QString::fromLocal8Bit(text), set);
         bind(button, parameter.name);
         button->setProperty(kTag, index);
@@ -287,8 +278,9 @@ void TabView::addTextEdit(QGroupBox* box, Parameter& parameter)
     showText(edit, shownText(parameter, false));
     edit->setMinimumWidth(200);
     row->addWidget(edit, 2);
-    addNoteLabel(row, parameter);
-    if (!parameter.hasNote()) row->addStretch(1);
+    // Notes speak of numbers (a value's meaning, a unit); beside a text such as a ticket header they would
+    // show a stray figure.
+    row->addStretch(1);
     bindTyping(edit, "text");
 }
 
