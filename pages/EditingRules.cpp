@@ -196,7 +196,10 @@ void TabView::ControlExit(QObject* sender)
         // touch be corrected behind their back.
         if (parameter == nullptr || !edit->property(kTyped).toBool()) return;
         if (parameter->isText()) {
-            const QString text = edit->text();
+            // The device fills a text with blanks and a configuration file drops
+            // them at the end: blanks after the text are nothing to keep.
+            QString text = edit->text();
+            while (text.endsWith(' ')) text.chop(1);
             parameter->setTextValue(text == "0" ? std::string() : text.toLocal8Bit().toStdString());
             // The edit shows what was stored ("0" is stored empty).
             showText(edit, parameter->textValue);
@@ -312,9 +315,19 @@ void TabView::CommitFocusedEdit()
 void TabView::settleLinearizationEdit(QLineEdit* edit)
 {
     // Every change was stored already; an empty or unfinished text stands for
-    // the value it left behind, which is what the edit shows from now on.
+    // the value it left behind, which is what the edit shows from now on. The
+    // table keeps to the limits every other route of a value keeps (a factor
+    // of at least 1), or a saved file would not load back as it was left.
     Parameter* parameter = parameterOf(edit);
     if (parameter == nullptr || !edit->property(kTyped).toBool()) return;
+    const limits::Range range = limits::editRange(*controller, *parameter);
+    if (parameter->isFloat()) {
+        const double value = std::clamp(static_cast<double>(parameter->floatValue), range.minimum, range.maximum);
+        parameter->setFloatValue(static_cast<float>(value));
+    } else {
+        const double value = std::clamp(static_cast<double>(parameter->value), range.minimum, range.maximum);
+        parameter->setValue(static_cast<std::int64_t>(value));
+    }
     showText(edit, shownText(*parameter, true));
 }
 

@@ -157,7 +157,9 @@ void TabView::buildDevicePage()
         } else if (name == "NZLDATE") {
             addClockRow(box, *parameter, false, "btnDateDevCurr", "btnDateDevCust", false);
         } else {
-            addNumberEdit(box, *parameter);
+            // A value the device only reports (battery life, operating hours) is
+            // never written: typing into it would show what the device never gets.
+            addNumberEdit(box, *parameter)->setReadOnly(parameter->access == 0);
         }
         box->setFixedWidth(kFullWidth);
     }

@@ -35,6 +35,7 @@ using typingtest::TypedSession;
 
 constexpr unsigned kDefaultSeed = 20261213;
 constexpr int kDefaultSteps = 30;
+constexpr int kStepsBetweenFullChecks = 10;
 
 unsigned long setting(const char* name, unsigned long fallback)
 {
@@ -203,17 +204,21 @@ void walk(TypedSession& session, const std::string& model)
     const int steps = static_cast<int>(setting("SETWRIGHT_WALK_STEPS", kDefaultSteps));
     Walker walker(session, seed + static_cast<unsigned>(std::hash<std::string>{}(model) % 1000));
     std::vector<std::string> trace;
-    for (int i = 0; i < steps; ++i) {
+    const auto failed = [&](const std::string& found, int step) {
+        std::string done;
+        for (const std::string& line : trace) done += "  " + line + "\n";
+        return model + ", seed " + std::to_string(seed) + ", step " + std::to_string(step) + ":\n" + found +
+               "after:\n" + done;
+    };
+    for (int i = 1; i <= steps; ++i) {
         trace.push_back(walker.step());
-        if (!walker.lastFound().empty()) {
-            std::string steps_;
-            for (const std::string& done : trace) steps_ += "  " + done + "\n";
-            FAIL() << model << ", seed " << seed << ", step " << i + 1 << ":\n"
-                   << walker.lastFound() << "after:\n"
-                   << steps_;
+        if (!walker.lastFound().empty()) FAIL() << failed(walker.lastFound(), i);
+        // Now and then, and at the end, every value touched so far everywhere else too.
+        if (i % kStepsBetweenFullChecks == 0 || i == steps) {
+            const std::string found = session.mismatches(walker.touched());
+            if (!found.empty()) FAIL() << failed(found, i);
         }
     }
-    EXPECT_EQ(session.mismatches(walker.touched()), "") << model << ", seed " << seed;
 }
 
 class RandomWalk : public ::testing::TestWithParam<std::string> {};

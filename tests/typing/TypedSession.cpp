@@ -54,15 +54,20 @@ std::string line(const std::string& name, const std::string& place, const QStrin
 // The device clock's pickers are no setting: their buttons write them.
 bool checked(const Parameter& parameter) { return parameter.name != "NZLTIME" && parameter.name != "NZLDATE"; }
 
-std::string deviceText(const Parameter& parameter)
+std::string storedText(const Parameter& parameter)
 {
-    if (parameter.isText()) {
-        std::string text = parameter.textValue;
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
+    if (parameter.isText()) return parameter.textValue;
     if (parameter.isFloat()) return shortest(parameter.floatValue);
     return std::to_string(parameter.value);
+}
+
+// The device fills a text with blanks, which its dump leaves out.
+std::string deviceText(const Parameter& parameter)
+{
+    std::string text = storedText(parameter);
+    if (parameter.isText())
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 }  // namespace
@@ -194,11 +199,14 @@ std::string TypedSession::shownAgainstDevice(const std::string& name)
     for (const std::string& held : {name, "SIGN" + name}) {
         const Parameter* parameter = this->parameter(held);
         if (parameter == nullptr || !checked(*parameter)) continue;
+        // Only access 1 is written (the automatic K-factor unit whatever its access); others, such as a service
+        // pass code, are edited for the file alone.
+        if (parameter->access != 1 && held != "FLOWMTRAUTOKUNIT") continue;
         const std::string there = simtest::dumpValue(dump, held);
         // Parameters without a register of their own are not on the device.
         if (there == "<missing>") continue;
         if (there != deviceText(*parameter))
-            found += line(held, "the device holds", QString::fromStdString(deviceText(*parameter)), there);
+            found += line(held, "the device holds", QString::fromStdString(storedText(*parameter)), there);
     }
     return found;
 }
@@ -219,10 +227,11 @@ std::string TypedSession::shownAgainstFile(const std::string& name, const std::s
             same = there == parameter->textValue;
         else if (parameter->isFloat())
             same = configtext::parseFloat(there) == parameter->floatValue;
-        else if (const auto whole = configtext::parseWhole(there); whole && !whole->tooLarge)
-            same = static_cast<std::int64_t>(whole->negative ? 0 - whole->magnitude : whole->magnitude) ==
-                   parameter->value;
-        if (!same) found += line(held, "the file holds", QString::fromStdString(deviceText(*parameter)), there);
+        else if (const auto whole = configtext::parseWhole(there))
+            same = !whole->tooLarge && whole->negative == (parameter->value < 0) &&
+                   whole->magnitude == static_cast<std::uint64_t>(parameter->value < 0 ? -parameter->value
+                                                                                      : parameter->value);
+        if (!same) found += line(held, "the file holds", QString::fromStdString(storedText(*parameter)), there);
     }
     return found;
 }

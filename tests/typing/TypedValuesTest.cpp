@@ -6,6 +6,7 @@
 #include "TypedSession.h"
 
 #include "pages/Tabviewclass.h"
+#include "support/Screenshot.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -74,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(TypedValues, WholeNumbers)
+TEST_F(TypedValues, WholeNumbersRetyped)
 {
     TypedSession session("S482-P", true);
     runRows(session, {
@@ -94,6 +95,13 @@ TEST_F(TypedValues, WholeNumbers)
         {"Write with the focus inside", "FLOWRATECUTOFF", {retype("12")}, Leave::Write, "12"},
         {"its own value, Write with the focus inside", "FLOWRATECUTOFF", {retype("12")}, Leave::Write, "12"},
         {"Save with the focus inside", "FLOWRATECUTOFF", {retype("0")}, Leave::Save, "1"},
+    });
+}
+
+TEST_F(TypedValues, WholeNumbersAtTheirLimits)
+{
+    TypedSession session("S482-P", true);
+    runRows(session, {
         {"above the upper limit", "COMADDRESS", {retype("300")}, Leave::Tab, "255"},
         {"the upper limit typed again", "COMADDRESS", {retype("255")}, Leave::Tab, "255"},
         {"the broadcast address", "COMADDRESS", {retype("0")}, Leave::OtherPage, "1"},
@@ -101,6 +109,8 @@ TEST_F(TypedValues, WholeNumbers)
         {"the tag as shown, retyped", "TAGNUMBER", {retype("0000042")}, Leave::Tab, "0000042"},
         {"six nines again", "ALARMHIGH", {retype("999999")}, Leave::Tab, "999999"},
         {"a password", "PWDSETTINGS", {retype("7")}, Leave::Save, "0007"},
+        {"a value the device only reports", "BATTLIFE", {retype("761")}, Leave::Tab, "0"},
+        {"more than its one-byte register holds", "BACKLIGHTTIME", {retype("294")}, Leave::Tab, "255"},
     });
 }
 
@@ -123,6 +133,7 @@ TEST_F(TypedValues, DecimalNumbers)
         {"Save with the focus inside", "PRESSRANGEMAX", {retype("7,5")}, Leave::Save, "7.5"},
         {"more digits than the page shows", "PRESSATM", {retype("1.01325")}, Leave::Tab, "1.01325"},
     });
+    testsupport::saveScreenshot(&session.window(), "typed-decimals");
     QLocale::setDefault(before);
 }
 
@@ -152,6 +163,9 @@ TEST_F(TypedValues, Texts)
         {"the text again", "PRTHEADER1", {retype("PUMP 1")}, Leave::Tab, "PUMP 1"},
         {"the text again, left for another page", "PRTHEADER1", {retype("PUMP 1")}, Leave::OtherPage, "PUMP 1"},
         {"longer than it holds", "PRTHEADER1", {retype("ABCDEFGHIJKLMNOPQRST")}, Leave::Tab, "ABCDEFGHIJKLMNOP"},
+        {"blanks after the text", "PRTHEADER1", {retype("PUMP 2  ")}, Leave::Tab, "PUMP 2"},
+        {"blanks after the text, Save with the focus inside", "PRTHEADER1", {retype("PUMP 3 ")}, Leave::Save,
+         "PUMP 3"},
         {"a zero, which stands for no text", "PRTHEADER1", {retype("0")}, Leave::Tab, ""},
         {"cleared and left", "PRTHEADER2", {retype("X"), clear()}, Leave::Tab, ""},
         {"undone", "PRTHEADER2", {retype("LINE"), undo()}, Leave::Tab},
@@ -192,7 +206,8 @@ TEST_F(TypedValues, LinearizationPairs)
         {"the frequency again", "FREQ0", {retype("1200")}, Leave::Tab, "1200"},
         {"its factor", "MFACT0", {retype("985")}, Leave::Tab, "985"},
         {"the factor again", "MFACT0", {retype("985")}, Leave::OtherPage, "985"},
-        {"a cleared factor", "MFACT1", {clear()}, Leave::Tab, "0"},
+        {"a cleared factor, which is at least 1", "MFACT1", {clear()}, Leave::Tab, "1"},
+        {"a factor of 0, Write with the focus inside", "MFACT2", {retype("0")}, Leave::Write, "1"},
         {"undone", "FREQ1", {retype("3400"), undo()}, Leave::Tab},
         {"Write with the focus inside", "FREQ1", {retype("3400")}, Leave::Write, "3400"},
         {"Save with the focus inside", "MFACT1", {retype("1010")}, Leave::Save, "1010"},
