@@ -4,6 +4,7 @@
 #include "app/Configform.h"
 
 #include "app/BusyGuard.h"
+#include "app/MonitorAccess.h"
 #include "dialogs/Startupform.h"
 #include "logdata/Readerunit.h"
 #include "modbus/Modbus.h"
@@ -203,6 +204,7 @@ void TEConfigForm::btnReadLogDataClick()
     logWindow.setWindowFlag(Qt::Window);
     logWindow.setWindowModality(Qt::WindowModal);
     connect(&logWindow, &logdata::TLogdataForm::portSetupToggleRequested, this, [this] { btnModbusConfigClick(); });
+    connect(&logWindow, &logdata::TLogdataForm::monitorRequested, monitorAccess_.get(), &app::MonitorAccess::open);
     logWindow.show();
     while (logWindow.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     activateWindow();

@@ -4,6 +4,7 @@
 #include "controller/Datacontrollerclass.h"
 
 #include "controller/DeviceOperationScope.h"
+#include "controller/TrafficNote.h"
 #include "definitions/Filemanagerclass.h"
 #include "modbus/DeviceRegisters.h"
 #include "modbus/ModbusLink.h"
@@ -84,6 +85,7 @@ bool DataController::probeSerialNumber(int slave, std::uint32_t& serial)
 bool DataController::IdentifyDevice(std::string& message)
 {
     DeviceOperationScope running(*this);
+    const controller::TrafficNote note(modbus, "identification");
     errorLogStarted = false;
     modbus::TModThread* thread = modbus != nullptr ? modbus->ModThread() : nullptr;
     if (thread == nullptr) {
@@ -226,6 +228,7 @@ std::string DataController::FindModelNameByPrefix(const std::string& prefix) con
 bool DataController::CheckConnectedDevice(std::string& message)
 {
     DeviceOperationScope running(*this);
+    const controller::TrafficNote note(modbus, "identification");
     errorLogStarted = false;
     modbus::TModThread* thread = modbus != nullptr ? modbus->ModThread() : nullptr;
     if (thread == nullptr) {
