@@ -40,6 +40,7 @@ Conduct
   --yes, -y               answer the questions (overwrite, delete, commands) with yes
   --quiet, -q             no progress bar
   --verbose, -v           the Modbus traffic with timestamps on stderr
+  --traffic FILE          every transaction of the run as the communication monitor's CSV
   --help, -h              this text
 
 Exit status: 0 success; 1 usage error; 2 no device, refused, or file not valid;

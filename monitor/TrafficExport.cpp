@@ -33,19 +33,41 @@ std::string csvField(const std::string& text)
     return field + '"';
 }
 
+std::string csvLine(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += ',';
+        line += csvField(fields[i]);
+    }
+    return line + "\r\n";
+}
+
+std::string trafficCsvHeader()
+{
+    std::vector<std::string> fields;
+    for (int column = 0; column < modbus::TrafficColumnCount; ++column) fields.emplace_back(modbus::TrafficColumnTitle(column));
+    return csvLine(fields);
+}
+
+std::string trafficCsvLine(const modbus::TrafficRecord& record)
+{
+    std::vector<std::string> fields;
+    for (int column = 0; column < modbus::TrafficColumnCount; ++column)
+        fields.push_back(modbus::TrafficColumnText(record, column));
+    return csvLine(fields);
+}
+
 std::string trafficCsv(const QAbstractItemModel& model)
 {
     const int columns = model.columnCount();
-    std::string out;
     const auto line = [&](auto textOf) {
-        for (int column = 0; column < columns; ++column) {
-            if (column > 0) out += ',';
-            out += csvField(textOf(column));
-        }
-        out += "\r\n";
+        std::vector<std::string> fields;
+        for (int column = 0; column < columns; ++column) fields.push_back(textOf(column));
+        return csvLine(fields);
     };
-    line([&](int column) { return title(model, column); });
-    for (int row = 0; row < model.rowCount(); ++row) line([&](int column) { return cell(model, row, column); });
+    std::string out = line([&](int column) { return title(model, column); });
+    for (int row = 0; row < model.rowCount(); ++row) out += line([&](int column) { return cell(model, row, column); });
     return out;
 }
 
