@@ -123,7 +123,11 @@ DataController::ReadOutcome DataController::ReadParameterValue(Parameter& parame
         if (outcome.result == modbus::TransactionOk) note.amend(controller::parameterMeaning(parameter));
         return outcome;
     }
-    if (startsWith(name, "FREQ")) return ReadLinearizationPair(parameter, factorList);
+    if (startsWith(name, "FREQ")) {
+        outcome = ReadLinearizationPair(parameter, factorList);
+        if (outcome.result == modbus::TransactionOk) note.amend(controller::parameterMeaning(parameter));
+        return outcome;
+    }
     if (startsWith(name, "MFACT") || name == "PULSEFREQ") return outcome;
 
     if (parameter.getAddress() != 0 && parameter.getAddress() != kIdentityTextRegister) {

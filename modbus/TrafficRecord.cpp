@@ -7,8 +7,13 @@
 namespace modbus {
 namespace {
 
-std::string trimmed(std::string text)
+// The traffic log's frame rendering, without its doubled and trailing spaces.
+std::string frameColumn(int protocol, const Bytes& bytes)
 {
+    const std::string rendered = FrameText(protocol, bytes.data(), bytes.size());
+    std::string text;
+    for (char c : rendered)
+        if (c != ' ' || (!text.empty() && text.back() != ' ')) text += c;
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
@@ -76,11 +81,11 @@ std::string TrafficColumnText(const TrafficRecord& record, int column)
     }
     case ColumnRegister: return stray ? std::string() : std::to_string(record.firstRegister);
     case ColumnCount: return stray ? std::string() : std::to_string(record.registerCount);
-    case ColumnRequest: return trimmed(FrameText(record.protocol, record.request.data(), record.request.size()));
+    case ColumnRequest: return frameColumn(record.protocol, record.request);
     case ColumnAnswer: {
         // Stray bytes need not be a frame: they are shown byte by byte.
         const int rendering = stray ? ProtocolRtu : record.protocol;
-        return trimmed(FrameText(rendering, record.answer.data(), record.answer.size()));
+        return frameColumn(rendering, record.answer);
     }
     case ColumnDuration: return stray ? std::string() : decimal(record.durationMs);
     case ColumnTries: return stray ? std::string() : std::to_string(record.tries);

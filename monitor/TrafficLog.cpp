@@ -8,7 +8,7 @@ namespace monitor {
 
 TrafficLog::TrafficLog(int rowLimit, QObject* parent)
     : QObject(parent),
-      queue_(std::make_shared<modbus::TrafficQueue>(static_cast<std::size_t>(std::max(1, rowLimit)))),
+      queue_(std::make_shared<modbus::TrafficQueue>()),
       model_(rowLimit, this)
 {
     timer_.setSingleShot(true);

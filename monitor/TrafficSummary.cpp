@@ -31,7 +31,9 @@ double TrafficSummary::percentileMs(double fraction) const
     std::uint64_t seen = 0;
     for (int i = 0; i < kBuckets; ++i) {
         seen += histogram_[static_cast<std::size_t>(i)];
-        if (seen >= std::max<std::uint64_t>(wanted, 1)) return std::min(i / 10.0, maxMs_);
+        if (seen < std::max<std::uint64_t>(wanted, 1)) continue;
+        // The last bucket holds every longer answer: only the maximum is known of them.
+        return i == kBuckets - 1 ? maxMs_ : std::min(i / 10.0, maxMs_);
     }
     return maxMs_;
 }
