@@ -17,7 +17,8 @@ namespace modbus {
 
 class TrafficQueue {
 public:
-    static constexpr std::size_t kDefaultCapacity = 100000;
+    // Twice the monitor's rows: a burst the taker has not yet seen is still counted whole.
+    static constexpr std::size_t kDefaultCapacity = 200000;
 
     explicit TrafficQueue(std::size_t capacity = kDefaultCapacity);
 

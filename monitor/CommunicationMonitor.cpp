@@ -33,7 +33,7 @@
 namespace monitor {
 namespace {
 
-constexpr int kDefaultWidth = 1180;
+constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 460;
 
 }  // namespace
@@ -157,7 +157,9 @@ void CommunicationMonitor::buildControls()
 
 void CommunicationMonitor::sizeColumns()
 {
-    // Wide enough for what a column usually holds, measured in the fonts it is drawn in.
+    // Wide enough for what a column usually holds (a read request and its answer), measured in
+    // the fonts it is drawn in, so the meaning stays in view; a longer text is elided and its
+    // tooltip holds it whole.
     const QFontMetrics plain = table_->fontMetrics();
     const QFontMetrics fixed(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const int pad = 18;
@@ -167,11 +169,11 @@ void CommunicationMonitor::sizeColumns()
     set(modbus::ColumnFunction, plain.horizontalAdvance("Write registers"));
     set(modbus::ColumnRegister, plain.horizontalAdvance("Register"));
     set(modbus::ColumnCount, plain.horizontalAdvance("Count"));
-    set(modbus::ColumnRequest, fixed.horizontalAdvance("01 10 00 00 00 02 04 00 00 00 00 00 00"));
-    set(modbus::ColumnAnswer, fixed.horizontalAdvance("01 03 04 00 00 00 00 00 00"));
+    set(modbus::ColumnRequest, fixed.horizontalAdvance("01 03 04 1A 00 02 E5 3A"));
+    set(modbus::ColumnAnswer, fixed.horizontalAdvance("01 03 04 00 00 00 07 2B 54"));
     set(modbus::ColumnDuration, plain.horizontalAdvance("0000.0"));
     set(modbus::ColumnTries, plain.horizontalAdvance("Tries"));
-    set(modbus::ColumnResult, plain.horizontalAdvance("Wrong slave address response"));
+    set(modbus::ColumnResult, plain.horizontalAdvance("Structure corrupt"));
 }
 
 void CommunicationMonitor::showMonitor()
@@ -285,10 +287,9 @@ void CommunicationMonitor::saveGeometryToSettings()
     if (settingsPath_.empty()) return;
     IniFile ini;
     ini.load(settingsPath_);
-    const QRect place = geometry();
+    // The frame's corner, which move() takes back, and the inner size, which resize() does.
     ini.writeString(kSettingsSection, "Geometry",
-                    QStringLiteral("%1,%2,%3,%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())
-                        .toStdString());
+                    QStringLiteral("%1,%2,%3,%4").arg(x()).arg(y()).arg(width()).arg(height()).toStdString());
     // Not being able to keep the window's place is no reason to trouble the user.
     ini.save(settingsPath_);
 }

@@ -164,7 +164,7 @@ TEST(TrafficAgainstSim, BytesOutsideAnyTransactionAreRowsOfTheirOwn)
     ASSERT_TRUE(bench.startDevice({"--idle-garbage", "50"}).started());
     AttachedLog attached(*bench.link.ModThread());
     bench.openPort();
-    QTRY_VERIFY_WITH_TIMEOUT(attached.log.model()->rowCount() > 0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attached.log.model()->rowCount() > 0; }, 5000));
     const modbus::TrafficRecord& row = attached.log.model()->record(0);
     EXPECT_EQ(row.kind, modbus::TrafficKind::StrayInput);
     EXPECT_FALSE(modbus::TrafficFailed(row));

@@ -54,7 +54,7 @@ TEST(TrafficLog, RowsArriveWithoutAskingAndAtMostOncePerRepaintInterval)
     monitor::TrafficLog log;
     QSignalSpy updates(&log, &monitor::TrafficLog::updated);
     for (int i = 0; i < 500; ++i) log.queue()->push(transaction(1, i));
-    QTRY_COMPARE_WITH_TIMEOUT(log.model()->rowCount(), 500, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.model()->rowCount() == 500; }, 5000));
     // Five hundred records pushed at once make one insertion, not five hundred.
     EXPECT_EQ(updates.count(), 1);
 }
