@@ -33,6 +33,21 @@ std::vector<TrafficRecord> TrafficQueue::takeAll()
     return {std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end())};
 }
 
+std::vector<TrafficRecord> TrafficQueue::take(std::size_t count)
+{
+    std::lock_guard lock(mutex_);
+    const auto end = records_.begin() + static_cast<std::ptrdiff_t>(std::min(count, records_.size()));
+    std::vector<TrafficRecord> taken(std::make_move_iterator(records_.begin()), std::make_move_iterator(end));
+    records_.erase(records_.begin(), end);
+    return taken;
+}
+
+bool TrafficQueue::empty() const
+{
+    std::lock_guard lock(mutex_);
+    return records_.empty();
+}
+
 std::size_t TrafficQueue::takeDropped()
 {
     std::lock_guard lock(mutex_);

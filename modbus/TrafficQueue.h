@@ -29,6 +29,9 @@ public:
 
     void push(TrafficRecord record);
     std::vector<TrafficRecord> takeAll();
+    // The oldest `count` records at most; the rest stay (and no arrival is announced for them).
+    std::vector<TrafficRecord> take(std::size_t count);
+    bool empty() const;
     // Records pushed out unseen since the last call.
     std::size_t takeDropped();
 

@@ -1,8 +1,9 @@
 // Takes the master's traffic records off their queue on the thread that owns
 // this object and keeps them for the monitor: in its table model (bounded),
 // in the summary (unbounded counts). New rows reach the model at most every
-// repaint interval, in one insertion, so a flood of records costs the window
-// a few insertions a second rather than one per record.
+// repaint interval, a slice at a time, so a flood of records costs the window
+// a few insertions a second rather than one per record, and no insertion
+// holds its event loop for long.
 #pragma once
 
 #include "modbus/TrafficQueue.h"
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -23,6 +25,8 @@ class TrafficLog : public QObject {
 public:
     static constexpr int kRowLimit = 100000;
     static constexpr int kRepaintMs = 100;
+    // Rows inserted at once; more wait for the next turn of the event loop.
+    static constexpr int kSliceRows = 4000;
 
     explicit TrafficLog(int rowLimit = kRowLimit, QObject* parent = nullptr);
     ~TrafficLog() override;
@@ -37,7 +41,7 @@ public:
     bool paused() const { return paused_; }
     // Rows, held-back rows and the summary start afresh.
     void clear();
-    // Takes what is queued now, whatever the interval (the command line at its end, tests).
+    // Takes what is queued now into the rows, whatever the interval and the slice (tests).
     void flush();
 
 signals:
@@ -46,11 +50,15 @@ signals:
 
 private:
     void scheduleFlush();
+    void takeQueued(std::size_t most);
+    void insertSlice(std::size_t rows);
+    void takeInTurn();
 
     std::shared_ptr<modbus::TrafficQueue> queue_;
     TrafficTableModel model_;
     TrafficSummary summary_;
-    std::vector<modbus::TrafficRecord> held_;  // taken while paused
+    // Taken but not yet rows: while paused, or waiting for their slice.
+    std::deque<modbus::TrafficRecord> pending_;
     bool paused_ = false;
     QTimer timer_;
     QElapsedTimer sinceFlush_;

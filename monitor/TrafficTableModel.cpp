@@ -58,8 +58,11 @@ void TrafficTableModel::append(std::vector<modbus::TrafficRecord>&& records)
     // More than the bound at once: only the newest of them can stay.
     if (records.size() > static_cast<std::size_t>(rowLimit_)) first = records.end() - rowLimit_;
     const int incoming = static_cast<int>(records.end() - first);
-    const int excess = rowCount() + incoming - rowLimit_;
+    int excess = rowCount() + incoming - rowLimit_;
     if (excess > 0) {
+        // Dropping the oldest rows costs the views above a pass over every row,
+        // however few go: a tenth of the bound goes at once, not a few rows per batch.
+        excess = std::min(rowCount(), std::max(excess, rowLimit_ / 10));
         beginRemoveRows({}, 0, excess - 1);
         rows_.erase(rows_.begin(), rows_.begin() + excess);
         endRemoveRows();

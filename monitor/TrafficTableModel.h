@@ -29,7 +29,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Appends in one insertion; drops the oldest rows past the bound first.
+    // Appends in one insertion; drops the oldest rows past the bound first (at
+    // least a tenth of the bound at a time, so the table then holds fewer).
     void append(std::vector<modbus::TrafficRecord>&& records);
     void clear();
     const modbus::TrafficRecord& record(int row) const { return rows_[static_cast<std::size_t>(row)]; }

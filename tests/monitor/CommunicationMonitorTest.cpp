@@ -243,9 +243,16 @@ TEST(CommunicationMonitor, AFloodKeepsTheNewestRowsWithinTheBoundAndTheSummaryCo
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const int total = monitor::TrafficLog::kRowLimit + 250;
     for (int i = 0; i < total; ++i) log.queue()->push(transaction(1, i % 60000, modbus::ResultSuccess, ""));
+    // Rows follow in slices, each turn of the event loop one more.
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.summary().transactions() == static_cast<std::uint64_t>(total); }, 20000));
-    EXPECT_EQ(window.table()->model()->rowCount(), monitor::TrafficLog::kRowLimit);
-    EXPECT_EQ(shownCell(*window.table(), 0, modbus::ColumnRegister), QString::number(250));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownCell(*window.table(), window.table()->model()->rowCount() - 1,
+                                                       modbus::ColumnRegister) == QString::number((total - 1) % 60000); },
+                                20000));
+    const int rows = window.table()->model()->rowCount();
+    EXPECT_LE(rows, monitor::TrafficLog::kRowLimit);
+    EXPECT_GE(rows, monitor::TrafficLog::kRowLimit * 9 / 10);
+    // The oldest went first: the rows shown are the newest, in order.
+    EXPECT_EQ(shownCell(*window.table(), 0, modbus::ColumnRegister), QString::number(total - rows));
     EXPECT_TRUE(window.summaryText().startsWith(QString("Transactions %1,").arg(total)));
 }
 

@@ -45,18 +45,24 @@ TEST(TrafficLog, KeepsTheNewestRowsWithinItsBoundWhileTheSummaryCountsEveryRecor
     log.flush();
     ASSERT_EQ(log.model()->rowCount(), 5);
     for (int row = 0; row < 5; ++row) EXPECT_EQ(cell(*log.model(), row, modbus::ColumnRegister), QString::number(7 + row));
-    EXPECT_EQ(log.summary().transactions(), 12u);
+    // Full, the oldest tenth of the bound goes at once (here one row).
+    log.queue()->push(transaction(1, 12));
+    log.flush();
+    EXPECT_EQ(cell(*log.model(), 0, modbus::ColumnRegister), "8");
+    EXPECT_EQ(log.model()->rowCount(), 5);
+    EXPECT_EQ(log.summary().transactions(), 13u);
     EXPECT_EQ(log.summary().failures(), 2u);
 }
 
-TEST(TrafficLog, RowsArriveWithoutAskingAndAtMostOncePerRepaintInterval)
+TEST(TrafficLog, RowsArriveWithoutAskingASliceAtATime)
 {
     monitor::TrafficLog log;
     QSignalSpy updates(&log, &monitor::TrafficLog::updated);
-    for (int i = 0; i < 500; ++i) log.queue()->push(transaction(1, i));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.model()->rowCount() == 500; }, 5000));
-    // Five hundred records pushed at once make one insertion, not five hundred.
-    EXPECT_EQ(updates.count(), 1);
+    const int records = monitor::TrafficLog::kSliceRows * 2 + 500;
+    for (int i = 0; i < records; ++i) log.queue()->push(transaction(1, i));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.model()->rowCount() == records; }, 5000));
+    // Records pushed at once make an insertion a slice, not one a record.
+    EXPECT_EQ(updates.count(), 3);
 }
 
 TEST(TrafficLog, PausedTheRowsStandStillAndCountingGoesOnClearStartsAfresh)
