@@ -242,12 +242,12 @@ void benchFlood(int records)
     monitor::CommunicationMonitor window(log, "");
     window.showMonitor();
     QCoreApplication::processEvents();
-    double worstLateMs = 0;
+    std::vector<double> lateMs;
     QElapsedTimer tick;
     tick.start();
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        worstLateMs = std::max(worstLateMs, tick.nsecsElapsed() / 1e6 - 10.0);
+        lateMs.push_back(std::max(0.0, tick.nsecsElapsed() / 1e6 - 10.0));
         tick.restart();
     });
     probe.start(10);
@@ -263,9 +263,14 @@ void benchFlood(int records)
     const auto settle = Clock::now() + std::chrono::milliseconds(300);
     while (Clock::now() < settle) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     probe.stop();
-    std::printf("flood of %d records into an open monitor: all shown after %.0f ms, %d rows kept; "
-                "event loop at most %.1f ms late; RSS %+ld MB (peak %ld MB, %ld MB at start)\n",
-                records, ms, window.table()->model()->rowCount(), worstLateMs,
+    std::sort(lateMs.begin(), lateMs.end());
+    const double worst = lateMs.empty() ? 0 : lateMs.back();
+    const double p99 = lateMs.empty() ? 0 : lateMs[lateMs.size() * 99 / 100];
+    // The machine's other work delays a tick too: the 99th percentile shows the usual case.
+    std::printf("flood of %d records into an open monitor: all counted after %.0f ms, %d rows kept; "
+                "event loop late by at most %.1f ms (99th percentile %.1f ms, %zu ticks); "
+                "RSS %+ld MB (peak %ld MB, %ld MB at start)\n",
+                records, ms, window.table()->model()->rowCount(), worst, p99, lateMs.size(),
                 (residentKb("VmRSS:") - rssStart) / 1024, residentKb("VmHWM:") / 1024, rssStart / 1024);
 }
 

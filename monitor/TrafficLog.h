@@ -26,7 +26,7 @@ public:
     static constexpr int kRowLimit = 100000;
     static constexpr int kRepaintMs = 100;
     // Rows inserted at once; more wait for the next turn of the event loop.
-    static constexpr int kSliceRows = 4000;
+    static constexpr int kSliceRows = 2000;
 
     explicit TrafficLog(int rowLimit = kRowLimit, QObject* parent = nullptr);
     ~TrafficLog() override;
