@@ -37,6 +37,9 @@ void showError(const std::string& title, const std::string& text)
 
 void TEConfigForm::btnModbusConfigClick()
 {
+    // The shortcut, the status strip and the log data window reach the dialog here too: none of them may
+    // open it where the tool bar's Port Setup is greyed (a device session, a running operation).
+    if (!menuPortSetup->isEnabled()) return;
     // Without waiting for the dialog to close: the window stays usable beside it.
     modbus->ModbusSetupClick();
 }
@@ -125,6 +128,11 @@ void TEConfigForm::btnReadFromDeviceClick()
         closeProgressAfterTail();
         return;
     }
+    readConfigurationShown();
+}
+
+void TEConfigForm::readConfigurationShown()
+{
     {
         app::BusyGuard guard(*this);
         const int shownPage = pcMainPageControl->currentIndex();
@@ -134,6 +142,8 @@ void TEConfigForm::btnReadFromDeviceClick()
         }
         std::string message;
         if (dataController.ReadConfiguration(message, {}, true)) {
+            // The device's values replaced the file's and the defaults it left.
+            dataController.lastLoad = {};
             BuildPages();
             // After the refresh the pages did: it marks every value it shows as changed.
             configChanged = false;
@@ -155,7 +165,8 @@ void TEConfigForm::btnWriteToDeviceClick()
     if (busy) return;
     const bool write = confirmed("Write to device",
                                  "This will change the configuration in the device. Do you want to continue?\r\n",
-                                 platform::MessageIcon::Question, platform::MessageButtons::OkCancel);
+                                 platform::MessageIcon::Question, platform::MessageButtons::OkCancel) &&
+                       dataController.ConfirmFileDefaults();
     if (write) {
         app::BusyGuard guard(*this);
         RefreshPages(-1);
@@ -203,6 +214,7 @@ void TEConfigForm::btnReadLogDataClick()
     logdata::TLogdataForm logWindow(*modbus, readLength, this);
     logWindow.setWindowFlag(Qt::Window);
     logWindow.setWindowModality(Qt::WindowModal);
+    logWindow.followPortSetupCommand(*menuPortSetup);
     connect(&logWindow, &logdata::TLogdataForm::portSetupToggleRequested, this, [this] { btnModbusConfigClick(); });
     connect(&logWindow, &logdata::TLogdataForm::monitorRequested, monitorAccess_.get(), &app::MonitorAccess::open);
     logWindow.show();

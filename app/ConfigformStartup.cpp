@@ -73,6 +73,7 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     buildStatusStrip();
     column->addWidget(ModbusStatusPanel);
     createMaster();
+    buildCommandStates();
     monitorAccess_ = std::make_unique<app::MonitorAccess>(*this, *modbus, settingsFileName);
     dataController = DataController(modbus);
     // Reads and writes show their progress, a Cancel button and their result in a window of their own.

@@ -4,6 +4,8 @@
 #include "controller/Datacontrollerclass.h"
 
 #include "controller/DeviceOperationScope.h"
+#include "controller/IdentificationAttempts.h"
+#include "controller/ParameterLimits.h"
 #include "controller/TrafficNote.h"
 #include "definitions/Filemanagerclass.h"
 #include "modbus/DeviceRegisters.h"
@@ -21,7 +23,7 @@ namespace {
 constexpr const char* kNoDevice = "No device found.";
 constexpr const char* kModelIdMissing = "Could not identify the connected device, model ID missing.";
 constexpr const char* kNoCommunication = "Unable to communicate with device. Try to reconnect.";
-constexpr int kTextStorage = 16;
+constexpr int kTextStorage = static_cast<int>(limits::kTextCharacters);
 constexpr int kPassCode = 615240;
 
 // The speed index and line indexes of the instruments' factory settings: 9600 bit/s, 8N1.
@@ -107,8 +109,13 @@ bool DataController::IdentifyDevice(std::string& message)
     thread->SetCommMode(firstMode);
     int working = initialAddress;
     std::uint32_t serial = 0;
-    bool found = probeSerialNumber(working, serial);
-    if (!found && probeSerialNumber(1, serial)) {
+    IdentificationAttempts attempts(*modbus);
+    auto probe = [&](int slave) {
+        attempts.note(slave, thread->CommMode());
+        return probeSerialNumber(slave, serial);
+    };
+    bool found = probe(working);
+    if (!found && probe(1)) {
         // The device listens at 1: talk to it there from now on.
         found = true;
         working = 1;
@@ -116,7 +123,7 @@ bool DataController::IdentifyDevice(std::string& message)
     }
     if (!found) {
         thread->SetCommMode(firstMode == modbus::ModeStandard ? modbus::ModeAlternative : modbus::ModeStandard);
-        found = probeSerialNumber(working, serial);
+        found = probe(working);
     }
     if (!found) {
         // The factory line settings. Setters of a locked Port Setup change
@@ -129,7 +136,7 @@ bool DataController::IdentifyDevice(std::string& message)
         modbus->SelectDataBits(0);
         modbus->SelectParity(0);
         modbus->SelectStopBits(0);
-        found = probeSerialNumber(working, serial);
+        found = probe(working);
         if (!found) {
             modbus->SetSlaveAddress(initialAddress);
             thread->SetCommMode(initialMode);
@@ -142,10 +149,13 @@ bool DataController::IdentifyDevice(std::string& message)
     }
 
     if (!found) {
-        message = kNoDevice;
+        message = attempts.report(kNoDevice);
         return false;
     }
-    return readIdentity(working, serial, message);
+    if (readIdentity(working, serial, message)) return true;
+    // A device answered the probe, but not with its identity: where it was asked is worth as much.
+    if (message == kNoDevice) message = attempts.report(kNoDevice);
+    return false;
 }
 
 bool DataController::IdentifyAt(int slave, std::string& message)

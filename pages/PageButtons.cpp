@@ -181,7 +181,8 @@ void TabView::enterShelfMode()
     if (!confirmed("Enter Shelf Mode",
                    "Are you sure?\r\nThis action will write the current configuration and set the device in shelf "
                    "mode. After this you cannot communicate with the device anymore.",
-                   platform::MessageButtons::YesNo))
+                   platform::MessageButtons::YesNo) ||
+        !controller->ConfirmFileDefaults())
         return;
     std::string message;
     bool entered = false;
@@ -254,11 +255,18 @@ void TabView::factoryReset()
     std::string message;
     {
         BusyScope busy(busyState(), workAreaEnabler);
+        if (unitStatusNote) unitStatusNote("Resetting to factory settings, please wait...");
         controller->FactoryReset(message);
-        if (message.empty()) controller->ReadConfiguration(message, {}, true);
+        if (message.empty() && !readDevice) controller->ReadConfiguration(message, {}, true);
     }
     if (!message.empty()) {
+        if (updateIdentification) updateIdentification();
         tellCommunicationError(message);
+        return;
+    }
+    if (readDevice) {
+        // Nothing of this page is touched after the read: the window may have rebuilt it.
+        readDevice();
         return;
     }
     UpdatePageValues();

@@ -4,6 +4,7 @@
 #include "pages/Tabviewclass.h"
 
 #include "controller/Datacontrollerclass.h"
+#include "controller/ParameterLimits.h"
 #include "definitions/Stringhelperclass.h"
 
 #include <QGridLayout>
@@ -269,8 +270,9 @@ void TabView::addTextEdit(QGroupBox* box, Parameter& parameter)
     showText(edit, shownText(parameter, false));
     edit->setMinimumWidth(200);
     row->addWidget(edit, 2);
-    addNoteLabel(row, parameter);
-    if (!parameter.hasNote()) row->addStretch(1);
+    // Notes speak of numbers (a value's meaning, a unit); beside a text such as a ticket header they would
+    // show a stray figure.
+    row->addStretch(1);
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { ControlValueChanged(edit); });
     edit->setProperty("keys", "text");
     edit->installEventFilter(this);
@@ -298,6 +300,8 @@ QLineEdit* TabView::addNumberEdit(QWidget* box, Parameter& parameter, bool withN
     nameForScreenReaders(edit, parameter.text);
     edit->setAlignment(Qt::AlignRight);
     limitTyping(edit, maxLength, digitsOnly);
+    if (limits::editRange(*controller, parameter).bounded())
+        edit->setToolTip(QString::fromStdString("Allowed: " + limits::allowedText(*controller, parameter)));
     edit->setFixedWidth(140);
     showText(edit, shownText(parameter, false));
     edit->setEnabled(parameter.name != "COMADDLEGACY");
