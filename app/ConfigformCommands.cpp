@@ -5,6 +5,7 @@
 
 #include "app/BusyGuard.h"
 #include "controller/ValueOrigins.h"
+#include "app/MonitorAccess.h"
 #include "dialogs/Startupform.h"
 #include "logdata/Readerunit.h"
 #include "modbus/Modbus.h"
@@ -215,6 +216,7 @@ void TEConfigForm::btnReadLogDataClick()
     logWindow.setWindowModality(Qt::WindowModal);
     logWindow.followPortSetupCommand(*menuPortSetup);
     connect(&logWindow, &logdata::TLogdataForm::portSetupToggleRequested, this, [this] { btnModbusConfigClick(); });
+    connect(&logWindow, &logdata::TLogdataForm::monitorRequested, monitorAccess_.get(), &app::MonitorAccess::open);
     logWindow.show();
     while (logWindow.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     activateWindow();

@@ -132,6 +132,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
         {"--out", text(o.out)},
         {"--csv", text(o.csv)},
         {"--txt", text(o.txt)},
+        {"--traffic", text(o.traffic)},
         {"--menus", Setter([&o](const std::string& v) { return toMenus(v, o.menus); })},
         {"--model", text(o.model)},
         {"--version", text(o.version)},

@@ -53,6 +53,7 @@ struct CliOptions {
     bool yes = false;
     bool quiet = false;
     bool verbose = false;
+    std::string traffic;  // the communication monitor's CSV of the whole run
     bool help = false;
 };
 

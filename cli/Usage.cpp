@@ -44,6 +44,7 @@ Conduct
   --yes, -y               answer the questions (overwrite, delete, commands) with yes
   --quiet, -q             no progress bar
   --verbose, -v           the Modbus traffic with timestamps on stderr
+  --traffic FILE          every transaction of the run as the communication monitor's CSV
   --help, -h              this text
 
 A file name that is a symbolic link saves to its target; a pipe or a device is

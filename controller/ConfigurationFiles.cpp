@@ -42,13 +42,6 @@ void writeIdentity(LineWriter& out, Device& device)
     out.key("SERIAL", device.getSerialText());
 }
 
-std::string valueText(const Parameter& parameter)
-{
-    if (parameter.isText()) return parameter.getTextValue();
-    if (parameter.isFloat()) return configtext::floatText(parameter.getFloatValue());
-    return std::to_string(parameter.getValue());
-}
-
 std::string beforeUnderscore(const std::string& text) { return text.substr(0, text.find('_')); }
 
 }  // namespace
@@ -79,7 +72,8 @@ std::string DataController::configurationText(char separator, bool listNotRead)
     for (const auto& [number, title] : device.menuTitles) {
         const std::string section = stringhelper::toUpper(title);
         out.section(section);
-        for (const Parameter* parameter : ParametersOfMenu(number)) out.key(parameter->getName(), valueText(*parameter));
+        for (const Parameter* parameter : ParametersOfMenu(number))
+            out.key(parameter->getName(), configtext::parameterValueText(*parameter));
         if (section == "OTHERS") {
             writeIdentity(out, device);
             identityWritten = true;

@@ -241,6 +241,7 @@ private:
         const char* noPortText = nullptr;
         const char* failureText = nullptr;
         bool singleTry = false;
+        std::string name;  // as the communication monitor names its transaction
     };
     // Port and device checks, then the command's one register write (DeviceCommands.cpp).
     bool sendCommand(const DeviceCommand& command, std::string& message);

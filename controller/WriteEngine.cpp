@@ -3,6 +3,7 @@
 // state, with the port following the device's own communication settings so
 // that the rest of the write still reaches it.
 #include "controller/ConfigurationTransfer.h"
+#include "controller/TrafficNote.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
 
@@ -36,6 +37,7 @@ int settingIndex(std::int64_t value)
 bool DataController::writeSelected(const Parameter& parameter, ProgressView& progress, int& result)
 {
     const std::string& name = parameter.getName();
+    const controller::TrafficNote note(modbus, controller::parameterMeaning(parameter));
     if (parameter.isText()) {
         result = WriteTextParameter(parameter);
         return true;

@@ -66,6 +66,8 @@ public:
     // Attaches another worker (taking it from any other strip that holds it); null removes the dialog.
     void SetModThread(TModThread* thread);
     TModConfigForm* ConfigForm() const { return form_.get(); }
+    // The strip's context menu, for the program to add its own items to.
+    QMenu* ContextMenu() const { return menu_; }
 
     int GetBusAddress() const override;
     void SetBusAddress(int address) override;

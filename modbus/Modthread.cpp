@@ -1,6 +1,7 @@
 #include "modbus/Modthread.h"
 
 #include "modbus/TimingTables.h"
+#include "modbus/TransactionTrace.h"
 #include "platform/MessageSeam.h"
 #include "platform/PortNames.h"
 
@@ -24,18 +25,7 @@ constexpr int kCloseNudgeMs = 250;
 constexpr int kIdleFallbackMs = 1000;
 constexpr char kParityLetters[] = {'N', 'E', 'O'};
 
-std::string clockText()
-{
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local {};
-    ::localtime_r(&seconds, &local);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
-                  static_cast<int>(ms));
-    return text;
-}
+std::string clockText() { return TrafficClockText(TrafficNowMs()); }
 
 bool onUserInterfaceThread()
 {
@@ -158,7 +148,9 @@ void TModThread::idleDrain(std::unique_lock<std::mutex>&)
 
 void TModThread::printStray(const std::uint8_t* bytes, std::size_t count)
 {
-    if (count == 0 || !onPrinterText_) return;
+    if (count == 0) return;
+    if (traffic_) traffic_->push(StrayTrafficRecord(protocol_, bytes, count));
+    if (!onPrinterText_) return;
     const std::string text = ReceivedText(bytes, count, receivedTextState_);
     postToUserInterface([this, text] {
         if (onPrinterText_) onPrinterText_(text);
@@ -360,6 +352,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
     int mode = 0;
     int tries = 0;
     bool busy = false;
+    std::shared_ptr<TrafficQueue> traffic;
     {
         std::lock_guard lock(mutex_);
         // A handler run by the event loop while a transaction waits must not start another.
@@ -374,6 +367,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             protocol = protocol_;
             mode = commMode_;
             tries = numberOfTries_;
+            traffic = traffic_;
         }
     }
     publishTraffic();
@@ -387,6 +381,14 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             self->inTransaction_ = false;
         }
     } endOfTransaction{this};
+    TransactionTrace trace(
+        std::move(traffic),
+        [this](TrafficRecord& record) {
+            std::lock_guard lock(mutex_);
+            record.result = lastResult_;
+            record.exceptionCode = exceptionCode_;
+        },
+        protocol, mode, slave, write, startRegister, RegisterCount(size));
 
     const auto failWith = [&](int result) {
         {
@@ -405,6 +407,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
     const int built = write ? BuildWriteRequest(protocol, mode, slave, startRegister, size, extraWord, buffer, request)
                             : BuildReadRequest(protocol, mode, slave, startRegister, size, extraWord, request);
     if (built != ResultSuccess) return failWith(built);
+    trace.requestBuilt(request);
 
     const Expected expected{protocol, mode, slave, write ? WriteFunctionCode(mode) : ReadFunctionCode(mode),
                             startRegister, RegisterCount(size)};
@@ -432,6 +435,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
         }
         if (attempt > 1) appendTraffic("\r\n\r\n");
         appendTraffic(clockText() + " S= " + FrameText(protocol, request.data(), request.size()));
+        trace.sending();
 
         if (!send(request)) {
             finish(ResultSendingError);
@@ -448,6 +452,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             if (state == StateResponseReceived) {
                 responseLength = receiveLength_;
                 std::copy_n(receiveBuffer_, responseLength, response);
+                trace.answered(response, responseLength);
             }
         }
         if (!delivered) {
@@ -805,6 +810,18 @@ void TModThread::SetOnPrinterText(std::function<void(const std::string&)> handle
 {
     std::lock_guard lock(mutex_);
     onPrinterText_ = std::move(handler);
+}
+
+void TModThread::SetTrafficQueue(std::shared_ptr<TrafficQueue> queue)
+{
+    std::lock_guard lock(mutex_);
+    traffic_ = std::move(queue);
+}
+
+std::shared_ptr<TrafficQueue> TModThread::Traffic() const
+{
+    std::lock_guard lock(mutex_);
+    return traffic_;
 }
 
 void TModThread::SetMemoRemember(bool remember)

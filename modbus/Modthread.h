@@ -15,6 +15,7 @@
 
 #include "modbus/MasterNotifier.h"
 #include "modbus/ModbusCodec.h"
+#include "modbus/TrafficQueue.h"
 #include "platform/SerialPort.h"
 
 
@@ -23,6 +24,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -115,6 +117,9 @@ public:
     void SetOnTraffic(std::function<void(const std::string&)> handler);
     // Receives the rendering of bytes that arrive while the master is idle.
     void SetOnPrinterText(std::function<void(const std::string&)> handler);
+    // Every transaction and every burst of stray input goes there as one record (none while null).
+    void SetTrafficQueue(std::shared_ptr<TrafficQueue> queue);
+    std::shared_ptr<TrafficQueue> Traffic() const;
     void SetMemoRemember(bool remember);
     bool MemoRemember() const;
 
@@ -206,6 +211,7 @@ private:
     std::function<void()> onStatus_;
     std::function<void(const std::string&)> onTraffic_;
     std::function<void(const std::string&)> onPrinterText_;
+    std::shared_ptr<TrafficQueue> traffic_;
 
     std::thread worker_;
 };
