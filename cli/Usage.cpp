@@ -23,8 +23,9 @@ Commands
   command --port P restart|factory-reset|shelf|clear-total NAME|line N --yes
                                          send a device command (after a restart the device must
                                          answer again)
-  new --model M --version V [--options O] --out FILE.kvc
+  new --model M --firmware V [--options O] --out FILE.kvc
                                          a configuration with the model's defaults, no device
+                                         (--version V is taken for --firmware V)
   export FILE.kvc --csv OUT | --txt OUT  a configuration file as a table, no device
 
 Line (every device command; without them the window's saved port settings are used)
@@ -41,6 +42,7 @@ Conduct
   --quiet, -q             no progress bar
   --verbose, -v           the Modbus traffic with timestamps on stderr
   --help, -h              this text
+  --version               the program's version (without a command)
 
 Exit status: 0 success; 1 usage error; 2 no device, refused, or file not valid;
 3 finished with failed parameters (the error log's path is printed).

@@ -21,6 +21,8 @@ struct CliRunOptions {
     // stdin is /dev/null and stderr a pipe, as in a script.
     bool terminal = false;
     int timeoutMs = 60000;
+    // Another copy of the tool (one placed as a package installs it); empty: the built one.
+    std::string executable;
 };
 
 CliResult runCli(const std::vector<std::string>& args, const CliRunOptions& options = {});
