@@ -40,7 +40,10 @@ trap cleanup EXIT
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 installed_files="$(dpkg -L setwright)"
-as_user() { runuser -u "$user" -- env HOME="$home" XDG_CONFIG_HOME="$home/.config" "$@"; }
+# setpriv executes in place (runuser would stay as a parent), so the simulator's $! below is the simulator.
+become_user=(setpriv --reuid="$user" --regid="$user" --init-groups --reset-env
+             env HOME="$home" XDG_CONFIG_HOME="$home/.config" PATH=/usr/bin:/bin)
+as_user() { "${become_user[@]}" "$@"; }
 
 # The programs, their manuals and the completion from /usr/bin.
 for program in setwright setwright-cli setwright-sim; do
@@ -57,7 +60,7 @@ appstreamcli validate --no-net /usr/share/metainfo/*.metainfo.xml >/dev/null
 
 # An ordinary user: the installed simulator on a pseudo-terminal, the installed tool against it.
 as_user mkdir -p "$work/ports"
-as_user setwright-sim --model S482-P --firmware 030700 --serial 4711 --link "$work/ports/COM7" \
+"${become_user[@]}" setwright-sim --model S482-P --firmware 030700 --serial 4711 --link "$work/ports/COM7" \
   >"$work/sim.out" 2>"$work/sim.err" &
 sim_pid=$!
 for _ in $(seq 1 100); do
@@ -77,6 +80,11 @@ diff <(grep -v -e '^KFACTFLOWMTR *=' -e '^Date *=' "$work/first.kvc") \
 kill "$sim_pid"
 wait "$sim_pid" 2>/dev/null || true
 sim_pid=""
+if pgrep -u "$user" >/dev/null; then
+  echo "package-check: processes of $user are still running:" >&2
+  pgrep -a -u "$user" >&2
+  exit 1
+fi
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq setwright >/dev/null
 while read -r path; do
