@@ -1,8 +1,11 @@
 // Building, refreshing and deleting the parameter pages of the current model.
 #include "app/Configform.h"
 
+#include "app/NotReadNode.h"
+
 #include "pages/Tabviewclass.h"
 
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -30,10 +33,20 @@ void TEConfigForm::BuildPages()
             page->busyFlag = &busy;
             page->workAreaEnabler = [this](bool enabled) { setWorkAreaEnabled(enabled); };
             page->updateIdentification = [this] { UpdateIdentification(); };
+            page->unitStatusNote = [this](const std::string& note) {
+                lblUnitStatus->setText(QString::fromLocal8Bit(note));
+            };
+            // A factory reset reads the device anew; the window then is as after a Read, on the same page.
+            page->readDevice = [this] {
+                selectOperationalAfterRead = false;
+                readConfigurationShown();
+            };
             page->changedFlag = &configChanged;
             auto* node = new QTreeWidgetItem(number == 10 || deviceInfo ? operational : configuration,
                                              QStringList{QString::fromLocal8Bit(title)});
             node->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(page));
+            connect(page, &TabView::notReadCountChanged, this,
+                    [this, page](int count) { app::showNotReadCount(navigationTree, page, count); });
         }
         operational->setExpanded(true);
         configuration->setExpanded(true);

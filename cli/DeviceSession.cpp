@@ -10,7 +10,8 @@ namespace cli {
 
 void tell(const std::string& title, const std::string& text)
 {
-    std::fprintf(stderr, "%s%s\n", title.empty() ? "" : (title + ": ").c_str(), consoleText(text).c_str());
+    const std::string line = (title.empty() ? std::string() : title + ": ") + consoleText(text);
+    std::fprintf(stderr, "%s\n", printable(line, true).c_str());
     std::fflush(stderr);
 }
 

@@ -1,5 +1,6 @@
 // What the window's Connect finds out about the device, as text or JSON.
 #include "cli/Commands.h"
+#include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
 #include "modbus/Modthread.h"
 #include "modbus/PortSettingsFile.h"
@@ -18,7 +19,7 @@ std::string jsonString(const std::string& text)
         if (c == '"' || c == '\\') {
             quoted += '\\';
             quoted += static_cast<char>(c);
-        } else if (c < 0x20) {
+        } else if (c < 0x20 || c == 0x7F) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", c);
             quoted += escape;
@@ -55,7 +56,8 @@ int runIdentify(const CliOptions& options)
             text += (i ? ", " : "") + jsonString(fields[i].first) + ": " + jsonString(fields[i].second);
         std::printf("%s}\n", text.c_str());
     } else {
-        for (const auto& [key, value] : fields) std::printf("%s: %s\n", key.c_str(), value.c_str());
+        // The texts are the device's: shown, never acted on by the terminal.
+        for (const auto& [key, value] : fields) std::printf("%s: %s\n", key.c_str(), printable(value).c_str());
     }
     return ExitSuccess;
 }

@@ -14,10 +14,13 @@ Commands
   read --port P --out FILE.kvc           identify, read the whole configuration, save it (when some
                                          parameters failed, an existing FILE is replaced only on yes)
   write --port P FILE.kvc [--menus N,M]  identify, load the file with the window's checks, write it
-                                         (all menus, or the menus given); the device's clock is not set
+                                         (all menus, or the menus given by their numbers in the model's
+                                         definition, e.g. 13,15: Flowmeter and Analog Output of an
+                                         S482-P); the device's clock is not set
   logbook --port P --list                the device's logbooks, "INDEX: NAME"
   logbook --port P --book NAME|INDEX --out FILE.csv
-                                         read a logbook into a CSV file (as the log data window saves it)
+                                         read a logbook into a CSV file (as the log data window saves it);
+                                         --out - writes it to standard output
   logbook --port P --clear NAME|INDEX --yes
                                          delete a logbook on the device
   command --port P restart|factory-reset|shelf|clear-total NAME|line N --yes
@@ -26,7 +29,8 @@ Commands
   new --model M --firmware V [--options O] --out FILE.kvc
                                          a configuration with the model's defaults, no device
                                          (--version V is taken for --firmware V)
-  export FILE.kvc --csv OUT | --txt OUT  a configuration file as a table, no device
+  export FILE.kvc --csv OUT | --txt OUT  a configuration file as a table, no device (OUT - is standard
+                                         output)
 
 Line (every device command; without them the window's saved port settings are used)
   --port P                COM name (COM5), number (5) or device path (/dev/ttyUSB0)
@@ -43,6 +47,9 @@ Conduct
   --verbose, -v           the Modbus traffic with timestamps on stderr
   --help, -h              this text
   --version               the program's version (without a command)
+
+A file name that is a symbolic link saves to its target; a pipe or a device is
+written to, never replaced.
 
 Exit status: 0 success; 1 usage error; 2 no device, refused, or file not valid;
 3 finished with failed parameters (the error log's path is printed).

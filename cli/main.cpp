@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
         return cli::ExitRefused;
     }
 
+    // A reader that went away (`| head`) is a failed write with its reason, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     cli::ConsoleMessages messages(options.yes);
     platform::installMessageHandler(&messages);
     cli::ProgressLine::enable(!options.quiet && ::isatty(STDERR_FILENO));

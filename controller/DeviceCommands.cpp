@@ -119,16 +119,13 @@ bool DataController::EnterShelfMode(std::string& message)
 
 bool DataController::ClearTotal(const std::string& name, std::string& message)
 {
+    // The three totals with a clearing bit of their own, and all of them at
+    // once; any other total (TOTAL, TOTALB, ...) is cleared by writing 0.
     static const std::map<std::string, std::uint16_t> masks = {
         {"GRANDTOTAL", 257}, {"TOTALCOMP", 258}, {"TOTALBCOMP", 260}, {"ALLTOTALS", 511}};
     const auto mask = masks.find(name);
-    if (mask == masks.end()) {
-        // Sending "clear nothing" and reporting success would tell the user a total was cleared.
-        message = "Unable to clear total: unknown total " + name + ".";
-        return false;
-    }
     DeviceOperationScope running(*this);
-    const CommandValue command(mask->second);
+    const CommandValue command(mask == masks.end() ? std::uint16_t{0} : mask->second);
     if (!sendCommand({.value = command.bytes, .registers = 2, .startRegister = reg::ClearTotals,
                       .noPortText = kNoPort,
                       .failureText = "Unable to send clear total command to device. Check if device is connected."},

@@ -83,6 +83,7 @@ DataController::ReadOutcome DataController::ReadLinearizationPair(Parameter& fre
     for (Parameter* factor : factorList) {
         if (factor->getName() != factorName) continue;
         factor->setValue(static_cast<std::int64_t>((pair >> 24) & kMask24));
+        factor->setOrigin(ValueSource::Device);
         ++outcome.factorsFilled;
     }
     return outcome;

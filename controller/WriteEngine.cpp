@@ -66,6 +66,10 @@ bool DataController::writeSelected(const Parameter& parameter, ProgressView& pro
         return true;
     }
     if (!startsWith(name, "FREQ")) return false;
+    // The pair carries the factor too: a factor never read stays as the device has it.
+    const std::string factorName = PairedFactorName(name);
+    for (const Parameter* factor : ParametersOfMenu(parameter.getMenu()))
+        if (factor->getName() == factorName && IsNotRead(*factor)) return false;
     bool pointSelected = false;
     result = WriteLinearizationPair(parameter, pointSelected);
     if (pointSelected) progress.StepParameter();
@@ -133,6 +137,7 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
     for (const auto& [number, members] : menus) {
         for (const Parameter* parameter : members) {
             if (parameter->getName() != "FLOWMTRAUTOKUNIT" || parameter->getAddress() == 0) continue;
+            if (IsNotRead(*parameter)) continue;
             if (WriteNumericValue(*parameter) != modbus::TransactionOk) failed(*parameter);
         }
     }
@@ -148,7 +153,8 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
                 break;
             }
             if (parameter->getAccess() == 0 || parameter->getAddress() == 0) continue;
-            if (parameter->getAccess() == 1) {
+            // A value never read from the device is not the device's to be given back.
+            if (parameter->getAccess() == 1 && !IsNotRead(*parameter)) {
                 int transferResult = modbus::TransactionOk;
                 if (writeSelected(*parameter, progress, transferResult)) {
                     if (transferResult != modbus::TransactionOk) {

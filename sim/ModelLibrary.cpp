@@ -141,6 +141,11 @@ bool loadModel(const std::string& model, const std::string& type, const std::str
         error = "no definition file for " + model + " version " + version + " in " + FileManager::definitionFolder();
         return false;
     }
+    // An instrument cannot hold a register beyond 65535, nor a value no transfer carries.
+    if (const std::string problem = files.parameterLinesProblem(); !problem.empty()) {
+        error = problem;
+        return false;
+    }
     parameters.clear();
     for (const auto& record : defaultRecords(files)) parameters.push_back(parameterSpec(record));
     return true;

@@ -150,6 +150,49 @@ TEST(CliConfiguration, AParameterWithoutAnswerEndsWithThreeAndNamesTheLog)
     EXPECT_FALSE(readFile(file).empty());
 }
 
+// A value the device never answered for is saved as not read: the error log
+// and the tool name it, the file lists it apart, and a write of that file to
+// a device leaves the device's own value while it sends the others.
+TEST(CliConfiguration, AValueNotReadIsMarkedInTheFileAndNotWritten)
+{
+    const std::vector<std::string> quick = {"--port", "COM5", "--timeout", "100", "--tries", "1"};
+    testsupport::TempDir kept;
+    const std::string file = [&] {
+        SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "8", "--set", "TAGNUMBER=4711",
+                            "--set", "ALARMHIGH=250000", "--silent-register", "1110"});
+        const std::string path = kept.file("partial.kvc");
+        const CliResult read = line.run({"read", "--out", path}, false, quick);
+        EXPECT_EQ(read.status, 3) << read.err;
+        EXPECT_NE(read.err.find("Not read from the device: ALARMHIGH."), std::string::npos) << read.err;
+        const auto logAt = read.err.find("Please check the error log: ");
+        EXPECT_NE(logAt, std::string::npos) << read.err;
+        if (logAt != std::string::npos) {
+            std::istringstream named(read.err.substr(logAt + std::string("Please check the error log: ").size()));
+            std::string directory, name;
+            named >> directory >> name;
+            EXPECT_NE(readFile(directory + name).find("High flow alarm"), std::string::npos) << directory + name;
+        }
+        return path;
+    }();
+    const std::string saved = readFile(file);
+    const auto section = saved.find("[NOT READ FROM DEVICE]\r\n");
+    ASSERT_NE(section, std::string::npos) << saved;
+    EXPECT_EQ(keyValues(saved.substr(section)).count("ALARMHIGH"), 1u);
+    EXPECT_EQ(keyValues(saved.substr(section)).size(), 1u) << "only the value that did not answer";
+    EXPECT_EQ(keyValues(saved)["TAGNUMBER"], "4711");
+
+    SimulatedLine other({"--model", "S482-P", "--version", "030700", "--serial", "9", "--set", "TAGNUMBER=17",
+                         "--set", "ALARMHIGH=123456"});
+    const CliResult write = other.run({"write", file, "--yes"}, false, quick);
+    EXPECT_EQ(write.status, 0) << write.err;
+    EXPECT_NE(write.err.find("1 parameter was not read from the device and will be left as it is on the device."),
+              std::string::npos)
+        << write.err;
+    const std::string dump = other.dump();
+    EXPECT_EQ(simtest::dumpValue(dump, "ALARMHIGH"), "123456");
+    EXPECT_EQ(simtest::dumpValue(dump, "TAGNUMBER"), "4711");
+}
+
 TEST(CliConfiguration, NewAndExportNeedNoDevice)
 {
     testsupport::TempDir dir;
