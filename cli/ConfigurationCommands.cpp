@@ -243,7 +243,7 @@ int runNew(const CliOptions& options)
 {
     const std::string version = versionText(options.version);
     if (options.model.empty() || version.empty() || options.out.empty()) {
-        tell("", "new needs --model M --version NN:NN:NN --out FILE.kvc");
+        tell("", "new needs --model M --firmware NN:NN:NN --out FILE.kvc");
         return ExitUsage;
     }
     DataController controller;

@@ -26,8 +26,9 @@ Commands
   command --port P restart|factory-reset|shelf|clear-total NAME|line N --yes
                                          send a device command (after a restart the device must
                                          answer again)
-  new --model M --version V [--options O] --out FILE.kvc
+  new --model M --firmware V [--options O] --out FILE.kvc
                                          a configuration with the model's defaults, no device
+                                         (--version V is taken for --firmware V)
   export FILE.kvc --csv OUT | --txt OUT  a configuration file as a table, no device (OUT - is standard
                                          output)
 
@@ -46,6 +47,7 @@ Conduct
   --verbose, -v           the Modbus traffic with timestamps on stderr
   --traffic FILE          every transaction of the run as the communication monitor's CSV
   --help, -h              this text
+  --version               the program's version (without a command)
 
 A file name that is a symbolic link saves to its target; a pipe or a device is
 written to, never replaced.

@@ -62,6 +62,8 @@ std::string resolveLibrary(const std::string& given, const std::string& executab
     const fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
     const fs::path beside = exe.parent_path() / "lib";
     if (fs::is_directory(beside / "cfg", ec)) return beside.string();
+    const std::string data = platform::dataDirectoryFor(exe.parent_path().string());
+    if (data != exe.parent_path().string()) return data + "/lib";  // installed
     return (exe.parent_path().parent_path() / "lib").string();
 }
 

@@ -53,13 +53,20 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
             return true;
         });
     };
+    // "--version" named the firmware before it named the program's version; both stay.
+    const Setter firmware([&o](const std::string& v) {
+        if (v.size() != 6 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+        o.version = v;
+        return true;
+    });
+    if (!args.empty() && args.back() == "--version") {
+        o.showVersion = true;
+        return true;
+    }
     const std::map<std::string, Setter> withValue = {
         {"--model", text(o.model)},
-        {"--version", Setter([&o](const std::string& v) {
-             if (v.size() != 6 || v.find_first_not_of("0123456789") != std::string::npos) return false;
-             o.version = v;
-             return true;
-         })},
+        {"--firmware", firmware},
+        {"--version", firmware},
         {"--type", text(o.type)},
         {"--model-text", text(o.modelText)},
         {"--serial", number(0, 4294967295LL, o.serial)},
@@ -176,14 +183,17 @@ The first line on stdout is "port: /dev/pts/N".
 
 Identity and model
   --model NAME            model designation (default S482-P)
-  --version NNNNNN        firmware version, six digits (default: newest in the library)
+  --firmware NNNNNN       firmware version, six digits (default: newest in the library);
+                          --version NNNNNN is the same
+  --version               (last, without a value) the program's version
   --type TEXT             type designation with options (default: model-options)
   --model-text TEXT       what the model text register reports (default: the model)
   --serial N              serial number (default 1)
   --model-code N          model code at register 160 (default 0)
   --code-letter C         code letter at register 4608 (default: first letter of the type)
   --options TEXT          option text such as EL-TA (default: taken from --type)
-  --library DIR           model library folder holding cfg/ (default: lib/ beside or above the program)
+  --library DIR           model library folder holding cfg/ (default: lib/ beside or above the
+                          program; installed: lib/ in the shared data folder, /usr/share/setwright)
   --set NAME=VALUE        start a parameter at VALUE instead of its default (repeatable)
   --extra-device A:MODEL[:SERIAL]
                           another instrument on the same line at slave address A, the newest
@@ -212,6 +222,7 @@ Faults
 Observability
   --verbose               one traffic line per request on stderr
   --dump FILE             write "NAME = value" lines on exit and on SIGUSR1
+  --help                  this text
 )";
 }
 

@@ -65,6 +65,7 @@ struct SimOptions {
     std::string dumpFile;
 
     bool help = false;
+    bool showVersion = false;  // a bare --version at the end: the program's version
 };
 
 // Fills `options` from the arguments; false with a message for the user on a bad argument.

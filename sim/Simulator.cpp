@@ -1,6 +1,7 @@
 #include "sim/Simulator.h"
 
 #include "modbus/DeviceRegisters.h"
+#include "platform/ProgramVersion.h"
 #include "sim/ModelLibrary.h"
 
 #include <algorithm>
@@ -302,6 +303,10 @@ int runSimulator(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::fputs(platform::versionLine("setwright-sim").c_str(), stdout);
         return 0;
     }
     DeviceModel device;

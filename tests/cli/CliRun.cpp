@@ -28,7 +28,7 @@ CliResult runCli(const std::vector<std::string>& args, const CliRunOptions& opti
         return result;
     }
 
-    std::vector<std::string> argv = {cliPath()};
+    std::vector<std::string> argv = {options.executable.empty() ? cliPath() : options.executable};
     argv.insert(argv.end(), args.begin(), args.end());
     const pid_t pid = ::fork();
     if (pid == 0) {

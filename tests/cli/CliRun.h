@@ -24,6 +24,8 @@ struct CliRunOptions {
     // stdin is /dev/null and stderr a pipe, as in a script.
     bool terminal = false;
     int timeoutMs = 60000;
+    // Another copy of the tool (one placed as a package installs it); empty: the built one.
+    std::string executable;
     // Once stderr holds `whenErrHolds`, `then` runs once with the tool's
     // process id, while the tool goes on (to signal it, or to run another).
     std::string whenErrHolds;

@@ -26,10 +26,32 @@ TEST(SimOptionsTest, ParsesEveryKindOfOption)
     EXPECT_EQ(o.dropEvery, 3);
 }
 
+// "--version" first named the firmware; with a value it still does, alone at the end it asks for the program's.
+TEST(SimOptionsTest, FirmwareByEitherNameAndTheProgramsVersionByABareVersion)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string firmware;
+        bool showVersion;
+    } cases[] = {
+        {{"--firmware", "030700"}, "030700", false},
+        {{"--version", "030700", "--model", "S482-P"}, "030700", false},
+        {{"--version"}, "", true},
+        {{"--model", "S482-P", "--version"}, "", true},
+    };
+    for (const auto& c : cases) {
+        sim::SimOptions o;
+        std::string error;
+        ASSERT_TRUE(sim::parseOptions(c.args, o, error)) << error;
+        EXPECT_EQ(o.version, c.firmware) << c.args[0];
+        EXPECT_EQ(o.showVersion, c.showVersion) << c.args[0];
+    }
+}
+
 TEST(SimOptionsTest, RejectsBadValues)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {"--version", "30700"}, {"--protocol", "tcp"}, {"--stop-bits", "3"}, {"--address", "0"},
+        {"--version", "30700"}, {"--firmware", "30700"}, {"--protocol", "tcp"}, {"--stop-bits", "3"}, {"--address", "0"},
         {"--serial", "x"},      {"--set", "=1"},        {"--write-protect", "9-3"}, {"--frobnicate"},
         {"--model"},
     };
