@@ -6,7 +6,13 @@
 // running, so the window stays alive. The worker thread releases the line once
 // the output has drained, receives the answer (ending it the moment it makes a
 // complete frame, unless the written timing is chosen) and, while the master
-// is idle, sleeps on the line and drains stray input as it arrives. The two
+// is idle, sleeps on the line and drains stray input as it arrives.
+//
+// An answer that comes out of time must never pass for the answer to another
+// request: after a try that timed out or got a spoilt answer, the next
+// request waits until the line has fallen silent (at most one more response
+// time-out), and what arrived meanwhile is discarded. Every RTU request also
+// keeps the silence between frames the serial line's rules ask for. The two
 // meet through one mutex: the caller waits on a local event loop woken by the
 // worker's state changes (or on a condition variable when there is no
 // application object), the worker waits on a condition variable or on the
@@ -133,6 +139,10 @@ private:
     void idleDrain(std::unique_lock<std::mutex>& lock);
     void printStray(const std::uint8_t* bytes, std::size_t count);  // with the mutex held
     void lineHungUp(std::unique_lock<std::mutex>& lock, const char* title, int error);
+    void lineHeard(Clock::time_point at);  // with the mutex held
+    // Waits until a request may go out on the line; false when the port was closed meanwhile.
+    bool waitForQuietLine(int protocol);
+    void beginSettling();  // with the mutex held
     void turnAround(std::unique_lock<std::mutex>& lock);
     void receive(std::unique_lock<std::mutex>& lock);
 
@@ -179,6 +189,7 @@ private:
     bool writtenTiming_ = false;
     int charTime_ = 2;
     int frameGap_ = 5;
+    long interFrameGapMicros_ = 3646;
     int intervalTimeout_ = 50;
     int totalTimeout_ = 500;
 
@@ -196,6 +207,16 @@ private:
     bool expectWrite_ = false;
     std::uint8_t receiveBuffer_[kReceiveBufferSize] = {};
     std::size_t receiveLength_ = 0;
+    // The last byte sent or received, and a count of the times input was heard.
+    Clock::time_point lineActiveAt_{};
+    unsigned lineActivity_ = 0;
+    Clock::time_point receptionEndedAt_{};
+    // After a time-out or a spoilt answer: the rest of it, or a late answer, may still come.
+    bool settling_ = false;
+    Clock::time_point settleFrom_{};
+    // What arrived between the tries of a transaction, for its traffic log.
+    Bytes discarded_;
+    Clock::time_point discardedAt_{};
     ReceivedTextState receivedTextState_;
 
     std::string triesText_ = "0";
