@@ -1,5 +1,6 @@
 #include "modbus/Modthread.h"
 
+#include "modbus/PortLoss.h"
 #include "modbus/TimingTables.h"
 #include "platform/MessageSeam.h"
 #include "platform/PortNames.h"
@@ -82,6 +83,7 @@ TModThread::~TModThread()
         onStatus_ = nullptr;
         onTraffic_ = nullptr;
         onPrinterText_ = nullptr;
+        onLineLost_ = nullptr;
     }
     ClosePort();
     {
@@ -146,9 +148,21 @@ void TModThread::lineHungUp(std::unique_lock<std::mutex>& lock, const char* titl
     // Told once: the line stays dead until the port is opened again.
     if (lineLost_) return;
     lineLost_ = true;
+    const int portNumber = portNumber_;
+    const std::string devicePath = devicePath_;
     lock.unlock();
-    platform::showSystemError(title, error);
+    reportLineGone(title, portNumber, devicePath, error);
     lock.lock();
+}
+
+void TModThread::reportLineGone(const char* title, int portNumber, const std::string& devicePath, int error)
+{
+    // What happened in the user's words first, then the system's own text.
+    platform::showMessage({title, PortGoneText(portNumber, devicePath, error), platform::MessageIcon::Error,
+                           platform::MessageButtons::Ok});
+    postToUserInterface([this, portNumber] {
+        if (onLineLost_) onLineLost_(portNumber);
+    });
 }
 
 void TModThread::idleDrain(std::unique_lock<std::mutex>&)
@@ -618,6 +632,9 @@ bool TModThread::send(const Bytes& frame)
     int error = 0;
     const bool ok = port_.writeAll(frame.data(), frame.size(), written, error);
     bool report = false;
+    bool gone = false;
+    int portNumber = 0;
+    std::string devicePath;
     {
         std::lock_guard lock(mutex_);
         writing_ = false;
@@ -626,13 +643,16 @@ bool TModThread::send(const Bytes& frame)
             return true;
         }
         if (error != 0) {
-            const bool gone = platform::isLineGoneError(error);
+            gone = platform::isLineGoneError(error);
             report = !(gone && lineLost_);
             if (gone) lineLost_ = true;
         }
+        portNumber = portNumber_;
+        devicePath = devicePath_;
         setState(StateSendFailed);
     }
-    if (report) platform::showSystemError("ModThread WriteFile - GetLastError", error);
+    if (report && gone) reportLineGone("ModThread WriteFile - GetLastError", portNumber, devicePath, error);
+    else if (report) platform::showSystemError("ModThread WriteFile - GetLastError", error);
     return false;
 }
 
@@ -670,6 +690,7 @@ bool TModThread::OpenPort(int portNumber, int speedIndex, int dataBitsIndex, int
     {
         std::lock_guard lock(mutex_);
         lastOpenError_ = opened ? 0 : error;
+        if (opened) devicePath_ = PortDevicePath(portNumber);
     }
     if (!opened) return false;
 
@@ -868,8 +889,10 @@ SETWRIGHT_GETTER(int, ExceptionCode, exceptionCode_)
 SETWRIGHT_GETTER(int, PortNumber, portNumber_)
 SETWRIGHT_GETTER(int, LastPortNumber, lastPortNumber_)
 SETWRIGHT_GETTER(bool, IsPortOpen, portOpen_)
+SETWRIGHT_GETTER(bool, LineLost, lineLost_)
 SETWRIGHT_GETTER(int, LastOpenError, lastOpenError_)
 SETWRIGHT_GETTER(bool, RtsByHand, rtsByHand_)
+SETWRIGHT_GETTER(std::string, DevicePath, devicePath_)
 SETWRIGHT_GETTER(int, CharTime, charTime_)
 SETWRIGHT_GETTER(int, FrameGap, frameGap_)
 SETWRIGHT_GETTER(int, IntervalTimeout, intervalTimeout_)
@@ -898,6 +921,12 @@ void TModThread::SetOnPrinterText(std::function<void(const std::string&)> handle
 {
     std::lock_guard lock(mutex_);
     onPrinterText_ = std::move(handler);
+}
+
+void TModThread::SetOnLineLost(std::function<void(int)> handler)
+{
+    std::lock_guard lock(mutex_);
+    onLineLost_ = std::move(handler);
 }
 
 void TModThread::SetMemoRemember(bool remember)

@@ -100,9 +100,13 @@ public:
     int PortNumber() const;
     int LastPortNumber() const;
     bool IsPortOpen() const;
+    // The open port's far end has gone; it stays so until the port is opened again.
+    bool LineLost() const;
     // errno of the last OpenPort that failed (ENOENT when no device answers to the number); 0 after a success.
     int LastOpenError() const;
     bool RtsByHand() const;
+    // The device the port number led to when the port was last opened, links followed.
+    std::string DevicePath() const;
 
     // Derived timing of the line as applied.
     int CharTime() const;       // T1
@@ -121,6 +125,9 @@ public:
     void SetOnTraffic(std::function<void(const std::string&)> handler);
     // Receives the rendering of bytes that arrive while the master is idle.
     void SetOnPrinterText(std::function<void(const std::string&)> handler);
+    // Run on the user-interface thread when the open port's far end has gone
+    // (an adapter pulled out), once the user has been told; gets the port number.
+    void SetOnLineLost(std::function<void(int)> handler);
     void SetMemoRemember(bool remember);
     bool MemoRemember() const;
 
@@ -139,6 +146,8 @@ private:
     void idleDrain(std::unique_lock<std::mutex>& lock);
     void printStray(const std::uint8_t* bytes, std::size_t count);  // with the mutex held
     void lineHungUp(std::unique_lock<std::mutex>& lock, const char* title, int error);
+    // Tells the user that the line is gone, with the system's text; without the mutex held.
+    void reportLineGone(const char* title, int portNumber, const std::string& devicePath, int error);
     void lineHeard(Clock::time_point at);  // with the mutex held
     // Waits until a request may go out on the line; false when the port was closed meanwhile.
     bool waitForQuietLine(int protocol);
@@ -171,6 +180,7 @@ private:
     int portNumber_ = 0;
     int lastPortNumber_ = 0;
     int lastOpenError_ = 0;
+    std::string devicePath_;
     bool portOpen_ = false;
     bool rtsByHand_ = false;
     // The far end hung up: nothing touches the line until it is opened again.
@@ -227,6 +237,7 @@ private:
     std::function<void()> onStatus_;
     std::function<void(const std::string&)> onTraffic_;
     std::function<void(const std::string&)> onPrinterText_;
+    std::function<void(int)> onLineLost_;
 
     std::thread worker_;
 };

@@ -443,7 +443,9 @@ TEST(ModthreadPort, VanishedAdapterIsReportedWithTheSystemText)
     EXPECT_TRUE(shown.front().title == "ModThread WriteFile - GetLastError" ||
                 shown.front().title == "ModThread ReadFile - GetLastError")
         << shown.front().title;
-    EXPECT_EQ(shown.front().text, std::strerror(EIO));
+    // What happened in the user's words first, then the system's text.
+    EXPECT_EQ(shown.front().text,
+              "The serial port COM7 (" + peer.terminal() + ") is no longer available: " + std::strerror(EIO));
     EXPECT_EQ(master.State(), StateIdle);
 }
 
@@ -473,7 +475,8 @@ TEST(ModthreadPort, HungUpLineIsToldOnceCostsNoCpuAndOpensAgain)
     peer->hangUp();
     ASSERT_TRUE(runUntil([&] { return !messages.shown().empty(); }, 2000)) << "the hang-up was not told";
     EXPECT_EQ(messages.shown().front().title, "ModThread ReadFile - GetLastError");
-    EXPECT_EQ(messages.shown().front().text, std::strerror(EIO));
+    EXPECT_EQ(messages.shown().front().text,
+              "The serial port COM7 (" + peer->terminal() + ") is no longer available: " + std::strerror(EIO));
 
     // The worker leaves the dead line alone instead of being woken by it again and again.
     // One quiet wait, so the measurement holds the worker's cost and not the

@@ -27,7 +27,8 @@ PtyPeer::PtyPeer(int portNumber, bool asciiFraming, const std::string& portsFold
     // hang-up while the port under test is closed and reopened.
     const std::string link = portsDir_ + "/COM" + std::to_string(portNumber);
     ::unlink(link.c_str());
-    if (::symlink(::ptsname(master_), link.c_str()) != 0) throw std::runtime_error("symlink failed");
+    terminal_ = ::ptsname(master_);
+    if (::symlink(terminal_.c_str(), link.c_str()) != 0) throw std::runtime_error("symlink failed");
     if (const char* old = std::getenv("SETWRIGHT_PORTS_DIR")) {
         hadPortsDir_ = true;
         previousPortsDir_ = old;

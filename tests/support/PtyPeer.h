@@ -63,6 +63,8 @@ public:
     // The speed the master set on its end of the line.
     int lineSpeed() const;
     const std::string& portsDirectory() const { return portsDir_; }
+    // The pseudo-terminal the port's link leads to.
+    const std::string& terminal() const { return terminal_; }
 
 private:
     void serve();
@@ -77,6 +79,7 @@ private:
 
     TempDir ports_;
     std::string portsDir_;
+    std::string terminal_;
     int master_ = -1;
     int slave_ = -1;
     int stopFd_ = -1;
