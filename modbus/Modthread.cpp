@@ -23,6 +23,7 @@ constexpr int kGuardMs = 5000;
 constexpr auto kIdlePoll = 50ms;
 constexpr int kCloseNudgeMs = 250;
 constexpr int kIdleFallbackMs = 1000;
+constexpr auto kShortGap = 2500us;
 constexpr char kParityLetters[] = {'N', 'E', 'O'};
 
 // The local time of `at` (now by default) as HH:MM:SS.mmm.
@@ -595,7 +596,13 @@ bool TModThread::waitForQuietLine(int protocol)
         const auto until = std::min(quietAt, limit);
         const auto now = Clock::now();
         if (now >= until) break;
-        const auto left = std::chrono::ceil<milliseconds>(until - now).count();
+        if (until - now < kShortGap) {
+            // The event loop's timers count whole milliseconds and would
+            // lengthen every gap between frames; the last stretch is slept exactly.
+            std::this_thread::sleep_until(until);
+            continue;
+        }
+        const auto left = std::chrono::floor<milliseconds>(until - now - kShortGap / 2).count();
         waitFor([&] { return lineActivity_ != heard || !portOpen_ || runFlag_ != 2; }, static_cast<int>(left));
     }
     Bytes discarded;

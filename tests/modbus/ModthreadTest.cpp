@@ -859,3 +859,26 @@ TEST(ModthreadTiming, RtuRequestsWaitForTheSilenceBetweenFrames)
         }
     }
 }
+
+// Noise that never stops: the wait for a silent line ends after one more
+// response time-out, and the read fails instead of waiting out the noise.
+TEST(ModthreadLateAnswers, ALineThatNeverFallsSilentHoldsTheMasterOneResponseTimeoutAtMost)
+{
+    PtyPeer peer(kPort);
+    peer.setScriptedResponder([](const Frame&, int) {
+        PtyPeer::Script noise;
+        for (int i = 0; i < 1000; ++i) noise.push_back({3, {0x55}});  // 3 s, never 50 ms apart
+        return noise;
+    });
+    TModThread master;
+    testsupport::useTimingUnderTest(master);
+    master.SetProtocol(ProtocolRtu);
+    master.SetRtuTimeout(50);
+    master.SetResponseTimeout(200);
+    master.SetNumberOfTries(1);
+    ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    const auto start = Clock::now();
+    std::uint16_t value = 0;
+    EXPECT_EQ(master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&value), 1, 2, 100), TransactionFailed);
+    EXPECT_LT(msSince(start), 1500) << master.TrafficLog();
+}
