@@ -133,6 +133,8 @@ void TEConfigForm::btnReadFromDeviceClick()
         }
         std::string message;
         if (dataController.ReadConfiguration(message, {}, true)) {
+            // The device's values replaced the file's and the defaults it left.
+            dataController.lastLoad = {};
             BuildPages();
             // After the refresh the pages did: it marks every value it shows as changed.
             configChanged = false;
@@ -154,7 +156,8 @@ void TEConfigForm::btnWriteToDeviceClick()
     if (busy) return;
     const bool write = confirmed("Write to device",
                                  "This will change the configuration in the device. Do you want to continue?\r\n",
-                                 platform::MessageIcon::Question, platform::MessageButtons::OkCancel);
+                                 platform::MessageIcon::Question, platform::MessageButtons::OkCancel) &&
+                       dataController.ConfirmFileDefaults();
     if (write) {
         app::BusyGuard guard(*this);
         RefreshPages(-1);

@@ -168,6 +168,8 @@ void TEConfigForm::ProcessCommandLine(const std::vector<std::string>& arguments)
         dataController.device.setSerialNumber(0);
         BuildPages();
         selectFirstOperationalPage();
+        // A file that opens as it should says nothing; one whose values did not all load says which.
+        if (!configcheck::findingsText(dataController.lastLoad, false).empty()) tell(message);
     } else {
         commandLineConfigLoaded = false;
         sessionMode = smNone;

@@ -65,6 +65,32 @@ int saveTo(DataController& controller, const std::string& path, char separator)
     return ExitSuccess;
 }
 
+// What the write would send that the file did not hold as it spells it: a
+// value outside what its parameter takes refuses the file, a default or a
+// shortened text is sent only when the user agrees.
+int acceptFindings(const DataController& controller, const std::string& loadMessage, const std::vector<int>& menus)
+{
+    const configcheck::LoadReport sent = configcheck::sentByWrite(controller.lastLoad, menus);
+    configcheck::LoadReport asked = sent;
+    asked.refused.clear();
+    // The question names what it asks about; the load's own words say the rest.
+    const std::string loaded = sent.refused.empty() && !asked.empty()
+                                   ? loadMessage.substr(0, loadMessage.find("\r\n\r\n"))
+                                   : loadMessage;
+    if (!controller.lastLoad.empty() || loaded.find("different firmware") != std::string::npos) tell("", loaded);
+    if (!sent.refused.empty()) {
+        tell("", "Nothing was written to the device.");
+        return ExitRefused;
+    }
+    if (asked.empty()) return ExitSuccess;
+    const std::string question = "The device would get values that are not in the file:\r\n" +
+                                 configcheck::findingsText(asked, true) + "\r\nDo you want to write them?";
+    if (platform::showMessage({"Write to device", question, platform::MessageIcon::Warning,
+                               platform::MessageButtons::YesNo}) != platform::MessageAnswer::Yes)
+        return ExitRefused;
+    return ExitSuccess;
+}
+
 }  // namespace
 
 int runRead(const CliOptions& options)
@@ -124,7 +150,7 @@ int runWrite(const CliOptions& options)
         tell("", message);
         return ExitRefused;
     }
-    if (message.find("different firmware") != std::string::npos) tell("", message);
+    if (const int status = acceptFindings(controller, message, options.menus); status != ExitSuccess) return status;
     if (platform::showMessage({"Write to device",
                                "This will change the configuration in the device. Do you want to continue?\r\n",
                                platform::MessageIcon::Question,

@@ -5,6 +5,7 @@
 
 #include "controller/ConfigurationText.h"
 #include "definitions/IniFile.h"
+#include "definitions/LibraryLines.h"
 #include "definitions/ResetDefaults.h"
 #include "definitions/Stringhelperclass.h"
 #include "platform/AtomicFile.h"
@@ -89,8 +90,10 @@ bool DataController::loadConfiguration(const std::string& path, bool isDefault, 
         message = kInvalidFile;
         return false;
     }
-    IniFile file;
-    file.load(path);
+    // One read: the completeness check and the values see the same bytes.
+    std::string text;
+    librarylines::readRegularFile(path, text);
+    const IniFile file = IniFile::fromText(text);
     const std::string key = device.getDefinitionKey();
     const std::string model = beforeUnderscore(key);
     const std::string fileKey = file.readString("MODEL", "ID");
@@ -101,13 +104,21 @@ bool DataController::loadConfiguration(const std::string& path, bool isDefault, 
 
     const std::string loaded = "Loaded configuration from " + path + ".";
     const bool noModel = model.empty();
+    if (!isDefault && !noModel && beforeUnderscore(fileKey) != model) {
+        message = "Selected file is not valid for this model.";
+        return false;
+    }
+    // The writer ends every file with the identity and a line end: a file
+    // without them was cut short, and its missing values would become defaults.
+    if (const std::string lacks = configcheck::missingEnding(text, file); !lacks.empty()) {
+        message = "The file " + path + " is incomplete: it lacks " + lacks +
+                  ". It may have been cut short; nothing was loaded.";
+        return false;
+    }
     if (isDefault || fileKey == key || (!noModel && fileKey == model + "_000000")) {
         message = loaded;
     } else if (beforeUnderscore(fileKey) == model) {
         message = loaded + " Configuration is valid for a different firmware version. Please check loaded values.";
-    } else if (!noModel) {
-        message = "Selected file is not valid for this model.";
-        return false;
     } else {
         // No model yet: the file says which one to set up, and the set-up must succeed.
         device.model = file.readString("OTHERS", "MODEL");
@@ -122,22 +133,9 @@ bool DataController::loadConfiguration(const std::string& path, bool isDefault, 
         message = loaded;
     }
 
-    for (const auto& [number, title] : device.menuTitles) {
-        const std::string section = stringhelper::toUpper(title);
-        for (Parameter* parameter : ParametersOfMenu(number)) {
-            const std::string& name = parameter->getName();
-            if (parameter->isText()) {
-                parameter->setTextValue(file.readString(section, name, parameter->getDefaultTextValue()));
-            } else if (parameter->isFloat()) {
-                parameter->setFloatValue(file.hasKey(section, name)
-                                             ? configtext::parseFloat(file.readString(section, name))
-                                             : parameter->getDefaultFloatValue());
-            } else {
-                const auto value = configtext::parseInteger64(file.readString(section, name));
-                parameter->setValue(value ? *value : static_cast<std::int64_t>(parameter->getDefaultValue()));
-            }
-        }
-    }
+    lastLoad = configcheck::loadValues(*this, file);
+    if (const std::string findings = configcheck::findingsText(lastLoad, false); !findings.empty())
+        message += "\r\n\r\n" + findings;
 
     // A connected device or a model already set up keeps its own identity: a
     // file saved from another device of the model must not rename this one.
@@ -152,6 +150,8 @@ bool DataController::loadConfiguration(const std::string& path, bool isDefault, 
 void DataController::resetToDefaults()
 {
     ::resetToDefaults(parameters);
+    // Chosen as defaults now: nothing of a file's is left to confirm.
+    lastLoad = {};
     ComputeNotes();
 }
 
@@ -168,7 +168,10 @@ bool DataController::loadDefaultConfiguration()
         saveConfiguration(path, '=');
     }
     std::string message;
-    return loadConfiguration(path, true, message);
+    const bool loaded = loadConfiguration(path, true, message);
+    // A default configuration is the model's defaults: leaving one out is no finding.
+    lastLoad = {};
+    return loaded;
 }
 
 bool DataController::saveDefaultConfiguration() { return saveConfiguration(defaultConfigurationPath(), '='); }

@@ -1,7 +1,6 @@
 #include "controller/ConfigurationText.h"
 
-#include "definitions/Stringhelperclass.h"
-
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -37,37 +36,32 @@ std::string floatText(float value)
     return std::string(buffer, result.ptr);
 }
 
-float parseFloat(const std::string& text)
+std::optional<float> parseFloat(const std::string& text)
 {
     std::string normalised = text;
-    for (char& c : normalised)
-        if (c == ',') c = '.';
+    std::replace(normalised.begin(), normalised.end(), ',', '.');
     const char* first = normalised.data();
     const char* last = first + normalised.size();
     if (first != last && *first == '+') ++first;
-    float value = 0.0f;
+    if (first == last) return std::nullopt;
+    double value = 0.0;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
-    if (result.ec == std::errc() && result.ptr == last && first != last) return value;
-    // Out of float range or odd spellings: the decimal parser's answer, as before.
-    return stringhelper::parseDecimal(text);
+    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value) ||
+        std::abs(value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(value);
 }
 
-std::optional<std::int64_t> parseInteger64(const std::string& text)
+std::optional<WholeNumber> parseWhole(const std::string& text)
 {
-    if (text.empty()) return std::nullopt;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (*first == '-') {
-        std::int64_t value = 0;
-        const auto result = std::from_chars(first, last, value);
-        if (result.ec != std::errc() || result.ptr != last || text.size() < 2) return std::nullopt;
-        return value;
-    }
-    if (*first < '0' || *first > '9') return std::nullopt;
-    std::uint64_t value = 0;
-    const auto result = std::from_chars(first, last, value);
-    if (result.ec != std::errc() || result.ptr != last) return std::nullopt;
-    return static_cast<std::int64_t>(value);
+    WholeNumber whole;
+    whole.negative = !text.empty() && text.front() == '-';
+    const char* first = text.data() + (whole.negative ? 1 : 0);
+    const char* last = text.data() + text.size();
+    if (first == last || !std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    const auto result = std::from_chars(first, last, whole.magnitude);
+    whole.tooLarge = result.ec == std::errc::result_out_of_range;
+    return whole;
 }
 
 }  // namespace configtext

@@ -1,6 +1,7 @@
 // How single values and lines of a configuration file are spelled: the padded
 // key lines, floats that read back as the same float, the ".csv" field quoting,
-// and the lenient reading of numbers written by older versions of the program.
+// and the reading of numbers as every version of the program wrote them (and
+// nothing else: a value that does not read is no number).
 #pragma once
 
 #include <cstdint>
@@ -19,11 +20,18 @@ std::string keyLine(const std::string& key, char separator, const std::string& v
 std::string floatText(float value);
 
 // A float as any version of the program wrote it: fixed or exponent notation,
-// "." or ","; text that is none of these reads as 0 like the decimal parser.
-float parseFloat(const std::string& text);
+// "." or ",", an optional "+". Nothing for any other text, and for a number no
+// float holds (NaN, infinity, beyond the float range).
+std::optional<float> parseFloat(const std::string& text);
 
-// An optional "-" and decimal digits within the signed 64-bit range, or plain
-// digits within the unsigned range (kept as their two's-complement bits).
-std::optional<std::int64_t> parseInteger64(const std::string& text);
+// A whole number as the program writes it: an optional "-" and decimal digits,
+// nothing else (no "+", point, exponent or hexadecimal). Sign and magnitude
+// apart, so that every register size compares without overflow.
+struct WholeNumber {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+    bool tooLarge = false;  // more than 64 bits: a number, but none a register holds
+};
+std::optional<WholeNumber> parseWhole(const std::string& text);
 
 }  // namespace configtext

@@ -52,6 +52,7 @@ void DataController::moveFrom(DataController& other) noexcept
     cancelRequested = other.cancelRequested;
     identificationMode = other.identificationMode;
     reportedLabelRules = std::move(other.reportedLabelRules);
+    lastLoad = std::move(other.lastLoad);
     other.parameters.clear();
     other.parameterIndex.clear();
 }

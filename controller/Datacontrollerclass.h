@@ -9,6 +9,7 @@
 // window reaches it through a small interface that the window side provides.
 #pragma once
 
+#include "controller/ConfigurationCheck.h"
 #include "controller/ProgressView.h"
 #include "definitions/Deviceclass.h"
 #include "definitions/Filemanagerclass.h"
@@ -150,6 +151,10 @@ public:
     std::string defaultConfigurationPath();
     bool loadDefaultConfiguration();
     bool saveDefaultConfiguration();
+    // Before a write: the parameters the last loaded file left out, which hold
+    // their defaults, are named and the user asked (ConfigurationCheck.cpp).
+    // True when there are none or the user agreed; they are asked about once.
+    bool ConfirmFileDefaults();
 
     std::map<std::string, Parameter*> parameterIndex;
     std::vector<Parameter*> parameters;
@@ -171,6 +176,9 @@ public:
     // The communication mode the identification probes in first (the window's
     // Connect: standard); the command line puts the mode the user asked for here.
     int identificationMode = 0;
+    // What the last configuration file loaded did not give as it spells it; a
+    // default configuration leaves it empty, and so does a read of the device.
+    configcheck::LoadReport lastLoad;
     // Label rules whose missing target was already reported since the model was set up.
     std::set<std::size_t> reportedLabelRules;
 

@@ -4,6 +4,7 @@
 #include "controller/Datacontrollerclass.h"
 
 #include "controller/DeviceOperationScope.h"
+#include "controller/ParameterLimits.h"
 #include "definitions/Filemanagerclass.h"
 #include "modbus/DeviceRegisters.h"
 #include "modbus/ModbusLink.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kNoDevice = "No device found.";
 constexpr const char* kModelIdMissing = "Could not identify the connected device, model ID missing.";
 constexpr const char* kNoCommunication = "Unable to communicate with device. Try to reconnect.";
-constexpr int kTextStorage = 16;
+constexpr int kTextStorage = static_cast<int>(limits::kTextCharacters);
 constexpr int kPassCode = 615240;
 
 // The speed index and line indexes of the instruments' factory settings: 9600 bit/s, 8N1.

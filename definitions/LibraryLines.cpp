@@ -7,11 +7,7 @@
 
 namespace librarylines {
 
-namespace {
-
-// The whole content of a regular file of at most maxFileSize bytes. The file
-// is opened without waiting, so a FIFO under a library name cannot block, and
-// examined through the open descriptor, so it cannot be swapped in between.
+// The file is examined through the open descriptor, so it cannot be swapped in between.
 bool readRegularFile(const std::string& path, std::string& content)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -41,8 +37,6 @@ bool readRegularFile(const std::string& path, std::string& content)
     if (!sound) content.clear();
     return sound;
 }
-
-}  // namespace
 
 bool readLines(const std::string& path, std::vector<std::string>& lines)
 {

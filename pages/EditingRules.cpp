@@ -8,6 +8,7 @@
 
 #include "controller/BusyScope.h"
 #include "controller/Datacontrollerclass.h"
+#include "controller/ParameterLimits.h"
 #include "platform/MessageSeam.h"
 
 #include <QDate>
@@ -83,9 +84,7 @@ QString magnitudeOf(QString text)
 // model has a usable one: the parameter itself holds the magnitude then.
 static Parameter* signCompanion(DataController& controller, const std::string& name)
 {
-    if (name != "ANALOGRATEMIN" && name != "ANALOGRATEMAX") return nullptr;
-    Parameter* sign = controller.FindParameter("SIGN" + name);
-    return sign != nullptr && !sign->text.empty() ? sign : nullptr;
+    return limits::signCompanion(controller, name);
 }
 
 bool TabView::storeEdit(Parameter& parameter, QLineEdit* /*edit*/, const QString& typed)
@@ -212,7 +211,6 @@ void TabView::ControlExit(QObject* sender)
 bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
 {
     const std::string& name = parameter.name;
-    const Device& device = controller->device;
     QString text = edit->text();
     if (text.isEmpty()) text = "0";
 
@@ -227,33 +225,25 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
         }
     }
 
-    if ((name == "ZUCONTRACTHOUR" || name == "CONTRACTHOUR") && numberOf(text) > 23) text = "23";
-
-    if (name == "ANALOGRATEMIN" || name == "ANALOGRATEMAX") {
-        if (Parameter* sign = signCompanion(*controller, name)) {
-            // The companion follows the typed sign both ways.
-            const int negative = text.startsWith('-') ? 1 : 0;
-            if (sign->value != negative && changedFlag != nullptr) *changedFlag = true;
-            sign->setValue(negative);
-        } else if (numberOf(text) < 0) {
-            text = "0";
-        }
+    if (Parameter* sign = signCompanion(*controller, name)) {
+        // The companion follows the typed sign both ways.
+        const int negative = text.startsWith('-') ? 1 : 0;
+        if (sign->value != negative && changedFlag != nullptr) *changedFlag = true;
+        sign->setValue(negative);
     }
 
-    if (name == "KFACTTOTAL" || name == "KFACTFLOWRATE" || name == "KFACTFLOWMTR") {
-        const Parameter* decimals = controller->FindParameter(name + "DEC");
-        if (decimals != nullptr && decimals->value == 6) {
-            if (numberOf(text) < 10) {
-                platform::Message message;
-                message.text = std::string("Minimal K-factor is 0.000010");
-                message.icon = platform::MessageIcon::Information;
-                platform::showMessage(message);
-                text = "10";
-            }
-        } else if (numberOf(text) < 1) {
-            text = "1";
+    // The limits every route of a value shares: a value beyond one becomes the limit.
+    const limits::Range range = limits::editRange(*controller, parameter);
+    if (numberOf(text) < range.minimum) {
+        if (range.belowMinimumNote != nullptr) {
+            platform::Message message;
+            message.text = std::string(range.belowMinimumNote);
+            message.icon = platform::MessageIcon::Information;
+            platform::showMessage(message);
         }
+        text = QString::number(range.minimum, 'f', 0);
     }
+    if (numberOf(text) > range.maximum) text = QString::number(range.maximum, 'f', 0);
 
     bool pulseWidthSet = false;
     if (name == "PULSEWIDTH" && hasPulseFreq) {
@@ -264,26 +254,8 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
         pulseWidthSet = true;
     }
 
-    static const std::array<const char*, 7> kAtLeastOne = {"FLOWRATECUTOFF", "ANALOGFILTER", "PULSEAMOUNT",
-                                                           "FLOWRATECALC", "DELIVMAXIMUM", "DELIVVALVEDEL", "DELIVNR"};
-    const bool atLeastOne = startsWith(name, "MFACT") ||
-                            std::find(kAtLeastOne.begin(), kAtLeastOne.end(), name) != kAtLeastOne.end();
-    if (atLeastOne && numberOf(text) < 1) text = "1";
-
-    if (startsWith(name, "COMADD")) {
-        const double limit = !device.optionZU && device.codeLetter != "R" ? 255 : 247;
-        if (numberOf(text) > limit) text = QString::number(limit);
-    }
-    if (startsWith(name, "COMDEL") || name == "FLOWRATECALC") {
-        const bool oldFirmware =
-            device.version < 30701 || (device.codeLetter == "S" && device.version == 30701);
-        const double limit = oldFirmware ? 255 : 999;
-        if (numberOf(text) > limit) text = QString::number(limit);
-    }
     if (startsWith(name, "PWD"))
         while (text.size() < parameter.maxLength) text.prepend('0');
-    // Address 0 is the broadcast address, whichever way it is written.
-    if (name == "COMADDRESS" && numberOf(text) == 0) text = "1";
 
     // A whole number is stored as its magnitude; where no companion keeps the
     // sign, the edit shows what was stored.

@@ -181,7 +181,8 @@ void TabView::enterShelfMode()
     if (!confirmed("Enter Shelf Mode",
                    "Are you sure?\r\nThis action will write the current configuration and set the device in shelf "
                    "mode. After this you cannot communicate with the device anymore.",
-                   platform::MessageButtons::YesNo))
+                   platform::MessageButtons::YesNo) ||
+        !controller->ConfirmFileDefaults())
         return;
     std::string message;
     bool entered = false;

@@ -4,6 +4,7 @@
 #include "pages/Tabviewclass.h"
 
 #include "controller/Datacontrollerclass.h"
+#include "controller/ParameterLimits.h"
 #include "definitions/Stringhelperclass.h"
 
 #include <QGridLayout>
@@ -298,6 +299,8 @@ QLineEdit* TabView::addNumberEdit(QWidget* box, Parameter& parameter, bool withN
     nameForScreenReaders(edit, parameter.text);
     edit->setAlignment(Qt::AlignRight);
     limitTyping(edit, maxLength, digitsOnly);
+    if (limits::editRange(*controller, parameter).bounded())
+        edit->setToolTip(QString::fromStdString("Allowed: " + limits::allowedText(*controller, parameter)));
     edit->setFixedWidth(140);
     showText(edit, shownText(parameter, false));
     edit->setEnabled(parameter.name != "COMADDLEGACY");

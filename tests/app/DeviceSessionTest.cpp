@@ -55,6 +55,14 @@ public:
     }
     bool ready() const { return window != nullptr && QTest::qWaitForWindowExposed(window.get()); }
     std::string deviceValue(const std::string& name) { return simtest::dumpValue(sim->dump(dumpPath), name); }
+    // Connect, reading the device when asked; true when a device session runs.
+    bool connectAndRead()
+    {
+        testsupport::ScriptedMessages messages;
+        messages.answerWith({MessageAnswer::Yes});
+        window->btnConnectDeviceClick();
+        return window->sessionMode == smDevice;
+    }
 
     apptest::SourceProgramFolder program;
     std::string dumpPath;
@@ -135,6 +143,83 @@ TEST(DeviceSession, AFailedReadAfterConnectShowsTheDefaultsAsUnwritten)
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].title, "Disconnect device");
     EXPECT_EQ(window.sessionMode, smDevice);
+}
+
+// A configuration file loaded into a device session: a file cut short is
+// refused, values that do not read or do not fit are named in the one message
+// after the load, and a setting the file left out is named before the write,
+// which sends its default only when the user agrees.
+TEST(DeviceSession, AFileNamesEveryValueItDoesNotHold)
+{
+    DeviceSession session({"--set", "FLOWRATEDEC=2", "--set", "ANALOGRATEMAX=500", "--set", "TAGNUMBER=4242"});
+    ASSERT_TRUE(session.ready()) << session.sim->errors();
+    TEConfigForm& window = *session.window;
+    ASSERT_TRUE(session.connectAndRead());
+    DataController& controller = window.dataController;
+    ASSERT_EQ(controller.FindParameter("TAGNUMBER")->getValue(), 4242);
+    const std::string full = session.program.folder.file("full.kvc");
+    ASSERT_TRUE(controller.saveConfiguration(full, '='));
+    const std::string text = session.program.folder.read("full.kvc");
+
+    const std::string cut = session.program.folder.write("cut.kvc", text.substr(0, text.find("[OTHERS]") - 4));
+    {
+        testsupport::ScriptedMessages messages;
+        messages.chooseFiles({cut});
+        window.btnLoadConfigurationClick();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text.rfind("The file " + cut + " is incomplete: it lacks the device identity", 0),
+                  0u)
+            << messages.shown()[0].text;
+    }
+    EXPECT_EQ(controller.FindParameter("TAGNUMBER")->getValue(), 4242);
+    EXPECT_FALSE(window.configChanged);
+
+    // Hand-edited: one value too large for its register, one that is no number, one line taken out.
+    std::string edited;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start) + 2;
+        std::string line = text.substr(start, end - start);
+        if (line.rfind("FLOWRATEDEC ", 0) == 0) line = "FLOWRATEDEC         = 257\r\n";
+        if (line.rfind("ANALOGRATEMAX ", 0) == 0) line = "ANALOGRATEMAX       = 12.5abc\r\n";
+        if (line.rfind("TAGNUMBER ", 0) == 0) line.clear();
+        edited += line;
+        start = end;
+    }
+    const std::string hand = session.program.folder.write("hand.kvc", edited);
+    {
+        testsupport::ScriptedMessages messages;
+        messages.chooseFiles({hand});
+        window.btnLoadConfigurationClick();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text,
+                  "Loaded configuration from " + hand +
+                      ".\r\n\r\nThese values could not be read and take their defaults: ANALOGRATEMAX = 12.5abc.\r\n"
+                      "These values are outside what their parameters take and were not loaded; each parameter keeps "
+                      "its value: FLOWRATEDEC = 257 (takes 0 to 255).");
+    }
+    EXPECT_EQ(controller.FindParameter("FLOWRATEDEC")->getValue(), 2);
+    EXPECT_EQ(controller.FindParameter("ANALOGRATEMAX")->getFloatValue(), 1000.0f);
+    EXPECT_EQ(controller.FindParameter("TAGNUMBER")->getValue(), 0);
+
+    {
+        testsupport::ScriptedMessages messages;
+        messages.answerWith({MessageAnswer::Ok, MessageAnswer::No});
+        window.btnWriteToDeviceClick();
+        ASSERT_EQ(messages.shown().size(), 2u);
+        EXPECT_EQ(messages.shown()[1].text, "These parameters are not in the file and take their defaults: TAGNUMBER.\r\n"
+                                            "Do you want to write these defaults to the device?");
+    }
+    EXPECT_EQ(session.deviceValue("TAGNUMBER"), "4242");
+    EXPECT_EQ(session.deviceValue("ANALOGRATEMAX"), "500");
+    {
+        testsupport::ScriptedMessages messages;
+        messages.answerWith({MessageAnswer::Ok, MessageAnswer::Yes});
+        window.btnWriteToDeviceClick();
+        ASSERT_EQ(messages.shown().size(), 2u);
+    }
+    EXPECT_EQ(session.deviceValue("TAGNUMBER"), "0");
+    EXPECT_EQ(session.deviceValue("FLOWRATEDEC"), "2");
+    EXPECT_EQ(session.deviceValue("ANALOGRATEMAX"), "1000");
 }
 
 }  // namespace

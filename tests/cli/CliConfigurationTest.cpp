@@ -288,6 +288,113 @@ TEST(CliConfiguration, AFailedReadReplacesAnExistingFileOnlyWithYes)
     EXPECT_NE(readFile(file).find("S482-P_030700"), std::string::npos);
 }
 
+// A configuration cut short (an interrupted copy) is refused before anything
+// reaches the device: its missing values would otherwise go out as defaults.
+TEST(CliConfiguration, ACutFileIsRefusedAndTheDeviceKeepsItsValues)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "12345", "--set", "TAGNUMBER=4242",
+                        "--set", "COMDELAY=55", "--set", "KFACTFLOWMTR=2345"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::string full = line.ports.file("full.kvc");
+    ASSERT_EQ(line.run({"read", "--out", full}).status, 0);
+    const std::string text = readFile(full);
+    const std::string before = deviceValues(line.dump());
+    ASSERT_EQ(simtest::dumpValue(line.dump(), "TOTALROLLOVER"), "11");
+
+    const std::map<std::string, std::size_t> cuts = {
+        {"after 600 bytes", 600},
+        {"at a line end before the identity", text.find("[OTHERS]")},
+        {"inside the value 11", text.find("TOTALROLLOVER       = 1") + 23},
+        {"inside the last value", text.rfind("\r\n\r\n") - 1},
+    };
+    for (const auto& [what, length] : cuts) {
+        SCOPED_TRACE(what);
+        const std::string cut = line.ports.file("cut.kvc");
+        std::ofstream(cut, std::ios::binary | std::ios::trunc) << text.substr(0, length);
+        const CliResult write = line.run({"write", cut, "--yes"});
+        EXPECT_EQ(write.status, 2) << write.err;
+        EXPECT_NE(write.err.find("The file " + cut + " is incomplete: it lacks "), std::string::npos) << write.err;
+        EXPECT_EQ(write.err.find("written correctly"), std::string::npos) << write.err;
+        EXPECT_EQ(deviceValues(line.dump()), before);
+    }
+}
+
+// Hand-edited values: one outside what its parameter takes refuses the whole
+// file; one that does not read is named and goes out as its default only when
+// the user says so.
+TEST(CliConfiguration, HandEditedValuesAreRefusedOrNamed)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+        bool yes;
+        int status;
+        const char* told;
+        const char* device;  // after the write; nullptr: the device as it was
+    };
+    const Case cases[] = {
+        {"FLOWRATEDEC", "257", true, 2, "FLOWRATEDEC = 257 (takes 0 to 255)", nullptr},
+        {"TAGNUMBER", "4294967296", true, 2, "TAGNUMBER = 4294967296 (takes 0 to 4294967295)", nullptr},
+        {"COMADDRESS", "256", true, 2, "COMADDRESS = 256 (takes 1 to ", nullptr},
+        {"COMADDRESS", "0", true, 2, "COMADDRESS = 0 (takes 1 to ", nullptr},
+        {"ANALOGRATEMAX", "12.5abc", false, 2, "could not be read and take their defaults: ANALOGRATEMAX = 12.5abc",
+         nullptr},
+        {"ANALOGRATEMAX", "nan", true, 0, "ANALOGRATEMAX = nan", "1000"},
+        {"ANALOGRATEMAX", "inf", false, 2, "ANALOGRATEMAX = inf", nullptr},
+        {"FLOWRATEDEC", "3abc", true, 0, "FLOWRATEDEC = 3abc", "1"},
+        {"FLOWRATEDEC", "0x10", false, 2, "FLOWRATEDEC = 0x10", nullptr},
+        {"TAGNUMBER", "1e39", false, 2, "TAGNUMBER = 1e39", nullptr},
+    };
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--set", "FLOWRATEDEC=2", "--set",
+                        "ANALOGRATEMAX=500", "--set", "TAGNUMBER=4242"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::string file = line.ports.file("edited.kvc");
+    ASSERT_EQ(line.run({"read", "--out", file}).status, 0);
+    const std::string saved = readFile(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " = " + c.value);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << saved;
+        editValues(file, {{c.name, c.value}});
+        const std::string before = deviceValues(line.dump());
+        std::vector<std::string> args = {"write", file};
+        if (c.yes) args.push_back("--yes");
+        const CliResult write = line.run(args);
+        EXPECT_EQ(write.status, c.status) << write.err;
+        EXPECT_NE(write.err.find(c.told), std::string::npos) << write.err;
+        if (c.device == nullptr) {
+            EXPECT_EQ(deviceValues(line.dump()), before);
+            EXPECT_EQ(write.err.find("written correctly"), std::string::npos) << write.err;
+        } else {
+            EXPECT_TRUE(sameValue(simtest::dumpValue(line.dump(), c.name), c.device))
+                << simtest::dumpValue(line.dump(), c.name);
+        }
+    }
+}
+
+// A file of an older firmware lacks a setting the device has: the setting is
+// named, and its default is sent only when the user agrees.
+TEST(CliConfiguration, AFileOfAnotherFirmwareNamesWhatTakesItsDefault)
+{
+    SimulatedLine line({"--model", "R145-B", "--version", "030702", "--model-code", simtest::modelCodeFor("R145-B"),
+                        "--set", "BATCHRECORDS=0"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::string older = line.ports.file("older.kvc");
+    ASSERT_EQ(clitest::runCli({"new", "--model", "R145-B", "--version", "030500", "--out", older}).status, 0);
+    const std::string before = deviceValues(line.dump());
+
+    const CliResult unanswered = line.run({"write", older});
+    EXPECT_EQ(unanswered.status, 2) << unanswered.err;
+    EXPECT_NE(unanswered.err.find("different firmware"), std::string::npos) << unanswered.err;
+    EXPECT_NE(unanswered.err.find("not in the file and take their defaults: BATCHRECORDS."), std::string::npos)
+        << unanswered.err;
+    EXPECT_EQ(deviceValues(line.dump()), before);
+
+    const CliResult agreed = line.run({"write", older, "--yes"});
+    EXPECT_EQ(agreed.status, 0) << agreed.err;
+    EXPECT_NE(agreed.err.find("BATCHRECORDS"), std::string::npos) << agreed.err;
+    EXPECT_EQ(simtest::dumpValue(line.dump(), "BATCHRECORDS"), "1");
+}
+
 // A device that answers one register later than the time-out, in either
 // framing: every value the read saves is the device's, and what it could not
 // read is named in the error log. No answer passes for the next parameter's.

@@ -80,32 +80,47 @@ TEST(ConfigurationText, FloatsAreWrittenInFixedNotationThatReadsBackExactly)
 
 TEST(ConfigurationText, OlderSpellingsOfNumbersStillRead)
 {
-    EXPECT_FLOAT_EQ(configtext::parseFloat("1.23457e+06"), 1234570.0f);
-    EXPECT_FLOAT_EQ(configtext::parseFloat("1e-05"), 1e-05f);
-    EXPECT_FLOAT_EQ(configtext::parseFloat("12,5"), 12.5f);
-    EXPECT_FLOAT_EQ(configtext::parseFloat("-0.25"), -0.25f);
-    EXPECT_EQ(configtext::parseFloat("abc"), 0.0f);
+    EXPECT_EQ(configtext::parseFloat("1.23457e+06"), 1234570.0f);
+    EXPECT_EQ(configtext::parseFloat("1e-05"), 1e-05f);
+    EXPECT_EQ(configtext::parseFloat("12,5"), 12.5f);
+    EXPECT_EQ(configtext::parseFloat("-0.25"), -0.25f);
+    EXPECT_EQ(configtext::parseFloat("+3"), 3.0f);
+    for (const char* unreadable : {"abc", "", "12.5abc", "nan", "inf", "-inf", "1e39", "0x10", "1.5.2"})
+        EXPECT_EQ(configtext::parseFloat(unreadable), std::nullopt) << unreadable;
 
     struct IntegerCase {
         const char* text;
-        std::optional<std::int64_t> value;
+        bool readable;
+        bool negative = false;
+        std::uint64_t magnitude = 0;
+        bool tooLarge = false;
     };
     const IntegerCase cases[] = {
-        {"0", 0},
-        {"-7", -7},
-        {"4294967096", 4294967096LL},
-        {"2147483648", 2147483648LL},
-        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
-        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
-        {"18446744073709551615", -1},
-        {"18446744073709551616", std::nullopt},
-        {"-", std::nullopt},
-        {"", std::nullopt},
-        {"12a", std::nullopt},
-        {"+5", std::nullopt},
-        {"1.5", std::nullopt},
+        {"0", true},
+        {"-7", true, true, 7},
+        {"4294967096", true, false, 4294967096ULL},
+        {"18446744073709551615", true, false, std::numeric_limits<std::uint64_t>::max()},
+        {"-9223372036854775808", true, true, 9223372036854775808ULL},
+        {"18446744073709551616", true, false, std::numeric_limits<std::uint64_t>::max(), true},
+        {"-", false},
+        {"", false},
+        {"12a", false},
+        {"+5", false},
+        {"1.5", false},
+        {"1e3", false},
+        {"0x10", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(configtext::parseInteger64(c.text), c.value) << c.text;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto whole = configtext::parseWhole(c.text);
+        ASSERT_EQ(whole.has_value(), c.readable);
+        if (!whole) continue;
+        EXPECT_EQ(whole->negative, c.negative);
+        EXPECT_EQ(whole->tooLarge, c.tooLarge);
+        if (!c.tooLarge) {
+            EXPECT_EQ(whole->magnitude, c.magnitude);
+        }
+    }
 }
 
 TEST(ConfigurationText, KeyLinesArePaddedAndCsvFieldsQuotedWhenNeeded)
@@ -162,10 +177,10 @@ void roundTrip(const std::string& path, DataController& controller, const char* 
     const Value values[] = {
         {"TOTAL", std::numeric_limits<std::int64_t>::max(), 0, nullptr},
         {"RUNTIMETEMP", 4294967096LL, 0, nullptr},
-        {"COMADDRESS", -2147483648LL, 0, nullptr},
+        {"COMADDRESS", 247, 0, nullptr},
         {"KFACTOR", 0, 1234.5678f, nullptr},
         {"SPAN", 0, 1.2345678e6f, nullptr},
-        {"TAG", 0, 0, "Line 7; \"north\" = tank"},
+        {"TAG", 0, 0, "L7; \"north\" = t"},
     };
     for (const auto& v : values) {
         Parameter* p = controller.FindParameter(v.name);
@@ -212,17 +227,23 @@ TEST_F(ConfigurationFiles, FilesOfEarlierVersionsWithExponentFloatsLoad)
         "old.kvc",
         "Company name        = \r\n\r\n[MODEL]\r\nID                  = CF100-P_030700\r\n\r\n"
         "[MODBUS]\r\nKFACTOR             = 1.23457e+06\r\nSPAN                = 12,5\r\n"
-        "TAG                 =   padded  \r\ncomaddress=-3\r\nCOMADDRESS = 9\r\n"
-        "[RUNTIME]\r\nTOTAL = 4294967296\r\nRUNTIMETEMP = junk\r\n");
+        "TAG                 =   padded  \r\ncomaddress=3\r\nCOMADDRESS = 9\r\n"
+        "[RUNTIME]\r\nTOTAL = 4294967296\r\nRUNTIMETEMP = junk\r\n"
+        "[OTHERS]\r\nMODEL = CF100-P\r\nINTERNALID = CF100-P\r\nVERSION = 03:07:00\r\n");
     std::string message;
     ASSERT_TRUE(controller.loadConfiguration(path, false, message)) << message;
     EXPECT_EQ(parameter(controller, "KFACTOR").getFloatValue(), 1234570.0f);
     EXPECT_EQ(parameter(controller, "SPAN").getFloatValue(), 12.5f);
     EXPECT_EQ(parameter(controller, "TAG").getTextValue(), "padded");
-    EXPECT_EQ(parameter(controller, "COMADDRESS").getValue(), -3);  // the first occurrence counts
+    EXPECT_EQ(parameter(controller, "COMADDRESS").getValue(), 3);  // the first occurrence counts
     EXPECT_EQ(parameter(controller, "TOTAL").getValue(), 4294967296LL);
     EXPECT_EQ(parameter(controller, "RUNTIMETEMP").getValue(), 0);  // unreadable: its default
     EXPECT_EQ(parameter(controller, "PASSCODE").getValue(), 0);      // missing: its default
+    // Neither goes by without a word.
+    EXPECT_NE(message.find("could not be read and take their defaults: RUNTIMETEMP = junk."), std::string::npos)
+        << message;
+    ASSERT_EQ(controller.lastLoad.missing.size(), 1u);
+    EXPECT_EQ(controller.lastLoad.missing[0].name, "PASSCODE");
 }
 
 struct LoadCase {

@@ -291,3 +291,20 @@ TEST(DependentSettings, AutomaticKFactorUnitSetsTheUnitsOnTheFlowmeterPage)
         EXPECT_EQ(model.messages.shown().size(), follows ? 1u : 0u);
     }
 }
+
+// An edit takes what its parameter's register holds and the shared table of
+// limits allows, and its tooltip says what that is: a 1-byte value typed as
+// 300 would otherwise reach the device as 44.
+TEST(ControlExit, AValueIsHeldToWhatItsRegisterHolds)
+{
+    OfflinePage model({{"BACKLIGHTTIME", 30}, {"COMADDRESS", 5}});
+    model.parameter("BACKLIGHTTIME").size = 1;
+    model.parameter("COMADDRESS").size = 1;
+    model.controller.device.codeLetter = "R";
+    ASSERT_NE(model.edit("BACKLIGHTTIME"), nullptr);
+    EXPECT_EQ(model.edit("BACKLIGHTTIME")->toolTip().toStdString(), "Allowed: 0 to 255");
+    EXPECT_EQ(model.edit("COMADDRESS")->toolTip().toStdString(), "Allowed: 1 to 247");
+    model.typeAndLeave("BACKLIGHTTIME", "300");
+    EXPECT_EQ(model.parameter("BACKLIGHTTIME").value, 255);
+    EXPECT_EQ(model.edit("BACKLIGHTTIME")->text().toStdString(), "255");
+}
