@@ -852,7 +852,8 @@ TEST(ModthreadTiming, RtuRequestsWaitForTheSilenceBetweenFrames)
         const auto requests = peer.requestTimes();
         const auto answers = peer.answerTimes();
         ASSERT_EQ(requests.size(), 4u);
-        ASSERT_EQ(answers.size(), 4u);
+        // The peer notes each answer before it reads the next request; the last may still be on its way.
+        ASSERT_GE(answers.size(), 3u);
         for (std::size_t k = 1; k < requests.size(); ++k) {
             const double gap = std::chrono::duration<double, std::milli>(requests[k] - answers[k - 1]).count();
             EXPECT_GE(gap, c.gapMs) << "at " << kSpeeds[c.speedIndex] << " bit/s, request " << k + 1;
