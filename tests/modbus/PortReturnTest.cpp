@@ -35,7 +35,7 @@ std::string backQuestion(const std::string& terminal)
 
 struct Case {
     const char* what;
-    bool hangUp;  // else the link leaves the ports folder while the device stays
+    bool hangUp;  // else only the link leaves the ports folder while the device stays
 };
 const Case kCases[] = {{"the device hangs up", true}, {"the link is removed", false}};
 
@@ -56,10 +56,19 @@ void openPort(TModbus& strip)
 }
 
 // The port goes away as the case says; the Port Setup dialog lets go of it.
-void takeAway(const Case& c, PtyPeer& peer, const TemporaryPorts& ports, TModbus& strip)
+void takeAway(const Case& c, PtyPeer& peer, const TemporaryPorts& ports, TModbus& strip,
+              const testsupport::ScriptedMessages& messages)
 {
-    if (c.hangUp) peer.hangUp();
-    else ASSERT_TRUE(ports.remove(kPort));
+    if (c.hangUp) {
+        // The kernel hangs the line up before the adapter's /dev/serial/by-id
+        // link goes. Removing the link also keeps a test running beside this
+        // one, handed the same terminal number meanwhile, from bringing the
+        // port back early.
+        const std::size_t told = messages.shown().size();
+        peer.hangUp();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return messages.shown().size() > told; }, 3000)) << "the hang-up was not told";
+    }
+    ASSERT_TRUE(ports.remove(kPort));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !strip.ModThread()->IsPortOpen(); }, 3000))
         << c.what << ": the port was not released";
 }
@@ -86,10 +95,9 @@ TEST(PortReturn, AVanishedPortIsToldAndOfferedAgainAndYesReopensIt)
         TModbus strip;
         openPort(strip);
         const std::string lostTerminal = peer->terminal();
-        takeAway(c, *peer, ports, strip);
+        takeAway(c, *peer, ports, strip, messages);
         if (HasFatalFailure()) return;
         if (c.hangUp) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().empty(); }, 3000)) << c.what;
             EXPECT_EQ(messages.shown().front().text, "The serial port COM9 (" + lostTerminal +
                                                          ") is no longer available: " + std::strerror(EIO))
                 << c.what;
@@ -122,7 +130,7 @@ TEST(PortReturn, NoLeavesThePortClosedAndAnotherPortChosenMeanwhileIsNotTakenBac
         auto peer = devicePresent(ports);
         TModbus strip;
         openPort(strip);
-        takeAway(c, *peer, ports, strip);
+        takeAway(c, *peer, ports, strip, messages);
         if (HasFatalFailure()) return;
         bringBack(c, peer, ports);
         ASSERT_TRUE(QTest::qWaitFor([&] { return messages.shown().size() == (c.hangUp ? 2u : 1u); }, 3000)) << c.what;
@@ -133,7 +141,7 @@ TEST(PortReturn, NoLeavesThePortClosedAndAnotherPortChosenMeanwhileIsNotTakenBac
         // Lost once more, while the user has turned to another port: no question when it comes back.
         ASSERT_TRUE(strip.ModThread()->OpenPort(kPort, 5, 0, 0, 0));
         const std::size_t before = messages.shown().size();
-        takeAway(c, *peer, ports, strip);
+        takeAway(c, *peer, ports, strip, messages);
         if (HasFatalFailure()) return;
         PtyPeer other(kPort + 1, false, ports.path());
         strip.ConfigForm()->RefreshPortList();
