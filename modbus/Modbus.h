@@ -22,6 +22,7 @@ class QMenu;
 namespace modbus {
 
 class TModConfigForm;
+class PortReturnOffer;
 class TModThread;
 class LightPanel;
 class PortPanel;
@@ -133,6 +134,8 @@ private:
     std::unique_ptr<TModThread> ownThread_;
     TModThread* thread_ = nullptr;
     std::unique_ptr<TModConfigForm> form_;
+    // Lives with the dialog, whose port watcher it listens to after the dialog.
+    std::unique_ptr<PortReturnOffer> returnOffer_;
     QMenu* menu_ = nullptr;
     QAction* setupAction_ = nullptr;
 

@@ -137,6 +137,17 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
              o.silentRegisters.push_back(r.first);
              return true;
          })},
+        {"--late-register", Setter([&o](const std::string& v) {
+             // REGISTER:MS
+             const auto colon = v.find(':');
+             long long address = 0;
+             long long delay = 0;
+             if (colon == std::string::npos || !toInteger(v.substr(0, colon), 0, 65535, address) ||
+                 !toInteger(v.substr(colon + 1), 1, 60000, delay))
+                 return false;
+             o.lateRegisters.push_back({static_cast<std::uint16_t>(address), static_cast<int>(delay)});
+             return true;
+         })},
         {"--dump", text(o.dumpFile)},
     };
     const std::map<std::string, bool*> flags = {
@@ -219,6 +230,8 @@ Faults
   --idle-garbage MS       send a few random bytes every MS while idle
   --silent-after N        stop answering after N requests
   --silent-register N     never answer a request that starts at register N (repeatable)
+  --late-register N:MS    answer a request that starts at register N MS later, still hearing
+                          the requests that come meanwhile and answering each in turn (repeatable)
 Observability
   --verbose               one traffic line per request on stderr
   --dump FILE             write "NAME = value" lines on exit and on SIGUSR1

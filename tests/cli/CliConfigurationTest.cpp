@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 using clitest::CliResult;
@@ -435,4 +436,44 @@ TEST(CliConfiguration, AFileOfAnotherFirmwareNamesWhatTakesItsDefault)
     EXPECT_EQ(agreed.status, 0) << agreed.err;
     EXPECT_NE(agreed.err.find("BATCHRECORDS"), std::string::npos) << agreed.err;
     EXPECT_EQ(simtest::dumpValue(line.dump(), "BATCHRECORDS"), "1");
+}
+
+// A device that answers one register later than the time-out, in either
+// framing: every value the read saves is the device's, and what it could not
+// read is named in the error log. No answer passes for the next parameter's.
+TEST(CliConfiguration, ALateRegisterNeverShiftsAValueOntoTheNextParameter)
+{
+    // The error log names a parameter by its text: "NAME=Text,register,...".
+    std::map<std::string, std::string> textOf;
+    for (const auto& [name, definition] : keyValues(readFile(simtest::shippedLibrary() + "/cfg/dev/S482-P_030700.cfg")))
+        textOf[name] = definition.substr(0, definition.find(','));
+    for (const std::string protocol : {"rtu", "ascii"}) {
+        // COMDELAY's register, between COMDATABITS and COMMODE.
+        SimulatedLine line({"--model", "S482-P", "--version", "030700", "--protocol", protocol, "--late-register",
+                            "1604:300", "--set", "COMDELAY=55"});
+        ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+        const std::string file = line.ports.file("late.kvc");
+        const CliResult read = line.run({"read", "--out", file}, false,
+                                        {"--port", "COM5", "--protocol", protocol, "--timeout", "200", "--tries", "3"});
+        EXPECT_EQ(read.status, 3) << protocol << "\n" << read.err;
+        std::smatch logName;
+        std::string log;
+        if (std::regex_search(read.err, logName, std::regex(R"(error log: (.*?) ?(ReadLog[0-9-]+\.txt))")))
+            log = readFile(logName[1].str() + logName[2].str());
+        const auto failed = [&](const std::string& name) {
+            return textOf.count(name) && log.find("\n" + textOf[name] + ", Value:") != std::string::npos;
+        };
+        EXPECT_TRUE(failed("COMDELAY")) << protocol << "\n" << log;
+
+        const auto device = keyValues(line.dump());
+        int compared = 0;
+        for (const auto& [name, value] : keyValues(readFile(file))) {
+            const auto held = device.find(name);
+            if (held == device.end() || failed(name)) continue;
+            ++compared;
+            EXPECT_TRUE(sameValue(value, held->second))
+                << protocol << " " << name << ": file " << value << ", device " << held->second;
+        }
+        EXPECT_GT(compared, 100) << protocol;
+    }
 }
