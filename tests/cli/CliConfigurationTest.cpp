@@ -178,8 +178,13 @@ TEST(CliConfiguration, AValueNotReadIsMarkedInTheFileAndNotWritten)
     const std::string saved = readFile(file);
     const auto section = saved.find("[NOT READ FROM DEVICE]\r\n");
     ASSERT_NE(section, std::string::npos) << saved;
-    EXPECT_EQ(keyValues(saved.substr(section)).count("ALARMHIGH"), 1u);
-    EXPECT_EQ(keyValues(saved.substr(section)).size(), 1u) << "only the value that did not answer";
+    // The list stands before the menus, so that a file cut short loses its identity with it.
+    const auto nextSection = saved.find("\r\n[", section + 1);
+    ASSERT_NE(nextSection, std::string::npos) << saved;
+    EXPECT_LT(nextSection, saved.find("[OTHERS]")) << saved;
+    const auto notRead = keyValues(saved.substr(section, nextSection - section));
+    EXPECT_EQ(notRead.count("ALARMHIGH"), 1u);
+    EXPECT_EQ(notRead.size(), 1u) << "only the value that did not answer";
     EXPECT_EQ(keyValues(saved)["TAGNUMBER"], "4711");
 
     SimulatedLine other({"--model", "S482-P", "--version", "030700", "--serial", "9", "--set", "TAGNUMBER=17",
