@@ -2,8 +2,8 @@
 // the device, made from a model's defaults, exported as a table.
 #include "cli/Commands.h"
 #include "cli/DeviceSession.h"
-#include "platform/AtomicFile.h"
 #include "controller/ValueOrigins.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageSeam.h"
 
 #include <algorithm>
@@ -307,6 +307,16 @@ int runExport(const CliOptions& options)
     if (!controller.loadConfiguration(options.arguments[0], false, message)) {
         tell("", message);
         return ExitRefused;
+    }
+    // An export stands for the file: a value it would show that the file does not hold is named, and
+    // shown only when the user agrees.
+    if (!controller.lastLoad.empty()) {
+        tell("", message);
+        if (platform::showMessage({"Export", "The export would show values that are not in the file as written.\r\n"
+                                             "Do you want to export them?",
+                                   platform::MessageIcon::Warning,
+                                   platform::MessageButtons::YesNo}) != platform::MessageAnswer::Yes)
+            return ExitRefused;
     }
     return toCsv ? exportTo(controller, options.csv, ';') : exportTo(controller, options.txt, '\t');
 }

@@ -370,6 +370,24 @@ TEST(CliConfiguration, ACutFileIsRefusedAndTheDeviceKeepsItsValues)
 // Hand-edited values: one outside what its parameter takes refuses the whole
 // file; one that does not read is named and goes out as its default only when
 // the user says so.
+// An export stands for its file: a value the file does not hold as written is
+// named, and the export is made only when the user agrees.
+TEST(CliConfiguration, AnExportNamesValuesTheFileDoesNotHold)
+{
+    testsupport::TempDir dir;
+    const std::string file = dir.file("new.kvc");
+    ASSERT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "03:07:00", "--out", file}).status, 0);
+    editValues(file, {{"FLOWRATEDEC", "3abc"}});
+    const std::string csv = dir.file("edited.csv");
+    const CliResult refused = clitest::runCli({"export", file, "--csv", csv});
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.err.find("FLOWRATEDEC = 3abc"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(csv));
+    const CliResult agreed = clitest::runCli({"export", file, "--csv", csv, "--yes"});
+    EXPECT_EQ(agreed.status, 0) << agreed.err;
+    EXPECT_TRUE(std::filesystem::exists(csv));
+}
+
 TEST(CliConfiguration, HandEditedValuesAreRefusedOrNamed)
 {
     struct Case {
