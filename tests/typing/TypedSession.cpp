@@ -12,6 +12,7 @@
 #include <QTimeEdit>
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 namespace typingtest {
@@ -34,7 +35,12 @@ bool readFloat(const QString& text, float& value)
     return ok;
 }
 
-std::string twoDigits(std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(std::int64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%02lld", static_cast<long long>(value));
+    return text;
+}
 
 // A clock value as its picker shows it, or "" for a picker the check leaves out.
 std::string clockText(const Parameter& parameter, const QWidget* control)
