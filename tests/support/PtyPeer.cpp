@@ -117,29 +117,34 @@ void PtyPeer::answer(const Frame& frame)
     if (!pause(delay)) return;
     if (busFree && !busFree()) return;
     if (splitAt == 0 || frame.size() <= splitAt) {
-        sendRaw(frame);
-        answerSent();
+        sendLast(frame);
         return;
     }
     sendRaw(Frame(frame.begin(), frame.begin() + static_cast<long>(splitAt)));
     if (!pause(pauseMs)) return;
-    sendRaw(Frame(frame.begin() + static_cast<long>(splitAt), frame.end()));
-    answerSent();
+    sendLast(Frame(frame.begin() + static_cast<long>(splitAt), frame.end()));
 }
 
-void PtyPeer::answerSent()
+// The answer's time is taken before its last bytes go out: on a busy machine
+// this thread may be put aside between the write and the clock, and a time
+// taken after it could fall later than the master already had the answer.
+void PtyPeer::sendLast(const Frame& bytes)
 {
+    const auto before = Clock::now();
+    sendRaw(bytes);
     std::lock_guard lock(mutex_);
-    answerTimes_.push_back(Clock::now());
+    answerTimes_.push_back(before);
 }
 
 bool PtyPeer::play(const Script& script)
 {
-    for (const auto& piece : script) {
-        if (!pause(piece.afterMs)) return false;
-        sendRaw(piece.bytes);
+    for (std::size_t k = 0; k < script.size(); ++k) {
+        if (!pause(script[k].afterMs)) return false;
+        if (k + 1 == script.size())
+            sendLast(script[k].bytes);
+        else
+            sendRaw(script[k].bytes);
     }
-    if (!script.empty()) answerSent();
     return true;
 }
 

@@ -75,7 +75,7 @@ private:
     void answer(const Frame& frame);
     // Plays a scripted answer; false when the peer was stopped meanwhile.
     bool play(const Script& script);
-    void answerSent();
+    void sendLast(const Frame& bytes);
 
     TempDir ports_;
     std::string portsDir_;
