@@ -36,6 +36,7 @@ struct DeviceSetup {
     LineConfig line;
     int resetSilenceMs = 3000;
     int restartSilenceMs = 2000;
+    int maxRegisters = 0;  // fewer than a frame carries: longer requests are refused
 };
 
 struct Reply {

@@ -55,6 +55,7 @@ struct SimOptions {
     bool logbookClearing = true;
     std::vector<RegisterRange> writeProtected;
     bool emulateBaud = false;
+    int maxRegisters = 0;  // 0: as many as a frame carries
     int responseDelayMs = 0;
     int resetSilenceMs = 3000;
     int restartSilenceMs = 2000;
@@ -66,6 +67,7 @@ struct SimOptions {
     int idleGarbageMs = 0;
     long silentAfter = -1;
     std::vector<std::uint16_t> silentRegisters;
+    std::vector<std::uint16_t> silentCoveredRegisters;
     std::vector<LateRegister> lateRegisters;
 
     // Observability.
