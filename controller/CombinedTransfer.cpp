@@ -128,17 +128,24 @@ bool DataController::writeCombinable(const Parameter& parameter) const
     return way == WriteWay::Plain || way == WriteWay::Text;
 }
 
+std::size_t DataController::stretchOf(const std::vector<Parameter*>& members, std::size_t first, bool write,
+                                      std::vector<const Parameter*>& candidates) const
+{
+    const auto keepsPlace = write ? keepsPlaceInWrite : keepsPlaceInRead;
+    if (keepsPlace(*members[first])) return first + 1;
+    std::size_t end = first + 1;
+    while (end < members.size() && !keepsPlace(*members[end])) ++end;
+    if (!combining()) return end;
+    for (std::size_t i = first; i < end; ++i)
+        if (write ? writeCombinable(*members[i]) : readCombinable(*members[i])) candidates.push_back(members[i]);
+    return end;
+}
+
 std::size_t DataController::readAhead(const std::vector<Parameter*>& members, std::size_t first)
 {
     runWords.clear();
-    if (keepsPlaceInRead(*members[first])) return first + 1;
-    std::size_t end = first + 1;
-    while (end < members.size() && !keepsPlaceInRead(*members[end])) ++end;
-    if (!combining()) return end;
-
     std::vector<const Parameter*> candidates;
-    for (std::size_t i = first; i < end; ++i)
-        if (readCombinable(*members[i])) candidates.push_back(members[i]);
+    const std::size_t end = stretchOf(members, first, false, candidates);
     controller::RunPlanner planner(std::move(candidates));
     controller::RegisterRun run;
     while (planner.next(requestLimit(modbus::kMaxReadBytes / 2), run)) {
@@ -156,14 +163,8 @@ std::size_t DataController::writeAhead(const std::vector<Parameter*>& members, s
                                        ProgressView& progress)
 {
     runWords.clear();
-    if (keepsPlaceInWrite(*members[first])) return first + 1;
-    std::size_t end = first + 1;
-    while (end < members.size() && !keepsPlaceInWrite(*members[end])) ++end;
-    if (!combining()) return end;
-
     std::vector<const Parameter*> candidates;
-    for (std::size_t i = first; i < end; ++i)
-        if (writeCombinable(*members[i])) candidates.push_back(members[i]);
+    const std::size_t end = stretchOf(members, first, true, candidates);
     controller::RunPlanner planner(std::move(candidates));
     controller::RegisterRun run;
     // A cancelled write sends no more runs; what it sent its parameters still report.

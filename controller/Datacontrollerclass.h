@@ -239,6 +239,9 @@ private:
     // Returns where the next stretch starts.
     std::size_t readAhead(const std::vector<Parameter*>& members, std::size_t first);
     std::size_t writeAhead(const std::vector<Parameter*>& members, std::size_t first, ProgressView& progress);
+    // Where the stretch from `first` ends, and (when combining) its parameters that may travel in runs.
+    std::size_t stretchOf(const std::vector<Parameter*>& members, std::size_t first, bool write,
+                          std::vector<const Parameter*>& candidates) const;
     bool combining() const;
     int requestLimit(int frameLimit) const;
     void noteRefusal(int runRegisters);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -18,13 +17,7 @@ using clitest::SimulatedLine;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using simtest::readFile;
 
 // The moment of the transfer is the only thing two transfers may differ in.
 std::string withoutDate(const std::string& text)
@@ -166,9 +159,11 @@ TEST_P(CombinedTransfer, ReadsAndWritesAsOneParameterAtATimeDoes)
 {
     const std::string model = GetParam();
     const std::vector<std::string> distinct = distinctState(model);
-    expectSameRead({"--model", model}, lineArgs("rtu"), model + " defaults, RTU");
+    const std::vector<std::string> device = {"--model", model, "--model-code", simtest::modelCodeFor(model)};
+    expectSameRead(device, lineArgs("rtu"), model + " defaults, RTU");
 
-    std::vector<std::string> simArgs = {"--model", model, "--protocol", "ascii"};
+    std::vector<std::string> simArgs = device;
+    simArgs.insert(simArgs.end(), {"--protocol", "ascii"});
     simArgs.insert(simArgs.end(), distinct.begin(), distinct.end());
     SimulatedLine source(simArgs);
     ASSERT_TRUE(source.sim->started()) << source.sim->errors();
@@ -177,12 +172,11 @@ TEST_P(CombinedTransfer, ReadsAndWritesAsOneParameterAtATimeDoes)
     EXPECT_EQ(combined.status, single.status) << model << " distinct values, ASCII\n" << combined.err;
     EXPECT_EQ(combined.file, single.file) << model << " distinct values, ASCII";
     EXPECT_EQ(combined.errorLog, single.errorLog) << model << " distinct values, ASCII";
-    // A model the simulator cannot stand for is not identified either way; there is nothing to write.
-    if (single.file.empty()) return;
+    ASSERT_FALSE(single.file.empty()) << model << "\n" << single.err;
 
     // The distinct values written to two instruments at their defaults.
-    SimulatedLine one({"--model", model});
-    SimulatedLine other({"--model", model});
+    SimulatedLine one(device);
+    SimulatedLine other(device);
     ASSERT_TRUE(one.sim->started() && other.sim->started());
     const std::string file = source.ports.file("single.kvc");
     const std::string oneTraffic = one.ports.file("traffic.csv");
@@ -196,7 +190,7 @@ TEST_P(CombinedTransfer, ReadsAndWritesAsOneParameterAtATimeDoes)
     EXPECT_EQ(oneByOne.status, 0) << oneByOne.err;
     const std::string written = heldValues(one);
     EXPECT_EQ(heldValues(other), written) << model;
-    EXPECT_TRUE(written != heldValues(SimulatedLine({"--model", model}))) << model << ": the write changed nothing\n"
+    EXPECT_TRUE(written != heldValues(SimulatedLine(device))) << model << ": the write changed nothing\n"
                                                                          << oneByOne.err;
 }
 
