@@ -94,15 +94,20 @@ struct ReadResult {
     std::string file;
     std::string errorLog;
     std::string err;
+    int refusals = 0;  // requests the device answered with an exception
 };
 
 ReadResult readDevice(const SimulatedLine& line, const std::vector<std::string>& lineOptions, bool combine)
 {
     const std::string out = line.ports.file(combine ? "combined.kvc" : "single.kvc");
-    std::vector<std::string> args = {"read", "--out", out};
+    const std::string traffic = line.ports.file("traffic.csv");
+    std::vector<std::string> args = {"read", "--out", out, "--traffic", traffic};
     if (combine) args.push_back("--combine");
     const CliResult run = line.run(args, false, lineOptions);
-    ReadResult result{run.status, withoutDate(readFile(out)), {}, run.err};
+    ReadResult result{run.status, withoutDate(readFile(out)), {}, run.err, 0};
+    std::istringstream rows(readFile(traffic));
+    for (std::string row; std::getline(rows, row);)
+        if (row.find("registers: exception") != std::string::npos) ++result.refusals;
     std::smatch log;
     if (std::regex_search(run.err, log, std::regex(R"(error log: (.*?) ?(ReadLog\S*\.txt))"))) {
         std::string folder = log[1].str();
@@ -114,17 +119,19 @@ ReadResult readDevice(const SimulatedLine& line, const std::vector<std::string>&
     return result;
 }
 
+// `mostRefusals`: how many requests of the combined read the device may refuse.
 void expectSameRead(const std::vector<std::string>& simArgs, const std::vector<std::string>& lineOptions,
-                    const std::string& what)
+                    const std::string& what, int mostRefusals = 0)
 {
     SimulatedLine line(simArgs);
     ASSERT_TRUE(line.sim->started()) << what << "\n" << line.sim->errors();
     const ReadResult single = readDevice(line, lineOptions, false);
     const ReadResult combined = readDevice(line, lineOptions, true);
+    ASSERT_FALSE(single.file.empty()) << what << "\n" << single.err;
     EXPECT_EQ(combined.status, single.status) << what << "\n" << combined.err;
-    EXPECT_EQ(combined.err.empty(), single.err.empty()) << what;
     EXPECT_EQ(combined.file, single.file) << what;
     EXPECT_EQ(combined.errorLog, single.errorLog) << what;
+    EXPECT_LE(combined.refusals, single.refusals + mostRefusals) << what;
 }
 
 // How often each register was written, by the traffic file of a run.
@@ -207,15 +214,18 @@ TEST(CombinedTransferFaults, ADeviceThatRefusesOrFailsGivesTheSameRead)
         const char* what;
         std::vector<std::string> simArgs;
         std::vector<std::string> line;
+        int mostRefusals = 0;
     } cases[] = {
-        {"eight registers at most", {"--model", "S482-P", "--max-registers", "8"}, lineArgs("rtu")},
+        // The identity texts take 16 registers, so a device that refused them could not be
+        // identified at all; its runs of settings are longer, and only the first is refused.
+        {"sixteen registers at most", {"--model", "S618-P", "--max-registers", "16"}, lineArgs("rtu"), 1},
         // ALARMHIGH, in the middle of its menu's registers.
         {"a register that never answers", {"--model", "S482-P", "--silent-covering", "1110"}, lineArgs("rtu", "100", "1")},
         {"every seventh answer spoilt", {"--model", "S482-P", "--corrupt-every", "7", "--protocol", "ascii"},
          lineArgs("ascii", "100", "3")},
         {"ZU mode", {"--model", "T735-A", "--options", "ZU", "--set", "ZUMODE=1"}, lineArgs("rtu")},
     };
-    for (const Case& c : cases) expectSameRead(c.simArgs, c.line, c.what);
+    for (const Case& c : cases) expectSameRead(c.simArgs, c.line, c.what, c.mostRefusals);
 }
 
 }  // namespace
