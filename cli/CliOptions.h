@@ -14,7 +14,8 @@ enum ExitStatus : int {
     ExitSuccess = 0,
     ExitUsage = 1,
     ExitRefused = 2,          // no device, refused, file not valid
-    ExitFailedParameters = 3  // finished, but some parameters failed (see the error log)
+    ExitFailedParameters = 3,  // finished, but some parameters failed (see the error log)
+    ExitDiffer = 4             // compared, and the configurations differ
 };
 
 struct CliOptions {

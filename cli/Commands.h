@@ -14,5 +14,6 @@ int runRead(const CliOptions& options);
 int runWrite(const CliOptions& options);
 int runNew(const CliOptions& options);
 int runExport(const CliOptions& options);
+int runDiff(const CliOptions& options);
 
 }  // namespace cli

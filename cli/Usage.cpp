@@ -26,6 +26,9 @@ Commands
   new --model M --version V [--options O] --out FILE.kvc
                                          a configuration with the model's defaults, no device
   export FILE.kvc --csv OUT | --txt OUT  a configuration file as a table, no device
+  diff A.kvc B.kvc [--json]              the settings whose values differ, as the pages show them,
+                                         and those only one file's firmware has; no device
+  diff --port P B.kvc [--json]           the same between the device (read, nothing written) and a file
 
 Line (every device command; without them the window's saved port settings are used)
   --port P                COM name (COM5), number (5) or device path (/dev/ttyUSB0)
@@ -43,7 +46,8 @@ Conduct
   --help, -h              this text
 
 Exit status: 0 success; 1 usage error; 2 no device, refused, or file not valid;
-3 finished with failed parameters (the error log's path is printed).
+3 finished with failed parameters (the error log's path is printed);
+4 diff: the configurations differ.
 Messages go to stderr. A question without --yes is asked on the terminal, and
 refused when standard input is not a terminal.
 )";

@@ -41,6 +41,7 @@ int main(int argc, char** argv)
         {"write", cli::runWrite},
         {"new", cli::runNew},
         {"export", cli::runExport},
+        {"diff", cli::runDiff},
     };
     const auto command = commands.find(options.command);
     if (command == commands.end()) {
