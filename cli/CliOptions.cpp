@@ -141,7 +141,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
          })},
     };
     const std::map<std::string, bool*> flags = {
-        {"--json", &o.json}, {"--list", &o.list},       {"--yes", &o.yes},   {"-y", &o.yes},
+        {"--json", &o.json}, {"--list", &o.list}, {"--verify", &o.verify},       {"--yes", &o.yes},   {"-y", &o.yes},
         {"--quiet", &o.quiet}, {"-q", &o.quiet},        {"--verbose", &o.verbose}, {"-v", &o.verbose},
         {"--help", &o.help}, {"-h", &o.help},
     };

@@ -40,6 +40,7 @@ struct CliOptions {
     int lastAddress = 247;
     bool json = false;
     bool list = false;
+    bool verify = false;
     std::string book;
     std::string clear;
     std::string out;

@@ -13,8 +13,11 @@ Commands
   identify --port P [--json]             the identification of the window's Connect, as "key: value" lines
   read --port P --out FILE.kvc           identify, read the whole configuration, save it (when some
                                          parameters failed, an existing FILE is replaced only on yes)
-  write --port P FILE.kvc [--menus N,M]  identify, load the file with the window's checks, write it
-                                         (all menus, or the menus given); the device's clock is not set
+  write --port P FILE.kvc [--menus N,M] [--verify]
+                                         identify, load the file with the window's checks, write it
+                                         (all menus, or the menus given); the device's clock is not set;
+                                         --verify reads the written parameters back and names (exit 3)
+                                         every one the device did not keep
   logbook --port P --list                the device's logbooks, "INDEX: NAME"
   logbook --port P --book NAME|INDEX --out FILE.csv
                                          read a logbook into a CSV file (as the log data window saves it)

@@ -22,14 +22,6 @@ std::string choiceText(const Parameter& parameter)
     return text;
 }
 
-bool sameValue(const Parameter& a, const Parameter& b)
-{
-    if (a.isText() != b.isText() || a.isFloat() != b.isFloat()) return false;
-    if (a.isText()) return a.getTextValue() == b.getTextValue();
-    if (a.isFloat()) return a.getFloatValue() == b.getFloatValue();
-    return a.getValue() == b.getValue();
-}
-
 std::string menuTitle(const DataController& controller, const Parameter& parameter)
 {
     const auto found = controller.device.menuTitles.find(parameter.getMenu());
@@ -59,6 +51,14 @@ constexpr const char* kNoSuchParameter = "(no such parameter)";
 bool comparable(const Parameter& parameter)
 {
     return parameter.getAccess() == 1 && parameter.getAddress() != 0 && !controller::isClockSetting(parameter.getName());
+}
+
+bool sameValue(const Parameter& a, const Parameter& b)
+{
+    if (a.isText() != b.isText() || a.isFloat() != b.isFloat()) return false;
+    if (a.isText()) return a.getTextValue() == b.getTextValue();
+    if (a.isFloat()) return a.getFloatValue() == b.getFloatValue();
+    return a.getValue() == b.getValue();
 }
 
 std::string shownValue(const Parameter& parameter)
@@ -120,9 +120,9 @@ std::string countText(std::size_t count)
 }
 
 std::string tableText(const std::vector<Difference>& differences, const std::string& thisLabel,
-                      const std::string& otherLabel)
+                      const std::string& otherLabel, const std::string& thisHead, const std::string& otherHead)
 {
-    std::vector<std::vector<std::string>> rows = {{"Menu", "Caption", "Parameter", "This", "Other"}};
+    std::vector<std::vector<std::string>> rows = {{"Menu", "Caption", "Parameter", thisHead, otherHead}};
     for (const Difference& d : differences)
         rows.push_back({d.menu, d.caption, d.name, d.side == Difference::Side::OtherOnly ? kNoSuchParameter : d.thisValue,
                         d.side == Difference::Side::ThisOnly ? kNoSuchParameter : d.otherValue});
@@ -130,9 +130,9 @@ std::string tableText(const std::vector<Difference>& differences, const std::str
     for (const auto& row : rows)
         for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
 
-    std::string text = "This:  " + thisLabel + "\nOther: " + otherLabel + "\n";
+    std::string text;
+    if (!thisLabel.empty() || !otherLabel.empty()) text = "This:  " + thisLabel + "\nOther: " + otherLabel + "\n\n";
     if (!differences.empty()) {
-        text += "\n";
         for (const auto& row : rows) {
             std::string line;
             for (std::size_t c = 0; c < row.size(); ++c) {
@@ -142,7 +142,7 @@ std::string tableText(const std::vector<Difference>& differences, const std::str
             text += line + "\n";
         }
     }
-    return text + "\n" + countText(differences.size()) + "\n";
+    return text + (differences.empty() ? "" : "\n") + countText(differences.size()) + "\n";
 }
 
 

@@ -32,6 +32,9 @@ bool comparable(const Parameter& parameter);
 // Floats are given in full, so that two values that differ never read the same.
 std::string shownValue(const Parameter& parameter);
 
+// Whether two parameters hold the same value (of the same kind).
+bool sameValue(const Parameter& a, const Parameter& b);
+
 // The settings whose values differ, in menu and page order of `mine`, then the
 // parameters only `other` has. Notes must be computed on both (ComputeNotes).
 std::vector<Difference> compare(const DataController& mine, const DataController& other);
@@ -39,10 +42,12 @@ std::vector<Difference> compare(const DataController& mine, const DataController
 // A side's identity for the table's heading: "S482-P 03:07:00, serial 12345".
 std::string identityText(const DataController& controller);
 
-// The table as text: a heading naming both sides, one aligned line per
-// difference, and the count ("2 parameters differ." or "The configurations are equal.").
+// The table as text: a heading naming both sides (left out when their labels
+// are empty), one aligned line per difference under the column heads, and the
+// count ("2 parameters differ." or "The configurations are equal.").
 std::string tableText(const std::vector<Difference>& differences, const std::string& thisLabel,
-                      const std::string& otherLabel);
+                      const std::string& otherLabel, const std::string& thisHead = "This",
+                      const std::string& otherHead = "Other");
 // The count as a sentence, as the table ends.
 std::string countText(std::size_t count);
 // The same as a JSON object: {"this": …, "other": …, "count": N, "differences": [...]}.

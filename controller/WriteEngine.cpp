@@ -126,7 +126,9 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
     for (const auto& [number, members] : menus) {
         for (const Parameter* parameter : members) {
             if (parameter->getName() != "FLOWMTRAUTOKUNIT" || parameter->getAddress() == 0) continue;
-            if (WriteNumericValue(*parameter) != modbus::TransactionOk) failed(*parameter);
+            const int sent = WriteNumericValue(*parameter);
+            if (parameterSent) parameterSent(*parameter, sent);
+            if (sent != modbus::TransactionOk) failed(*parameter);
         }
     }
 
@@ -144,6 +146,7 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
             if (parameter->getAccess() == 1) {
                 int transferResult = modbus::TransactionOk;
                 if (writeSelected(*parameter, progress, transferResult)) {
+                    if (parameterSent) parameterSent(*parameter, transferResult);
                     if (transferResult != modbus::TransactionOk) {
                         failed(*parameter);
                     } else {
