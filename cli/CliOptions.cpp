@@ -135,6 +135,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
         {"--menus", Setter([&o](const std::string& v) { return toMenus(v, o.menus); })},
         {"--model", text(o.model)},
         {"--version", text(o.version)},
+        {"--serial", Setter([&o](const std::string& v) { return platform::toInteger(v, 0, 2147483647LL, o.serial); })},
         {"--options", Setter([&o](const std::string& v) {
              o.options = v;
              return true;

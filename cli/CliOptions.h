@@ -50,6 +50,7 @@ struct CliOptions {
     std::string model;
     std::string version;
     std::string options;
+    long long serial = -1;
 
     // Conduct.
     bool yes = false;

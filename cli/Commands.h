@@ -15,5 +15,6 @@ int runWrite(const CliOptions& options);
 int runNew(const CliOptions& options);
 int runExport(const CliOptions& options);
 int runDiff(const CliOptions& options);
+int runChanges(const CliOptions& options);
 
 }  // namespace cli

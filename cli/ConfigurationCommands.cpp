@@ -2,6 +2,7 @@
 // the device, made from a model's defaults, exported as a table.
 #include "cli/Commands.h"
 #include "cli/DeviceSession.h"
+#include "controller/ChangeLog.h"
 #include "controller/WriteVerification.h"
 #include "platform/MessageSeam.h"
 
@@ -158,6 +159,7 @@ int runWrite(const CliOptions& options)
                                platform::MessageButtons::OkCancel}) != platform::MessageAnswer::Ok)
         return ExitRefused;
     controller.TakeWriteStateFromValues();
+    changelog::Recorder changes(controller, "command line");
     verify::Outcome outcome;
     if (options.verify) {
         outcome = verify::writeAndReadBack(controller, options.menus, true);
@@ -169,6 +171,7 @@ int runWrite(const CliOptions& options)
         tell("Write Device", message.empty() ? kCommunicationError : message);
         return ExitRefused;
     }
+    if (!changes.allLogged()) tell("", "The change log " + changelog::pathFor(controller.device) + " could not be written.");
     const bool writeFailed = !message.empty();
     if (writeFailed) {
         tell("Write Device", kCommunicationError);

@@ -32,6 +32,8 @@ Commands
   diff A.kvc B.kvc [--json]              the settings whose values differ, as the pages show them,
                                          and those only one file's firmware has; no device
   diff --port P B.kvc [--json]           the same between the device (read, nothing written) and a file
+  changes --serial N [--model M]         the change log of the instrument: every parameter a write sent
+                                         to it, from the window or this tool, one line each
 
 Line (every device command; without them the window's saved port settings are used)
   --port P                COM name (COM5), number (5) or device path (/dev/ttyUSB0)

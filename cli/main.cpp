@@ -42,6 +42,7 @@ int main(int argc, char** argv)
         {"new", cli::runNew},
         {"export", cli::runExport},
         {"diff", cli::runDiff},
+        {"changes", cli::runChanges},
     };
     const auto command = commands.find(options.command);
     if (command == commands.end()) {
