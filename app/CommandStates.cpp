@@ -56,10 +56,11 @@ void CommandStates::applyNone() const
     setHint(a.menuConnectDevice, "Connect to device (ctrl+D)");
 
     a.menuOfflineConfiguration->setEnabled(true);
+    a.menuOfflineConfiguration->setText("New");
     a.menuOfflineConfiguration->setIcon(picture_(picNewConfig));
     setHint(a.menuOfflineConfiguration, "Create new configuration (ctrl+N)");
 
-    enable({a.menuPortSetup, a.menuLoadConfig}, true);
+    enable({a.menuPortSetup, a.stripPortSetup, a.menuLoadConfig}, true);
     enable({a.menuSaveConfig, a.menuDefaultConfig, a.menuFactoryConfiguration, a.menuSaveDefaultConfig,
             a.menuReadFromDevice, a.menuWriteToDevice},
            false);
@@ -79,10 +80,12 @@ void CommandStates::applyOffline() const
     a.menuConnectDevice->setIcon(picture_(picConnectDevice));
 
     a.menuOfflineConfiguration->setEnabled(true);
+    // Pressed now it leaves the configuration: the caption says so, as the picture and the hint do.
+    a.menuOfflineConfiguration->setText("Leave");
     a.menuOfflineConfiguration->setIcon(picture_(picLeaveConfig));
     setHint(a.menuOfflineConfiguration, "Leave new configuration (ctrl+N)");
 
-    a.menuPortSetup->setEnabled(false);
+    enable({a.menuPortSetup, a.stripPortSetup}, false);
     enable({a.menuLoadConfig, a.menuSaveConfig, a.menuDefaultConfig, a.menuFactoryConfiguration,
             a.menuSaveDefaultConfig},
            true);
@@ -102,7 +105,8 @@ void CommandStates::applyDevice(const Device& device) const
     a.menuConnectDevice->setIcon(picture_(picReleaseDevice));
     setHint(a.menuConnectDevice, "Disconnect device (ctrl+D)");
 
-    enable({a.menuOfflineConfiguration, a.menuPortSetup}, false);
+    enable({a.menuOfflineConfiguration, a.menuPortSetup, a.stripPortSetup}, false);
+    a.menuOfflineConfiguration->setText("New");
     enable({a.menuLoadConfig, a.menuSaveConfig, a.menuDefaultConfig, a.menuFactoryConfiguration,
             a.menuSaveDefaultConfig, a.menuReadFromDevice, a.menuWriteToDevice},
            true);

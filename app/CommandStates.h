@@ -32,6 +32,9 @@ struct CommandActions {
     QAction* menuReadFromDevice = nullptr;
     QAction* menuWriteToDevice = nullptr;
     QAction* menuReadLogData = nullptr;
+    // The Modbus status strip's "Modbus Setup" item: the same command as the Port Setup button, so it
+    // opens the dialog exactly when the button would.
+    QAction* stripPortSetup = nullptr;
 };
 
 class CommandStates {

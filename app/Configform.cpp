@@ -129,7 +129,13 @@ void TEConfigForm::buildActions()
         // The button carries the action's name too, so it is found (and read out) by name.
         if (auto* button = qobject_cast<QToolButton*>(mainMenuToolBar->widgetForAction(action))) {
             button->setObjectName(QString::fromLatin1(name) + "Button");
-            button->setAccessibleName(action->text());
+            // A screen reader says what the button now reads ("Release device"), and its hint.
+            auto speak = [button, action] {
+                button->setAccessibleName(action->text());
+                button->setAccessibleDescription(action->toolTip());
+            };
+            speak();
+            connect(action, &QAction::changed, button, speak);
             // Reached with Tab (Space runs it) but not taken by a click: a click
             // must leave the focus in the edit the user was typing into.
             button->setFocusPolicy(Qt::TabFocus);
@@ -197,7 +203,10 @@ void TEConfigForm::buildActions()
          &TEConfigForm::btnLoadConfigurationClick);
     item(menuBarSaveConfig, "menuBarSaveConfig", "Save configuration", QKeySequence(Qt::CTRL | Qt::Key_S),
          &TEConfigForm::btnSaveConfigurationClick);
+}
 
+void TEConfigForm::buildCommandStates()
+{
     app::CommandActions actions;
     actions.menuBarConnectDevice = menuBarConnectDevice;
     actions.menuBarNewConfig = menuBarNewConfig;
@@ -217,6 +226,7 @@ void TEConfigForm::buildActions()
     actions.menuReadFromDevice = menuReadFromDevice;
     actions.menuWriteToDevice = menuWriteToDevice;
     actions.menuReadLogData = menuReadLogData;
+    actions.stripPortSetup = modbus->SetupAction();
     commandStates_ = std::make_unique<app::CommandStates>(
         actions, [this](int index) { return toolbarImages_.picture(index); });
 }
@@ -410,6 +420,14 @@ void TEConfigForm::setWorkAreaEnabled(bool enabled)
 {
     workArea_->setEnabled(enabled);
     commands_->setEnabled(enabled);
+    // Greyed alone, the window looks broken during the waits no progress window covers (a device settling
+    // after a reset): the pointer says it is working. Only over this window: the ones it opens stay usable.
+    for (QWidget* part : {static_cast<QWidget*>(workArea_), static_cast<QWidget*>(mainMenuToolBar)}) {
+        if (enabled)
+            part->unsetCursor();
+        else
+            part->setCursor(Qt::BusyCursor);
+    }
     // The strip stays readable, but Port Setup cannot be opened from it meanwhile.
     modbus->setContextMenuPolicy(enabled ? Qt::DefaultContextMenu : Qt::PreventContextMenu);
 }

@@ -222,6 +222,8 @@ private:
     // Building the window (Configform.cpp).
     void createMaster();
     void buildActions();
+    // The command states over the tool bar's actions and the status strip's Port Setup item.
+    void buildCommandStates();
     void buildIdentificationArea();
     void buildStatusLine();
     void buildBody();
@@ -237,6 +239,9 @@ private:
     void finishModelSetUp(int mode);
     // The session back to "no configuration": controller, tree, picture.
     void endSession();
+    // The read of the Read command after its question, and everything the window shows after it: pages,
+    // identification, command states, the progress window closed after its tail.
+    void readConfigurationShown();
     // Closes this operation's progress window once the tail has passed, unless another took its place.
     void closeProgressAfterTail();
     // The node of the first page under "Operational", when there is one.

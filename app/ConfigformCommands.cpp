@@ -36,6 +36,9 @@ void showError(const std::string& title, const std::string& text)
 
 void TEConfigForm::btnModbusConfigClick()
 {
+    // The shortcut, the status strip and the log data window reach the dialog here too: none of them may
+    // open it where the tool bar's Port Setup is greyed (a device session, a running operation).
+    if (!menuPortSetup->isEnabled()) return;
     // Without waiting for the dialog to close: the window stays usable beside it.
     modbus->ModbusSetupClick();
 }
@@ -124,6 +127,11 @@ void TEConfigForm::btnReadFromDeviceClick()
         closeProgressAfterTail();
         return;
     }
+    readConfigurationShown();
+}
+
+void TEConfigForm::readConfigurationShown()
+{
     {
         app::BusyGuard guard(*this);
         const int shownPage = pcMainPageControl->currentIndex();
@@ -205,6 +213,7 @@ void TEConfigForm::btnReadLogDataClick()
     logdata::TLogdataForm logWindow(*modbus, readLength, this);
     logWindow.setWindowFlag(Qt::Window);
     logWindow.setWindowModality(Qt::WindowModal);
+    logWindow.followPortSetupCommand(*menuPortSetup);
     connect(&logWindow, &logdata::TLogdataForm::portSetupToggleRequested, this, [this] { btnModbusConfigClick(); });
     logWindow.show();
     while (logWindow.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

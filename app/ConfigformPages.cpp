@@ -3,6 +3,7 @@
 
 #include "pages/Tabviewclass.h"
 
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -30,6 +31,14 @@ void TEConfigForm::BuildPages()
             page->busyFlag = &busy;
             page->workAreaEnabler = [this](bool enabled) { setWorkAreaEnabled(enabled); };
             page->updateIdentification = [this] { UpdateIdentification(); };
+            page->unitStatusNote = [this](const std::string& note) {
+                lblUnitStatus->setText(QString::fromLocal8Bit(note));
+            };
+            // A factory reset reads the device anew; the window then is as after a Read, on the same page.
+            page->readDevice = [this] {
+                selectOperationalAfterRead = false;
+                readConfigurationShown();
+            };
             page->changedFlag = &configChanged;
             auto* node = new QTreeWidgetItem(number == 10 || deviceInfo ? operational : configuration,
                                              QStringList{QString::fromLocal8Bit(title)});

@@ -72,6 +72,7 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     buildStatusStrip();
     column->addWidget(ModbusStatusPanel);
     createMaster();
+    buildCommandStates();
     dataController = DataController(modbus);
     // Reads and writes show their progress, a Cancel button and their result in a window of their own.
     previousProgressFactory_ = installTRWProgressFactory(this);

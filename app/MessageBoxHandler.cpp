@@ -1,9 +1,12 @@
 #include "app/MessageBoxHandler.h"
 
+#include "app/BoxOwner.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 
 namespace app {
@@ -11,25 +14,31 @@ namespace {
 
 platform::MessageAnswer showOnThisThread(const platform::Message& message)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QString::fromLocal8Bit(message.title));
-    box.setText(QString::fromLocal8Bit(message.text));
+    QWidget* owner = boxOwner();
+    // On the heap and watched: the owner may be a progress window that its controller deletes while the box
+    // is open, taking the box with it.
+    QPointer<QMessageBox> box = new QMessageBox(owner);
+    keepAboveOwner(*box, owner);
+    box->setWindowTitle(QString::fromLocal8Bit(message.title));
+    box->setText(QString::fromLocal8Bit(message.text));
     switch (message.icon) {
-    case platform::MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case platform::MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case platform::MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case platform::MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case platform::MessageIcon::Information: box->setIcon(QMessageBox::Information); break;
+    case platform::MessageIcon::Warning: box->setIcon(QMessageBox::Warning); break;
+    case platform::MessageIcon::Question: box->setIcon(QMessageBox::Question); break;
+    case platform::MessageIcon::Error: box->setIcon(QMessageBox::Critical); break;
     case platform::MessageIcon::None: break;
     }
     switch (message.buttons) {
-    case platform::MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case platform::MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case platform::MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case platform::MessageButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
+    case platform::MessageButtons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case platform::MessageButtons::YesNo: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case platform::MessageButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    const int answer = box->exec();
+    delete box.data();
+    switch (answer) {
     case QMessageBox::Cancel: return platform::MessageAnswer::Cancel;
     case QMessageBox::Yes: return platform::MessageAnswer::Yes;
     case QMessageBox::No: return platform::MessageAnswer::No;
@@ -40,18 +49,22 @@ platform::MessageAnswer showOnThisThread(const platform::Message& message)
 std::string chooseOnThisThread(const platform::FileRequest& request)
 {
     const bool save = request.mode == platform::FileRequest::Mode::Save;
-    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QString::fromStdString(request.filter));
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
-    if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QWidget* owner = boxOwner();
+    QPointer<QFileDialog> dialog = new QFileDialog(owner, QString::fromStdString(request.title));
+    keepAboveOwner(*dialog, owner);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setNameFilter(QString::fromStdString(request.filter));
+    dialog->setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
+    if (!request.overwritePrompt) dialog->setOption(QFileDialog::DontConfirmOverwrite);
     const QFileInfo proposed(QString::fromStdString(request.fileName));
-    if (!request.fileName.empty() && proposed.path() != QStringLiteral(".")) dialog.setDirectory(proposed.path());
+    if (!request.fileName.empty() && proposed.path() != QStringLiteral(".")) dialog->setDirectory(proposed.path());
     // A pattern such as "*.csv" is the filter's business, not a name to offer.
-    if (!proposed.fileName().contains(QLatin1Char('*'))) dialog.selectFile(proposed.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst().toStdString();
+    if (!proposed.fileName().contains(QLatin1Char('*'))) dialog->selectFile(proposed.fileName());
+    const bool chosen = dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty();
+    const std::string path = chosen ? dialog->selectedFiles().constFirst().toStdString() : std::string();
+    delete dialog.data();
+    return path;
 }
 
 template <typename Result, typename Call>

@@ -4,6 +4,7 @@
 #include "controller/Datacontrollerclass.h"
 
 #include "controller/DeviceOperationScope.h"
+#include "controller/IdentificationAttempts.h"
 #include "controller/ParameterLimits.h"
 #include "definitions/Filemanagerclass.h"
 #include "modbus/DeviceRegisters.h"
@@ -106,8 +107,13 @@ bool DataController::IdentifyDevice(std::string& message)
     thread->SetCommMode(firstMode);
     int working = initialAddress;
     std::uint32_t serial = 0;
-    bool found = probeSerialNumber(working, serial);
-    if (!found && probeSerialNumber(1, serial)) {
+    IdentificationAttempts attempts(*modbus);
+    auto probe = [&](int slave) {
+        attempts.note(slave, thread->CommMode());
+        return probeSerialNumber(slave, serial);
+    };
+    bool found = probe(working);
+    if (!found && probe(1)) {
         // The device listens at 1: talk to it there from now on.
         found = true;
         working = 1;
@@ -115,7 +121,7 @@ bool DataController::IdentifyDevice(std::string& message)
     }
     if (!found) {
         thread->SetCommMode(firstMode == modbus::ModeStandard ? modbus::ModeAlternative : modbus::ModeStandard);
-        found = probeSerialNumber(working, serial);
+        found = probe(working);
     }
     if (!found) {
         // The factory line settings. Setters of a locked Port Setup change
@@ -128,7 +134,7 @@ bool DataController::IdentifyDevice(std::string& message)
         modbus->SelectDataBits(0);
         modbus->SelectParity(0);
         modbus->SelectStopBits(0);
-        found = probeSerialNumber(working, serial);
+        found = probe(working);
         if (!found) {
             modbus->SetSlaveAddress(initialAddress);
             thread->SetCommMode(initialMode);
@@ -141,10 +147,13 @@ bool DataController::IdentifyDevice(std::string& message)
     }
 
     if (!found) {
-        message = kNoDevice;
+        message = attempts.report(kNoDevice);
         return false;
     }
-    return readIdentity(working, serial, message);
+    if (readIdentity(working, serial, message)) return true;
+    // A device answered the probe, but not with its identity: where it was asked is worth as much.
+    if (message == kNoDevice) message = attempts.report(kNoDevice);
+    return false;
 }
 
 bool DataController::IdentifyAt(int slave, std::string& message)

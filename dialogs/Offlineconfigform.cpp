@@ -75,7 +75,9 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* text, int
 }  // namespace
 
 TOfflineConfig::TOfflineConfig(QWidget* owner, std::string* modelText, DataController* dataController)
-    : QDialog(owner), dataController(dataController), modelText(modelText)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      dataController(dataController),
+      modelText(modelText)
 {
     BuildControls();
     ConnectControls();

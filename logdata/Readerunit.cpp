@@ -5,6 +5,7 @@
 #include "modbus/ModbusLink.h"
 #include "platform/MessageSeam.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -203,6 +204,9 @@ QWidget* TLogdataForm::buildProbePanel()
     connect(Button1_, &QPushButton::clicked, this, &TLogdataForm::Button1Click);
     connect(Button4_, &QPushButton::clicked, this, &TLogdataForm::Button4Click);
     connect(Edit3_, &QLineEdit::returnPressed, this, &TLogdataForm::Button1Click);
+    // Hidden before the window first shows: shown with it even once, its frame is drawn before the window
+    // hides it again and leaves a line at the window's edge.
+    pnlProbe_->hide();
     return pnlProbe_;
 }
 
@@ -395,6 +399,12 @@ void TLogdataForm::btnDeleteLogbookClick()
 }
 
 void TLogdataForm::SpeedButton1Click() { emit portSetupToggleRequested(); }
+
+void TLogdataForm::followPortSetupCommand(const QAction& command)
+{
+    SpeedButton1_->setEnabled(command.isEnabled());
+    connect(&command, &QAction::enabledChanged, SpeedButton1_, &QWidget::setEnabled);
+}
 
 bool TLogdataForm::ProbeRegisters()
 {

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,8 @@ public:
     void Button3Click();
     void btnDeleteLogbookClick();
     void SpeedButton1Click();
+    // The Port button is enabled exactly while `command` (the main window's Port Setup) is.
+    void followPortSetupCommand(const QAction& command);
     void Button1Click();
     void Button4Click();
     bool ProbeRegisters();

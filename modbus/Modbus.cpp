@@ -51,6 +51,7 @@ int fittingStatusWidth(const QLabel* panel, int asked)
 TModbus::TModbus(QWidget* owner, bool customThread) : QStatusBar(owner), customThread_(customThread)
 {
     setObjectName("ModbusStatusBar");
+    setAccessibleName("Modbus status");
     setSizeGripEnabled(false);
     lightPanel_ = new LightPanel(this);
     lightPanel_->setObjectName("StatusLed");
@@ -72,9 +73,9 @@ TModbus::TModbus(QWidget* owner, bool customThread) : QStatusBar(owner), customT
 
     menu_ = new QMenu(this);
     menu_->setObjectName("ModbusMenu");
-    QAction* setup = menu_->addAction("&Modbus Setup");
-    setup->setObjectName("ModbusSetupAction");
-    connect(setup, &QAction::triggered, this, &TModbus::ModbusSetupClick);
+    setupAction_ = menu_->addAction("&Modbus Setup");
+    setupAction_->setObjectName("ModbusSetupAction");
+    connect(setupAction_, &QAction::triggered, this, &TModbus::ModbusSetupClick);
 
     strips().push_back(this);
     if (!customThread_) {
@@ -257,6 +258,17 @@ QColor TModbus::LightColour(Light light)
     return Qt::black;
 }
 
+QString TModbus::LightName(Light light)
+{
+    switch (light) {
+    case Light::Ok: return QStringLiteral("Modbus state: ready");
+    case Light::Busy: return QStringLiteral("Modbus state: busy");
+    case Light::Failed: return QStringLiteral("Modbus state: last transaction failed");
+    case Light::Off: break;
+    }
+    return QStringLiteral("Modbus state: port not opened");
+}
+
 void TModbus::UpdateStatusBar()
 {
     if (destroying_ || !lightPanel_) return;
@@ -279,6 +291,7 @@ void TModbus::UpdateStatusBar()
     const Light light = CurrentLight();
     const int index = static_cast<int>(light);
     lightPanel_->SetLight(LightColour(light), index < images_.size() ? images_[index] : QPixmap());
+    lightPanel_->setAccessibleName(LightName(light));
     if (!lightPanel_->isHidden()) {
         portPanel_->SetColours({}, {});
     } else {

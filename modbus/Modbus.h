@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QLabel;
 class QMenu;
 
@@ -101,11 +102,15 @@ public:
     void UpdateStatusBar();
     // Shows the Port Setup dialog, or brings it back to the front.
     void ModbusSetupClick();
+    // The context menu's "Modbus Setup" item; whoever owns the strip decides when it is enabled.
+    QAction* SetupAction() const { return setupAction_; }
 
     void SetPanelWidths(const QList<int>& widths);
     QString PanelText(int panel) const;
     Light CurrentLight() const;
     static QColor LightColour(Light light);
+    // What a screen reader says of the light.
+    static QString LightName(Light light);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -127,6 +132,7 @@ private:
     TModThread* thread_ = nullptr;
     std::unique_ptr<TModConfigForm> form_;
     QMenu* menu_ = nullptr;
+    QAction* setupAction_ = nullptr;
 
     LightPanel* lightPanel_ = nullptr;
     PortPanel* portPanel_ = nullptr;

@@ -30,7 +30,6 @@
 namespace modbus {
 namespace {
 
-const QStringList kCommModes = {"Standard", "Alternative (-ZU)", "KV850", "Vseries"};
 
 const QColor kPortFoundColour(0xC0, 0xDC, 0xC0);
 // The classic active-border grey: a port that went away is news, not an alarm.
@@ -187,7 +186,7 @@ void TModConfigForm::buildControls()
     MiscellaneousBox = new QGroupBox(" Miscellaneous ", this);
     MiscellaneousBox->setObjectName("MiscellaneousBox");
     auto* miscGrid = new QGridLayout(MiscellaneousBox);
-    ComModeComboBox = listBox(MiscellaneousBox, "ComModeComboBox", kCommModes, 0);
+    ComModeComboBox = listBox(MiscellaneousBox, "ComModeComboBox", CommModeItems(), 0);
     miscGrid->addWidget(new QLabel("Communication mode:", MiscellaneousBox), 0, 0);
     miscGrid->addWidget(ComModeComboBox, 0, 1);
     LockCheckBox = new QCheckBox("&Lock settings", MiscellaneousBox);
@@ -639,7 +638,7 @@ void TModConfigForm::SetResponseCaption(const QString& caption) { ResponseLabel-
 void TModConfigForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    placeBesideActiveWindow();
+    centreOnActiveWindow();
     CloseButton->setFocus();
 }
 
@@ -649,30 +648,24 @@ void TModConfigForm::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) CloseButton->setFocus();
 }
 
-void TModConfigForm::placeBesideActiveWindow()
+void TModConfigForm::centreOnActiveWindow()
 {
     QWidget* active = QApplication::activeWindow();
     if (!active || active == this) active = parentWidget() ? parentWidget()->window() : nullptr;
     if (!active || active == this) return;
     const QRect form = active->frameGeometry();
-    QScreen* screen = QGuiApplication::screenAt(form.topLeft());
+    QScreen* screen = QGuiApplication::screenAt(form.center());
     if (!screen) screen = active->screen();
     if (!screen) return;
+    // Where the user looks, never at the screen's edge; the window it belongs to stays where it is.
+    QRect placed(QPoint(0, 0), frameGeometry().size());
+    placed.moveCenter(form.center());
     const QRect area = screen->availableGeometry();
-    constexpr int margin = 4;
-    const QSize size = frameGeometry().size();
-
-    int left = form.left() - size.width() - margin;
-    if (left < area.left() + margin) {
-        left = area.left() + margin;
-        // Both fit side by side: move the window aside instead of covering it.
-        if (size.width() + form.width() + 3 * margin <= area.width())
-            active->move(left + size.width() + margin, active->y());
-    }
-    int top = form.top() + (form.height() - size.height()) / 2;
-    if (top + size.height() + margin > area.bottom()) top = area.bottom() - size.height() - margin;
-    if (top < area.top()) top = area.top() + margin;
-    move(left, top);
+    if (placed.right() > area.right()) placed.moveRight(area.right());
+    if (placed.bottom() > area.bottom()) placed.moveBottom(area.bottom());
+    if (placed.left() < area.left()) placed.moveLeft(area.left());
+    if (placed.top() < area.top()) placed.moveTop(area.top());
+    move(placed.topLeft());
 }
 
 }  // namespace modbus

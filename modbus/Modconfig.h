@@ -132,7 +132,7 @@ private:
     bool locked() const;
     void updatePortDescription();
     void hintPort(int index);
-    void placeBesideActiveWindow();
+    void centreOnActiveWindow();
 
     TModThread* thread_ = nullptr;
     platform::PortWatcher* watcher_ = nullptr;

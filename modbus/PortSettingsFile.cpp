@@ -14,6 +14,7 @@ const QStringList kSpeeds = {"1200", "2400", "4800", "9600", "14400", "19200", "
 const QStringList kDataBits = {"8 bits", "7 bits"};
 const QStringList kParities = {"None", "Even", "Odd"};
 const QStringList kStopBits = {"1 bit", "2 bits"};
+const QStringList kCommModes = {"Standard", "Alternative (-ZU)", "KV850", "Vseries"};
 
 }  // namespace
 
@@ -21,6 +22,7 @@ const QStringList& SpeedItems() { return kSpeeds; }
 const QStringList& DataBitsItems() { return kDataBits; }
 const QStringList& ParityItems() { return kParities; }
 const QStringList& StopBitsItems() { return kStopBits; }
+const QStringList& CommModeItems() { return kCommModes; }
 
 int SettingItemIndex(const QStringList& items, const std::string& text, int fallback)
 {

@@ -20,6 +20,8 @@ const QStringList& SpeedItems();
 const QStringList& DataBitsItems();
 const QStringList& ParityItems();
 const QStringList& StopBitsItems();
+// The communication modes, by their number.
+const QStringList& CommModeItems();
 
 // The index of the item whose text matches ignoring case, else `fallback`.
 int SettingItemIndex(const QStringList& items, const std::string& text, int fallback);

@@ -29,8 +29,10 @@ void LightPanel::paintEvent(QPaintEvent*)
 
 void PortPanel::SetText(const QString& text)
 {
-    if (text == text_) return;
+    if (text == text_ && !accessibleName().isEmpty()) return;
     text_ = text;
+    // Drawn, not a label: a screen reader learns the port from the name alone.
+    setAccessibleName(QStringLiteral("Port: ") + (text == QStringLiteral("----") ? QStringLiteral("none") : text));
     update();
 }
 

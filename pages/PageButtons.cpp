@@ -255,11 +255,18 @@ void TabView::factoryReset()
     std::string message;
     {
         BusyScope busy(busyState(), workAreaEnabler);
+        if (unitStatusNote) unitStatusNote("Resetting to factory settings, please wait...");
         controller->FactoryReset(message);
-        if (message.empty()) controller->ReadConfiguration(message, {}, true);
+        if (message.empty() && !readDevice) controller->ReadConfiguration(message, {}, true);
     }
     if (!message.empty()) {
+        if (updateIdentification) updateIdentification();
         tellCommunicationError(message);
+        return;
+    }
+    if (readDevice) {
+        // Nothing of this page is touched after the read: the window may have rebuilt it.
+        readDevice();
         return;
     }
     UpdatePageValues();

@@ -270,8 +270,9 @@ void TabView::addTextEdit(QGroupBox* box, Parameter& parameter)
     showText(edit, shownText(parameter, false));
     edit->setMinimumWidth(200);
     row->addWidget(edit, 2);
-    addNoteLabel(row, parameter);
-    if (!parameter.hasNote()) row->addStretch(1);
+    // Notes speak of numbers (a value's meaning, a unit); beside a text such as a ticket header they would
+    // show a stray figure.
+    row->addStretch(1);
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { ControlValueChanged(edit); });
     edit->setProperty("keys", "text");
     edit->installEventFilter(this);

@@ -99,6 +99,7 @@ void TabView::buildContent()
         buildLinearizationPage();
     else
         buildGenericPage();
+    describeControls();
 }
 
 void TabView::RebuildPage()

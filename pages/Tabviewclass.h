@@ -111,6 +111,10 @@ public:
     // and commands; and its identification area brought up to date. Either may be empty.
     std::function<void(bool enabled)> workAreaEnabler;
     std::function<void()> updateIdentification;
+    // The window's Read after its question (empty: the page reads by itself); this page may be rebuilt by it.
+    std::function<void()> readDevice;
+    // A note in the identification area's unit status while the device cannot answer (it is resetting).
+    std::function<void(const std::string& note)> unitStatusNote;
 
     QTimeEdit* timePicker = nullptr;
     QDateEdit* datePicker = nullptr;
@@ -140,6 +144,8 @@ private:
     // An edit or picker that is not the only control of its box gets no name
     // from the box's title: it carries its parameter's caption itself.
     static void nameForScreenReaders(QWidget* control, const std::string& caption);
+    // Every control bound to a parameter tells a screen reader what it takes (ScreenReaderText.cpp).
+    void describeControls();
 
     // Generic builder (TabviewGeneric.cpp).
     void buildGenericPage();

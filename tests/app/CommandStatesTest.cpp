@@ -25,7 +25,8 @@ public:
                                &a.menuBarReadDevice, &a.menuBarWriteDevice, &a.menuBarSaveConfig, &a.menuConnectDevice,
                                &a.menuOfflineConfiguration, &a.menuPortSetup, &a.menuLoadConfig, &a.menuSaveConfig,
                                &a.menuDefaultConfig, &a.menuFactoryConfiguration, &a.menuSaveDefaultConfig,
-                               &a.menuReadFromDevice, &a.menuWriteToDevice, &a.menuReadLogData}) {
+                               &a.menuReadFromDevice, &a.menuWriteToDevice, &a.menuReadLogData,
+                               &a.stripPortSetup}) {
             owned.push_back(std::make_unique<QAction>());
             *slot = owned.back().get();
         }
@@ -123,6 +124,13 @@ TEST(CommandStates, ConnectAndNewButtonsChangeCaptionPictureAndHintWithTheMode)
     EXPECT_EQ(connect->toolTip(), "Connect to device (ctrl+D)");
     EXPECT_EQ(commands.pictureOf(offline), commands.picture(app::picLeaveConfig));
     EXPECT_EQ(offline->toolTip(), "Leave new configuration (ctrl+N)");
+    EXPECT_EQ(offline->text(), "Leave");
+
+    for (const int mode : {smNone, smDevice}) {
+        states.Apply(smOffline, device);
+        states.Apply(mode, device);
+        EXPECT_EQ(offline->text(), "New") << mode;
+    }
 }
 
 struct LogDataRow {
@@ -158,6 +166,19 @@ TEST(CommandStates, LogDataInADeviceSessionFollowsTheLogbookOptionTheFirmwareAnd
         EXPECT_EQ(commands.a.menuReadLogData->isEnabled(), row.enabled);
         EXPECT_EQ(commands.a.menuReadLogData->toolTip(), row.hint);
         EXPECT_EQ(commands.a.menuReadLogData->text(), "Read log data");
+    }
+}
+
+TEST(CommandStates, TheStatusStripsPortSetupFollowsThePortSetupButtonInEveryMode)
+{
+    Commands commands;
+    const auto states = commands.states();
+    Device device;
+    for (const int mode : {smNone, smDevice, smNone, smOffline, smNone}) {
+        SCOPED_TRACE(mode);
+        states.Apply(mode, device);
+        EXPECT_EQ(commands.a.stripPortSetup->isEnabled(), mode == smNone);
+        EXPECT_EQ(commands.a.stripPortSetup->isEnabled(), commands.a.menuPortSetup->isEnabled());
     }
 }
 

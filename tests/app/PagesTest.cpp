@@ -2,11 +2,13 @@
 // tree, page changes through the tree, and a picture of every page of every
 // shipped model.
 #include "app/Configform.h"
+#include "definitions/Parameterclass.h"
 #include "pages/Tabviewclass.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshot.h"
 #include "MainWindowSuite.h"
 #include "OfflineSession.h"
+#include "ScreenReaderNames.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -201,6 +203,14 @@ TEST_F(Pages, EveryPageOfEveryShippedModel)
                 window->navigationTree->setCurrentItem(pageNode);
                 ASSERT_EQ(shownPage(), page);
                 QApplication::processEvents();
+                // Every control of the window has a name a screen reader says; a parameter's edit says what it takes.
+                EXPECT_EQ(apptest::unnamedControls(window.get()).join(", ").toStdString(), "") << page->caption;
+                EXPECT_EQ(apptest::undescribedParameterControls(page).join(", ").toStdString(), "") << page->caption;
+                for (const QLabel* note : page->findChildren<QLabel*>(QRegularExpression("^note"))) {
+                    const Parameter* parameter = page->parameterOf(note);
+                    EXPECT_FALSE(parameter != nullptr && parameter->isText() && note->isVisibleTo(page))
+                        << "a note beside the text " << parameter->name << ": " << note->text().toStdString();
+                }
                 std::string file = "page-" + name + "-" + version + "-" + std::to_string(page->menuNumber) + "-" +
                                    page->caption;
                 for (char& c : file)

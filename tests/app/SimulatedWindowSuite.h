@@ -50,6 +50,14 @@ protected:
     // A failed suite set-up would otherwise show only as skipped tests.
     void SetUp() override { ASSERT_TRUE(sim != nullptr && sim->started() && window != nullptr); }
 
+    // Connects and answers No to reading: a device session with the model's values.
+    static void connectWithoutReading()
+    {
+        testsupport::ScriptedMessages messages;
+        messages.answerWith({platform::MessageAnswer::No});
+        window->btnConnectDeviceClick();
+    }
+
     // Every test leaves the window without a session.
     void TearDown() override
     {

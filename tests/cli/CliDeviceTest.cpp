@@ -133,6 +133,12 @@ TEST(CliRefusals, NoDeviceAndMissingPortExitWithTwo)
     const CliResult none = silent.run({"identify"}, false, {"--port", "COM5", "--timeout", "50", "--tries", "1"});
     EXPECT_EQ(none.status, 2);
     EXPECT_NE(none.err.find("Connect Device: No device found."), std::string::npos) << none.err;
+    // Below it, where it was looked for: the port and every address, line and mode tried.
+    EXPECT_NE(none.err.find("No device found.\n\nPort: COM5 ("), std::string::npos) << none.err;
+    EXPECT_NE(none.err.find(")\nTried:\n  address 1, 9600 8N1 RTU, Standard mode\n"), std::string::npos)
+        << none.err;
+    EXPECT_NE(none.err.find("\n  address 1, 9600 8N1 RTU, Alternative (-ZU) mode"), std::string::npos)
+        << none.err;
 
     const CliResult missing = silent.run({"identify"}, false, {"--port", "COM6"});
     EXPECT_EQ(missing.status, 2);

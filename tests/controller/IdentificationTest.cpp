@@ -4,6 +4,7 @@
 
 #include "modbus/Modthread.h"
 #include "definitions/Filemanagerclass.h"
+#include "platform/PortNames.h"
 #include "platform/ProgramDirectory.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,12 @@ TEST(Identification, LockedSettingsTryOnlyAddressOneAndModeZeroAndRestoreEveryth
     bench.link.SetLockSettings(true);
     std::string message;
     EXPECT_FALSE(bench.controller.IdentifyDevice(message));
-    EXPECT_EQ(message, "No device found.");
+    // Locked, the line settings stay the user's: every try is under them.
+    EXPECT_EQ(message, "No device found.\r\n\r\nPort: COM9 (" + platform::devicePathForPort(9) +
+                           ")\r\nTried:"
+                           "\r\n  address 5, 19200 8N1 ASCII, Standard mode"
+                           "\r\n  address 1, 19200 8N1 ASCII, Standard mode"
+                           "\r\n  address 5, 19200 8N1 ASCII, Alternative (-ZU) mode");
     EXPECT_EQ(bench.link.SelectedSpeed(), kSpeed19200);
     EXPECT_EQ(bench.link.SelectedProtocol(), modbus::ProtocolAscii);
     EXPECT_EQ(bench.link.SlaveAddress(), 5);
@@ -101,6 +107,23 @@ TEST(Identification, LockedSettingsTryOnlyAddressOneAndModeZeroAndRestoreEveryth
     // Unlocked, the same start finds the device at its factory settings.
     bench.link.SetLockSettings(false);
     EXPECT_TRUE(bench.controller.IdentifyDevice(message)) << message;
+}
+
+TEST(Identification, NoDeviceFoundSaysWhereItWasLookedFor)
+{
+    SimulatedBench bench;
+    // The device listens at 7; the tool asks at 5, with the factory line the device has.
+    ASSERT_TRUE(bench.startDevice(with(kS482, {"--address", "7"})).started());
+    bench.openPort(9, kSpeed9600, modbus::ProtocolRtu, 5);
+    std::string message;
+    EXPECT_FALSE(bench.controller.IdentifyDevice(message));
+    // The factory settings' try (address 1, standard mode, 9600 8N1 RTU) was made already and is said once.
+    EXPECT_EQ(message, "No device found.\r\n\r\nPort: COM9 (" + platform::devicePathForPort(9) +
+                           ")\r\nTried:"
+                           "\r\n  address 5, 9600 8N1 RTU, Standard mode"
+                           "\r\n  address 1, 9600 8N1 RTU, Standard mode"
+                           "\r\n  address 5, 9600 8N1 RTU, Alternative (-ZU) mode");
+    EXPECT_EQ(bench.link.SlaveAddress(), 5);
 }
 
 TEST(Identification, OldFirmwareIsNamedByItsModelCode)

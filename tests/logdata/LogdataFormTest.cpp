@@ -75,6 +75,19 @@ struct FormSession {
     std::unique_ptr<TLogdataForm> form;
 };
 
+// Counts the Show events a widget receives.
+class ShowCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) ++count;
+        return false;
+    }
+};
+
 const char* const kStillBusy = "The current read operation is still busy.\r\n\r\nDo you want to abort?";
 const char* const kNotSaved =
     "You have not saved your data and it will be lost if you continue.\r\n\r\nWould you like to save your data first?";
@@ -85,7 +98,11 @@ TEST(LogdataForm, DeviceWithoutLogbooksOffersNothingToReadOrClear)
 {
     FormSession session({}, {"--no-logbook-clearing"});
     ASSERT_TRUE(session.device.sim->started()) << session.device.sim->errors();
+    ShowCounter probeShows;
+    session.child<QWidget>("pnlProbe")->installEventFilter(&probeShows);
     ASSERT_TRUE(session.showAndList());
+    // The service probe never shows, not even for the moment before the window hides it.
+    EXPECT_EQ(probeShows.count, 0);
     EXPECT_EQ(session.form->windowTitle(), "Setwright - Logdata");
     EXPECT_EQ(session.child<QComboBox>("cbLogLists")->count(), 0);
     EXPECT_EQ(session.child<QComboBox>("cbLogLists")->placeholderText(), "<< select >>");

@@ -10,6 +10,8 @@
 #include <QToolTip>
 #include <QAbstractItemView>
 
+#include <cstdlib>
+
 using namespace modbus;
 using testsupport::child;
 using testsupport::portItems;
@@ -348,25 +350,27 @@ TEST(Modconfig, AlwaysOnTopKeepsTheDialogShown)
     EXPECT_TRUE(d.form.isVisible());
 }
 
-TEST(Modconfig, ShowsBesideTheActiveWindowAndMovesItAsideWhenThereIsNoRoom)
+TEST(Modconfig, OpensCentredOnTheActiveWindowInsideTheScreenAndLeavesTheWindowWhereItIs)
 {
     TemporaryPorts ports;
     QWidget main;
-    main.resize(500, 400);
     const QRect area = main.screen()->availableGeometry();
-    main.move(area.left(), area.top() + 50);
+    // As wide as the screen, at its left edge: there is no room beside it, only on it.
+    main.resize(area.width() - 20, area.height() - 40);
+    main.move(area.left(), area.top() + 10);
     main.show();
     main.activateWindow();
     QApplication::setActiveWindow(&main);
+    const QPoint mainAt = main.pos();
     TModThread thread;
     TModConfigForm form(&main, &thread);
     form.show();
     QApplication::processEvents();
-    EXPECT_GE(form.x(), area.left());
-    // No room on the left: the dialog takes the edge and the window moves to its right.
-    if (form.frameGeometry().width() + 500 + 12 <= area.width()) {
-        EXPECT_GT(main.x(), form.x() + form.width() - 1);
-    }
+    const QRect placed = form.frameGeometry();
+    EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y();
+    EXPECT_LE(std::abs(placed.center().x() - main.frameGeometry().center().x()), 1);
+    EXPECT_LE(std::abs(placed.center().y() - main.frameGeometry().center().y()), 1);
+    EXPECT_EQ(main.pos(), mainAt);
     EXPECT_TRUE(child<QPushButton>(&form, "CloseButton")->hasFocus() ||
                 QApplication::focusWidget() == child<QPushButton>(&form, "CloseButton") ||
                 form.focusWidget() == child<QPushButton>(&form, "CloseButton"));

@@ -1,0 +1,49 @@
+#include "controller/IdentificationAttempts.h"
+
+#include "modbus/ModbusCodec.h"
+#include "modbus/ModbusLink.h"
+#include "modbus/PortSettingsFile.h"
+#include "platform/PortNames.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string item(const QStringList& items, int index)
+{
+    return index >= 0 && index < items.size() ? items[index].toStdString() : "?";
+}
+
+// "9600 8N1 RTU", as line settings are written on site.
+std::string lineText(modbus::ModbusLink& link)
+{
+    const std::string parity = item(modbus::ParityItems(), link.SelectedParity());
+    return item(modbus::SpeedItems(), link.SelectedSpeed()) + " " +
+           item(modbus::DataBitsItems(), link.SelectedDataBits()).substr(0, 1) + parity.substr(0, 1) +
+           item(modbus::StopBitsItems(), link.SelectedStopBits()).substr(0, 1) + " " +
+           (link.SelectedProtocol() == modbus::ProtocolRtu ? "RTU" : "ASCII");
+}
+
+}  // namespace
+
+IdentificationAttempts::IdentificationAttempts(modbus::ModbusLink& link) : link_(link) {}
+
+void IdentificationAttempts::note(int address, int mode)
+{
+    const std::string attempt = "address " + std::to_string(address) + ", " + lineText(link_) + ", " +
+                                item(modbus::CommModeItems(), mode) + " mode";
+    if (std::find(tried_.begin(), tried_.end(), attempt) == tried_.end()) tried_.push_back(attempt);
+}
+
+std::string IdentificationAttempts::report(const std::string& failure) const
+{
+    const int port = link_.SelectedPort();
+    std::string text = failure + "\r\n\r\n";
+    if (port <= 0) return text + "No port is selected.";
+    text += "Port: COM" + std::to_string(port);
+    const std::string device = platform::devicePathForPort(port);
+    if (!device.empty()) text += " (" + device + ")";
+    text += "\r\nTried:";
+    for (const std::string& attempt : tried_) text += "\r\n  " + attempt;
+    return text;
+}
