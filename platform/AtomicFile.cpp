@@ -9,6 +9,15 @@
 namespace platform {
 namespace {
 
+mode_t modeForNewFile()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
 bool writeEverything(int fd, const std::string& content)
 {
     std::size_t done = 0;
@@ -21,15 +30,6 @@ bool writeEverything(int fd, const std::string& content)
     }
     return true;
 }
-
-mode_t modeForNewFile()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-}  // namespace
 
 // Plain POSIX rather than QSaveFile: QSaveFile's buffered write reports a
 // short write (a full disk) as success and renames the cut file into place.

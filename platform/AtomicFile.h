@@ -11,4 +11,8 @@ namespace platform {
 // existing file is then left as it was.
 bool writeFileAtomically(const std::string& path, const std::string& content);
 
+// Every byte of `content` to `fd`, through interrupted and partial writes.
+// False with errno telling why (ENOSPC for a write that took nothing).
+bool writeEverything(int fd, const std::string& content);
+
 }  // namespace platform

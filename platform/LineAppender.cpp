@@ -1,26 +1,12 @@
 #include "platform/LineAppender.h"
 
-#include <cerrno>
+#include "platform/AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
-namespace {
-
-bool writeAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
 
 bool appendLineWhole(const std::string& path, const std::string& line, const std::string& header)
 {
@@ -41,7 +27,7 @@ bool appendLineWhole(const std::string& path, const std::string& line, const std
         if (::pread(fd, &last, 1, size - 1) == 1 && last != '\n') text = "\r\n";
     }
     text += line;
-    bool whole = writeAll(fd, text) && ::fdatasync(fd) == 0;
+    bool whole = writeEverything(fd, text) && ::fdatasync(fd) == 0;
     if (!whole && ::ftruncate(fd, size) == 0) ::fdatasync(fd);
     whole = ::close(fd) == 0 && whole;
     return whole;

@@ -41,6 +41,14 @@ void expectWholeLines(const std::string& text)
     }
 }
 
+// The simulated model's defaults as a configuration file.
+std::string defaultsFile(const SimulatedLine& line)
+{
+    const std::string file = line.ports.file("plant.kvc");
+    EXPECT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "03:07:00", "--out", file}).status, 0);
+    return file;
+}
+
 }  // namespace
 
 TEST(CliChangeLog, EveryParameterSentIsALineAndChangesShowsThem)
@@ -48,8 +56,7 @@ TEST(CliChangeLog, EveryParameterSentIsALineAndChangesShowsThem)
     std::filesystem::remove(logPath("7700123"));
     SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "7700123", "--write-protect", "1204"});
     ASSERT_TRUE(line.sim->started());
-    const std::string file = line.ports.file("plant.kvc");
-    ASSERT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "03:07:00", "--out", file}).status, 0);
+    const std::string file = defaultsFile(line);
     const CliResult write = line.run({"write", file, "--yes"});
     EXPECT_EQ(write.status, 3) << write.err;  // the pulse width was refused
 
@@ -80,8 +87,7 @@ TEST(CliChangeLog, AWriteKilledMidwayLeavesOnlyWholeLines)
     std::filesystem::remove(logPath("7700125"));
     SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "7700125", "--response-delay", "40"});
     ASSERT_TRUE(line.sim->started());
-    const std::string file = line.ports.file("plant.kvc");
-    ASSERT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "03:07:00", "--out", file}).status, 0);
+    const std::string file = defaultsFile(line);
     clitest::CliRunOptions killedSoon;
     killedSoon.environment = {"SETWRIGHT_PORTS_DIR=" + line.ports.path()};
     killedSoon.timeoutMs = 1500;
