@@ -2,9 +2,11 @@
 
 #include "app/Configform.h"
 #include "app/MessageBoxHandler.h"
+#include "app/WindowStart.h"
 
 #include <QApplication>
 
+#include <cstdio>
 #include <exception>
 
 namespace app {
@@ -39,12 +41,16 @@ private:
 
 int runApplication(int argc, char** argv)
 {
+    if (const auto answer = commandLineAnswer({argv + 1, argv + argc})) {
+        std::fputs(answer->c_str(), stdout);
+        return 0;
+    }
     SetwrightApplication application(argc, argv);
     QApplication::setApplicationName("Setwright");
     MessageBoxHandler messages;
     platform::installMessageHandler(&messages);
-    int exitCode = 0;
-    {
+    int exitCode = 2;
+    if (dataFolderReady()) {
         TEConfigForm window;
         window.show();
         exitCode = QApplication::exec();

@@ -41,6 +41,7 @@ class TModbus;
 namespace app {
 class BusyGuard;
 class CommandStates;
+class MonitorAccess;
 }
 
 class TEConfigForm : public QMainWindow {
@@ -202,6 +203,9 @@ public:
 
     QWidget* ModbusStatusPanel = nullptr;
 
+    // The communication monitor and the ways to open it.
+    app::MonitorAccess* monitorAccess() const { return monitorAccess_.get(); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -253,6 +257,7 @@ private:
     QActionGroup* commands_ = nullptr;
     app::ToolbarImages toolbarImages_;
     std::unique_ptr<app::CommandStates> commandStates_;
+    std::unique_ptr<app::MonitorAccess> monitorAccess_;
     bool shown_ = false;
     // The page control has no "changing" event of its own: the index before a change.
     int previousPageIndex_ = 0;

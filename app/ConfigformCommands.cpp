@@ -5,6 +5,8 @@
 
 #include "app/BusyGuard.h"
 #include "controller/ChangeLog.h"
+#include "controller/ValueOrigins.h"
+#include "app/MonitorAccess.h"
 #include "dialogs/Startupform.h"
 #include "logdata/Readerunit.h"
 #include "modbus/Modbus.h"
@@ -163,8 +165,7 @@ void TEConfigForm::readConfigurationShown()
 void TEConfigForm::btnWriteToDeviceClick()
 {
     if (busy) return;
-    const bool write = confirmed("Write to device",
-                                 "This will change the configuration in the device. Do you want to continue?\r\n",
+    const bool write = confirmed("Write to device", controller::writeQuestion(dataController.CountLeftByWrite({})),
                                  platform::MessageIcon::Question, platform::MessageButtons::OkCancel) &&
                        dataController.ConfirmFileDefaults();
     if (write) {
@@ -217,6 +218,7 @@ void TEConfigForm::btnReadLogDataClick()
     logWindow.setWindowModality(Qt::WindowModal);
     logWindow.followPortSetupCommand(*menuPortSetup);
     connect(&logWindow, &logdata::TLogdataForm::portSetupToggleRequested, this, [this] { btnModbusConfigClick(); });
+    connect(&logWindow, &logdata::TLogdataForm::monitorRequested, monitorAccess_.get(), &app::MonitorAccess::open);
     logWindow.show();
     while (logWindow.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     activateWindow();

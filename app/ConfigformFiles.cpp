@@ -3,11 +3,14 @@
 #include "app/Configform.h"
 
 #include "dialogs/Saveform.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageSeam.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/StartOptions.h"
 
 #include <QDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -100,7 +103,7 @@ void TEConfigForm::SaveConfigButtonClick()
         UpdateIdentification();
         tell("Saved configuration.");
     } else {
-        tell("Unable to save configuration.");
+        tell("Unable to save configuration.\r\n" + platform::saveFailureText(file, errno));
     }
 }
 
@@ -109,7 +112,8 @@ void TEConfigForm::btnFactoryConfigurationClick()
     if (!yes("Reload factory defaults", "Are you sure?\r\nYour current configuration will be lost.",
              platform::MessageIcon::Warning))
         return;
-    dataController.resetToDefaults();
+    // Asked for: a write sends them, read or not.
+    dataController.resetToDefaults(true);
     BuildPages();
     tell("Loaded factory default configuration for this model.");
 }
@@ -121,7 +125,7 @@ void TEConfigForm::btnLoadDefaultConfigClick()
              "Load the default configuration for this model?\r\nYour current configuration will be lost.",
              platform::MessageIcon::Question))
         return;
-    if (dataController.loadDefaultConfiguration()) {
+    if (dataController.loadDefaultConfiguration(true)) {
         BuildPages();
         tell("Loaded default configuration for this model.");
     } else {
@@ -141,7 +145,9 @@ void TEConfigForm::btnSaveDefaultConfigClick()
         UpdateIdentification();
         tell("Saved new default configuration for this model.");
     } else {
-        tell("Unable to save default configuration for this model.");
+        const int reason = errno;
+        tell("Unable to save default configuration for this model.\r\n" +
+             platform::saveFailureText(dataController.defaultConfigurationPath(), reason));
     }
 }
 

@@ -1,6 +1,8 @@
 // Building, refreshing and deleting the parameter pages of the current model.
 #include "app/Configform.h"
 
+#include "app/NotReadNode.h"
+
 #include "pages/Tabviewclass.h"
 
 #include <QLabel>
@@ -43,6 +45,8 @@ void TEConfigForm::BuildPages()
             auto* node = new QTreeWidgetItem(number == 10 || deviceInfo ? operational : configuration,
                                              QStringList{QString::fromLocal8Bit(title)});
             node->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(page));
+            connect(page, &TabView::notReadCountChanged, this,
+                    [this, page](int count) { app::showNotReadCount(navigationTree, page, count); });
         }
         operational->setExpanded(true);
         configuration->setExpanded(true);

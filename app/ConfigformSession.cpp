@@ -4,6 +4,7 @@
 
 #include "app/CommandStates.h"
 #include "app/IdentificationText.h"
+#include "controller/ValueOrigins.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,6 +30,7 @@ void TEConfigForm::UpdateIdentification()
     lblModelNo->setText(qt(view->modelNo));
     lblModelDesc->setText(qt(view->modelDesc));
     lblTagNo->setText(qt(view->tagNo));
+    lblTagNo->setToolTip(view->tagNotRead ? QString::fromLatin1(controller::kNotReadTip) : QString());
     lblSerialNo->setText(qt(view->serialNo));
     lblCompanyName->setText(qt(view->companyName));
     lblUnitStatus->setText(qt(view->unitStatus));

@@ -3,6 +3,7 @@
 #include "app/Configform.h"
 
 #include "app/CommandStates.h"
+#include "app/MonitorAccess.h"
 #include "dialogs/Pictures.h"
 #include "dialogs/Rwprogressform.h"
 #include "dialogs/Startupform.h"
@@ -73,6 +74,7 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     column->addWidget(ModbusStatusPanel);
     createMaster();
     buildCommandStates();
+    monitorAccess_ = std::make_unique<app::MonitorAccess>(*this, *modbus, settingsFileName);
     dataController = DataController(modbus);
     // Reads and writes show their progress, a Cancel button and their result in a window of their own.
     previousProgressFactory_ = installTRWProgressFactory(this);

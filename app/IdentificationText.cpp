@@ -14,12 +14,24 @@ constexpr int kTagDigits = 7;
 constexpr std::size_t kErrorsMaxLength = 10;
 constexpr std::size_t kBatteryMaxLength = 1;
 
+// "Normal" would be a claim about values the device did not give.
+bool unitStateNotRead(const DataController& controller)
+{
+    for (const char* name : {"ERRORS", "BATTERY"}) {
+        const Parameter* parameter = controller.FindParameter(name);
+        if (parameter != nullptr && controller.IsNotRead(*parameter)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string tagNumberText(const DataController& controller)
 {
     const Parameter* tag = controller.FindParameter("TAGNUMBER");
     if (tag == nullptr) return "-";
+    // A default in its place would read as the device's tag.
+    if (controller.IsNotRead(*tag)) return "-------"s;
     std::string text = std::to_string(tag->getValue());
     int length = tag->getMaxLength();
     if (length < 1 || length > kTagDigits) length = kTagDigits;
@@ -30,7 +42,7 @@ std::string tagNumberText(const DataController& controller)
 std::string errorsText(const DataController& controller)
 {
     const Parameter* errors = controller.FindParameter("ERRORS");
-    if (errors == nullptr) return "";
+    if (errors == nullptr || controller.IsNotRead(*errors)) return "";
     const std::string text = std::to_string(errors->getValue());
     return text.size() > kErrorsMaxLength ? "" : text;
 }
@@ -38,7 +50,7 @@ std::string errorsText(const DataController& controller)
 std::string batteryText(const DataController& controller)
 {
     const Parameter* battery = controller.FindParameter("BATTERY");
-    if (battery == nullptr) return "";
+    if (battery == nullptr || controller.IsNotRead(*battery)) return "";
     const std::string text = std::to_string(battery->getValue());
     return text.size() > kBatteryMaxLength ? "" : text;
 }
@@ -66,6 +78,8 @@ std::optional<IdentificationText> identificationFor(int sessionMode, bool config
         status = "Error";
     else if (sessionMode == smOffline)
         status = "Offline mode";
+    else if (sessionMode == smDevice && unitStateNotRead(controller))
+        status = "- - -";
 
     IdentificationText view;
     switch (sessionMode) {
@@ -93,6 +107,8 @@ std::optional<IdentificationText> identificationFor(int sessionMode, bool config
     view.serialNo = serial;
     view.modelDesc = device.getDescription();
     view.tagNo = tag;
+    const Parameter* tagParameter = controller.FindParameter("TAGNUMBER");
+    view.tagNotRead = tagParameter != nullptr && controller.IsNotRead(*tagParameter);
     view.unitStatus = status;
     view.unitError = unitError;
     view.companyName = device.getBrand();

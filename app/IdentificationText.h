@@ -20,6 +20,8 @@ struct IdentificationText {
     std::string firmware;
     // The unit reports an error: the status is drawn in red.
     bool unitError = false;
+    // The tag was not read from the device: none is shown, and its tooltip says why.
+    bool tagNotRead = false;
     // Set only without a session: the status line then says so.
     std::optional<std::string> statusField1;
     std::optional<std::string> statusField2;

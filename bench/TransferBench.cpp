@@ -5,27 +5,39 @@
 // soon as a request is complete by its length). On a pseudo-terminal only the
 // answer's wire time is really spent (the simulator holds each answer back by
 // it; a request arrives at once), so that smaller floor is shown as well.
-// Also reports the CPU this process used during the read.
+// Also reports the CPU this process used during the read, the cost of the
+// communication monitor's record source on the read (plain and monitored reads
+// taken in turns, the median of each), and a flood of records fed at full rate
+// from another thread into an open monitor window: how late its event loop
+// answers meanwhile and how much memory the rows take.
 //
-//   setwright-bench-transfer [--speeds 9600,19200] [--response-delay MS]
+//   setwright-bench-transfer [--speeds 9600,19200] [--response-delay MS] [--flood N]
 #include "controller/Datacontrollerclass.h"
 #include "modbus/HeadlessModbus.h"
 #include "modbus/Modthread.h"
 #include "modbus/TimingTables.h"
+#include "monitor/CommunicationMonitor.h"
+#include "monitor/TrafficLog.h"
 #include "platform/ProgramDirectory.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <sstream>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -110,6 +122,38 @@ void print(const char* what, const Run& run)
                 run.message.c_str());
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Reads taken in turns without and with the monitor's record source, so a
+// drift of the machine's load falls on both alike.
+void benchMonitorCost(DataController& controller, modbus::TModThread& master)
+{
+    monitor::TrafficLog log;
+    std::vector<double> plain, monitored;
+    std::string message;
+    for (int round = 0; round < 5; ++round) {
+        for (const bool attached : {false, true}) {
+            master.SetTrafficQueue(attached ? log.queue() : nullptr);
+            const auto start = Clock::now();
+            controller.ReadConfiguration(message, {}, false);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            (attached ? monitored : plain).push_back(ms);
+        }
+    }
+    master.SetTrafficQueue(nullptr);
+    log.flush();
+    const double without = median(plain);
+    const double with = median(monitored);
+    std::printf("  read with the monitor's record source: %6.0f ms against %6.0f ms without (%+.1f %%), "
+                "median of 5 each; %llu transactions recorded\n",
+                with, without, 100.0 * (with - without) / without,
+                static_cast<unsigned long long>(log.summary().transactions()));
+}
+
 bool benchSpeed(int bitsPerSecond, bool writtenTiming, int responseDelayMs)
 {
     testsupport::TempDir ports;
@@ -157,16 +201,87 @@ bool benchSpeed(int bitsPerSecond, bool writtenTiming, int responseDelayMs)
     print("read", read);
     print("write", write);
     std::printf("  CPU during the read: %.2f %% of a core\n", read.cpuPercent);
+    if (!writtenTiming) benchMonitorCost(controller, *link.ModThread());
     controller.ClearParameters();
     ::unsetenv("SETWRIGHT_PORTS_DIR");
     return read.message.empty() && write.message.empty();
+}
+
+long residentKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
+
+modbus::TrafficRecord floodRecord(int i)
+{
+    modbus::TrafficRecord r;
+    r.slave = 1;
+    r.functionCode = 0x03;
+    r.firstRegister = 1000 + i % 500;
+    r.registerCount = 2;
+    r.request = {0x01, 0x03, 0x03, 0xE8, 0x00, 0x02, 0x44, 0x7B};
+    r.answer = {0x01, 0x03, 0x04, 0x00, 0x00, 0x12, 0x34, 0xF6, 0x60};
+    r.tries = 1;
+    r.result = i % 100 == 0 ? modbus::ResultResponseTimeout : modbus::ResultSuccess;
+    r.responseMs = 3.2;
+    r.durationMs = 3.4;
+    r.startedMs = modbus::TrafficNowMs();
+    r.meaning = "KFACTFLOWMTR = " + std::to_string(i);
+    return r;
+}
+
+// Records pushed from another thread as fast as it can while the monitor is
+// open; a 10 ms timer on the window's thread tells how late its loop answers.
+void benchFlood(int records)
+{
+    const long rssStart = residentKb("VmRSS:");
+    monitor::TrafficLog log;
+    monitor::CommunicationMonitor window(log, "");
+    window.showMonitor();
+    QCoreApplication::processEvents();
+    std::vector<double> lateMs;
+    QElapsedTimer tick;
+    tick.start();
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        lateMs.push_back(std::max(0.0, tick.nsecsElapsed() / 1e6 - 10.0));
+        tick.restart();
+    });
+    probe.start(10);
+    const auto start = Clock::now();
+    std::thread feeder([&] {
+        for (int i = 0; i < records; ++i) log.queue()->push(floodRecord(i));
+    });
+    while (log.summary().transactions() < static_cast<std::uint64_t>(records))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    feeder.join();
+    // A few more ticks with the full table in view.
+    const auto settle = Clock::now() + std::chrono::milliseconds(300);
+    while (Clock::now() < settle) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    probe.stop();
+    std::sort(lateMs.begin(), lateMs.end());
+    const double worst = lateMs.empty() ? 0 : lateMs.back();
+    const double p99 = lateMs.empty() ? 0 : lateMs[lateMs.size() * 99 / 100];
+    // The machine's other work delays a tick too: the 99th percentile shows the usual case.
+    std::printf("flood of %d records into an open monitor: all counted after %.0f ms, %d rows kept; "
+                "event loop late by at most %.1f ms (99th percentile %.1f ms, %zu ticks); "
+                "RSS %+ld MB (peak %ld MB, %ld MB at start)\n",
+                records, ms, window.table()->model()->rowCount(), worst, p99, lateMs.size(),
+                (residentKb("VmRSS:") - rssStart) / 1024, residentKb("VmHWM:") / 1024, rssStart / 1024);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The monitor's window is drawn off screen when there is no display.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
     // The shipped library under a program folder of its own, where error logs may land too.
     testsupport::TempDir programFolder;
     if (::symlink(simtest::shippedLibrary().c_str(), programFolder.file("lib").c_str()) != 0) {
@@ -176,6 +291,7 @@ int main(int argc, char** argv)
     platform::setProgramDirectory(programFolder.path());
     std::vector<int> speeds = {9600, 19200};
     int responseDelayMs = 0;
+    int floodRecords = monitor::TrafficLog::kRowLimit;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--speeds" && i + 1 < argc) {
@@ -184,11 +300,15 @@ int main(int argc, char** argv)
             for (std::string item; std::getline(list, item, ',');) speeds.push_back(std::atoi(item.c_str()));
         } else if (arg == "--response-delay" && i + 1 < argc) {
             responseDelayMs = std::atoi(argv[++i]);
+        } else if (arg == "--flood" && i + 1 < argc) {
+            floodRecords = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--speeds 9600,19200] [--response-delay MS]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--speeds 9600,19200] [--response-delay MS] [--flood N]\n", argv[0]);
             return 2;
         }
     }
+    // First, while the process is small, so the memory figure is the rows' own.
+    if (floodRecords > 0) benchFlood(floodRecords);
     bool allGood = true;
     for (const int speed : speeds) {
         if (speedIndex(speed) < 0) {

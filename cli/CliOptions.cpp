@@ -71,7 +71,7 @@ bool toMenus(const std::string& text, std::vector<int>& menus)
 
 std::string modeName(int mode) { return mode >= 0 && mode < 4 ? kModeNames[mode] : std::to_string(mode); }
 
-bool parseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::string& error)
+platform::OptionTable optionTable(CliOptions& o)
 {
     using Setter = platform::OptionSetter;
     const auto text = [](std::string& field) {
@@ -132,9 +132,11 @@ bool parseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
         {"--out", text(o.out)},
         {"--csv", text(o.csv)},
         {"--txt", text(o.txt)},
+        {"--traffic", text(o.traffic)},
         {"--menus", Setter([&o](const std::string& v) { return toMenus(v, o.menus); })},
         {"--model", text(o.model)},
-        {"--version", text(o.version)},
+        {"--firmware", text(o.version)},
+        {"--version", text(o.version)},  // the firmware's first name, still taken after a command
         {"--serial", Setter([&o](const std::string& v) { return platform::toInteger(v, 0, 2147483647LL, o.serial); })},
         {"--options", Setter([&o](const std::string& v) {
              o.options = v;
@@ -147,11 +149,25 @@ bool parseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
         {"--help", &o.help}, {"-h", &o.help},
     };
 
-    const platform::OptionTable table{withValue, flags, [&o](const std::string& word) {
-                                          if (o.command.empty()) o.command = word;
-                                          else o.arguments.push_back(word);
-                                      }};
-    return platform::walkOptions(args, table, error);
+    return platform::OptionTable{withValue, flags, [&o](const std::string& word) {
+                                     if (o.command.empty()) o.command = word;
+                                     else o.arguments.push_back(word);
+                                 }};
+}
+
+bool parseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::string& error)
+{
+    // A bare --version without a command asks for the program's version.
+    if (!args.empty() && args.back() == "--version") {
+        CliOptions rest;
+        std::string ignored;
+        if (platform::walkOptions({args.begin(), args.end() - 1}, optionTable(rest), ignored) &&
+            rest.command.empty()) {
+            o.showVersion = true;
+            return true;
+        }
+    }
+    return platform::walkOptions(args, optionTable(o), error);
 }
 
 }  // namespace cli

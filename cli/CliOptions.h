@@ -3,6 +3,8 @@
 // command wants an option is the command's business.
 #pragma once
 
+#include "platform/OptionWords.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +50,7 @@ struct CliOptions {
     std::string txt;
     std::vector<int> menus;
     std::string model;
-    std::string version;
+    std::string version;  // the firmware: --firmware, or --version after a command
     std::string options;
     long long serial = -1;
 
@@ -56,9 +58,13 @@ struct CliOptions {
     bool yes = false;
     bool quiet = false;
     bool verbose = false;
+    std::string traffic;  // the communication monitor's CSV of the whole run
     bool help = false;
+    bool showVersion = false;
 };
 
+// The options the command line is read with, filling `options`.
+platform::OptionTable optionTable(CliOptions& options);
 // False with a message for the user on a malformed command line.
 bool parseCommandLine(const std::vector<std::string>& args, CliOptions& options, std::string& error);
 std::string usageText();

@@ -4,11 +4,15 @@
 #include "cli/DeviceSession.h"
 #include "controller/ChangeLog.h"
 #include "controller/WriteVerification.h"
+#include "controller/ValueOrigins.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageSeam.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace cli {
 namespace {
@@ -57,14 +61,59 @@ std::string optionSuffix(const std::string& options)
     return suffix;
 }
 
+constexpr const char* kUnableToSave = "Unable to save configuration.";
+
 int saveTo(DataController& controller, const std::string& path, char separator)
 {
     if (!controller.saveConfiguration(path, separator)) {
-        tell("", "Unable to save configuration.");
+        const int reason = errno;
+        tell("", std::string(kUnableToSave) + "\n" + platform::saveFailureText(path, reason));
         return ExitRefused;
     }
     std::fprintf(stderr, "Saved configuration to %s.\n", path.c_str());
     return ExitSuccess;
+}
+
+// An export to "-" goes to standard output, for a pipe.
+int exportTo(DataController& controller, const std::string& path, char separator)
+{
+    if (path != "-") return saveTo(controller, path, separator);
+    std::fflush(stdout);
+    if (!platform::writeAll(STDOUT_FILENO, controller.configurationText(separator))) {
+        const int reason = errno;
+        tell("", std::string(kUnableToSave) + "\n" + platform::saveFailureText("standard output", reason));
+        return ExitRefused;
+    }
+    return ExitSuccess;
+}
+
+// The device's menus as "13 (Flowmeter), 15 (Analog Output)".
+std::string menuList(const Device& device)
+{
+    std::string list;
+    for (const auto& [number, title] : device.menuTitles)
+        list += (list.empty() ? "" : ", ") + std::to_string(number) + " (" + title + ")";
+    return list;
+}
+
+// The options of `wanted` ("-EL-ZZ") that `offered` ("EG-EL-TA") lacks, as "ZZ, QQ".
+std::string optionsNotOffered(const std::string& wanted, const std::string& offered)
+{
+    std::vector<std::string> codes;
+    for (std::size_t start = 0; start <= offered.size();) {
+        const auto dash = std::min(offered.find('-', start), offered.size());
+        if (dash > start) codes.push_back(offered.substr(start, dash - start));
+        start = dash + 1;
+    }
+    std::string missing;
+    for (std::size_t start = 0; start <= wanted.size();) {
+        const auto dash = std::min(wanted.find('-', start), wanted.size());
+        const std::string code = wanted.substr(start, dash - start);
+        if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end())
+            missing += (missing.empty() ? "" : ", ") + code;
+        start = dash + 1;
+    }
+    return missing;
 }
 
 // What the write would send that the file did not hold as it spells it: a
@@ -101,6 +150,11 @@ int runRead(const CliOptions& options)
         tell("", "read needs --out FILE.kvc");
         return ExitUsage;
     }
+    // Known before the device is read, not after the whole readout.
+    if (const std::string problem = platform::saveTargetProblem(options.out); !problem.empty()) {
+        tell("", std::string(kUnableToSave) + "\n" + problem);
+        return ExitRefused;
+    }
     if (!options.menus.empty()) {
         // The file holds every menu: the unread ones would carry the model's
         // defaults, and writing that file back would put them into the device.
@@ -129,6 +183,12 @@ int runRead(const CliOptions& options)
         return ExitFailedParameters;
     }
     if (const int status = saveTo(controller, options.out, '='); status != ExitSuccess) return status;
+    if (const auto notRead = controller.NotReadParameters(); !notRead.empty()) {
+        std::string names;
+        for (const Parameter* parameter : notRead) names += (names.empty() ? "" : ", ") + parameter->getName();
+        tell("", "Not read from the device: " + names + ". The file lists them under [" +
+                     controller::kNotReadSection + "]; a write leaves them as they are on the device.");
+    }
     if (!complete) {
         // What did arrive is saved; the log names what did not.
         tell("Read Device", message);
@@ -147,14 +207,20 @@ int runWrite(const CliOptions& options)
     DeviceSession session;
     if (const int status = connectDevice(options, session); status != ExitSuccess) return status;
     DataController& controller = session.controller;
+    for (const int menu : options.menus) {
+        if (controller.device.menuTitles.count(menu) != 0) continue;
+        tell("", controller.device.getModel() + " has no menu " + std::to_string(menu) + "; its menus are " +
+                     menuList(controller.device) + ".");
+        return ExitUsage;
+    }
     std::string message;
     if (!controller.loadConfiguration(file, false, message)) {
         tell("", message);
         return ExitRefused;
     }
     if (const int status = acceptFindings(controller, message, options.menus); status != ExitSuccess) return status;
-    if (platform::showMessage({"Write to device",
-                               "This will change the configuration in the device. Do you want to continue?\r\n",
+    controller.ChooseFileDefaults(options.menus);
+    if (platform::showMessage({"Write to device", controller::writeQuestion(controller.CountLeftByWrite(options.menus)),
                                platform::MessageIcon::Question,
                                platform::MessageButtons::OkCancel}) != platform::MessageAnswer::Ok)
         return ExitRefused;
@@ -196,7 +262,7 @@ int runNew(const CliOptions& options)
 {
     const std::string version = versionText(options.version);
     if (options.model.empty() || version.empty() || options.out.empty()) {
-        tell("", "new needs --model M --version NN:NN:NN --out FILE.kvc");
+        tell("", "new needs --model M --firmware NN:NN:NN --out FILE.kvc");
         return ExitUsage;
     }
     DataController controller;
@@ -231,6 +297,13 @@ int runNew(const CliOptions& options)
         tell("", message);
         return ExitRefused;
     }
+    // An option the model cannot carry would make a file no device of it matches.
+    if (const std::string missing = optionsNotOffered(suffix, controller.fileManager.getFlags()); !missing.empty()) {
+        const std::string offered = optionsNotOffered(controller.fileManager.getFlags(), "");
+        tell("", options.model + " has no option " + missing + "; its options are " +
+                     (offered.empty() ? std::string("none") : offered) + ".");
+        return ExitRefused;
+    }
     controller.loadDefaultConfiguration();
     return saveTo(controller, options.out, '=');
 }
@@ -254,7 +327,17 @@ int runExport(const CliOptions& options)
         tell("", message);
         return ExitRefused;
     }
-    return toCsv ? saveTo(controller, options.csv, ';') : saveTo(controller, options.txt, '\t');
+    // An export stands for the file: a value it would show that the file does not hold is named, and
+    // shown only when the user agrees.
+    if (!controller.lastLoad.empty()) {
+        tell("", message);
+        if (platform::showMessage({"Export", "The export would show values that are not in the file as written.\r\n"
+                                             "Do you want to export them?",
+                                   platform::MessageIcon::Warning,
+                                   platform::MessageButtons::YesNo}) != platform::MessageAnswer::Yes)
+            return ExitRefused;
+    }
+    return toCsv ? exportTo(controller, options.csv, ';') : exportTo(controller, options.txt, '\t');
 }
 
 }  // namespace cli

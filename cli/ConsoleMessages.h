@@ -24,4 +24,10 @@ private:
 // The box text as lines: CR LF and lone CRs become line feeds.
 std::string consoleText(const std::string& text);
 
+// Text that came from a device or a file, safe for a terminal: control
+// characters (escape sequences among them) are shown as \xNN instead of acting.
+// Line feeds stay when `keepLineFeeds`. Bytes that are no UTF-8 are shown as
+// \xNN too, since a terminal would otherwise take them as controls of its own.
+std::string printable(const std::string& text, bool keepLineFeeds = false);
+
 }  // namespace cli

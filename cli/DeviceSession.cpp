@@ -4,18 +4,29 @@
 #include "cli/LineSetup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace cli {
 
 void tell(const std::string& title, const std::string& text)
 {
-    std::fprintf(stderr, "%s%s\n", title.empty() ? "" : (title + ": ").c_str(), consoleText(text).c_str());
+    const std::string line = (title.empty() ? std::string() : title + ": ") + consoleText(text);
+    std::fprintf(stderr, "%s\n", printable(line, true).c_str());
     std::fflush(stderr);
+}
+
+TrafficFile::~TrafficFile()
+{
+    if (!recorder_.writeTo(path_)) tell("Traffic", "The file " + path_ + " could not be written: " + std::strerror(errno));
 }
 
 int openSessionLine(const CliOptions& options, DeviceSession& session)
 {
+    // From before the line opens: a run that fails at once still leaves its file.
+    if (!options.traffic.empty() && session.link.ModThread() != nullptr)
+        session.traffic = std::make_unique<TrafficFile>(*session.link.ModThread(), options.traffic);
     std::string error;
     const int status = openLine(options, session.link, error);
     if (status != ExitSuccess) {

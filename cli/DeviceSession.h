@@ -5,12 +5,28 @@
 #include "cli/CliOptions.h"
 #include "controller/Datacontrollerclass.h"
 #include "modbus/HeadlessModbus.h"
+#include "monitor/TrafficCsvRecorder.h"
+
+#include <memory>
+#include <string>
 
 namespace cli {
+
+// The run's traffic, written to its file when the session ends, whichever way it ends.
+class TrafficFile {
+public:
+    TrafficFile(modbus::TModThread& master, std::string path) : recorder_(master), path_(std::move(path)) {}
+    ~TrafficFile();
+
+private:
+    monitor::TrafficCsvRecorder recorder_;
+    std::string path_;
+};
 
 struct DeviceSession {
     modbus::HeadlessModbus link;
     DataController controller{&link};
+    std::unique_ptr<TrafficFile> traffic;  // last: it goes before the master it listens to
 };
 
 // Opens the line only; the status to exit with, the reason already on stderr.

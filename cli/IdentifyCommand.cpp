@@ -1,5 +1,6 @@
 // What the window's Connect finds out about the device, as text or JSON.
 #include "cli/Commands.h"
+#include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
 #include "controller/ConfigurationText.h"
 #include "modbus/Modthread.h"
@@ -35,7 +36,8 @@ int runIdentify(const CliOptions& options)
             text += (i ? ", " : "") + configtext::jsonString(fields[i].first) + ": " + configtext::jsonString(fields[i].second);
         std::printf("%s}\n", text.c_str());
     } else {
-        for (const auto& [key, value] : fields) std::printf("%s: %s\n", key.c_str(), value.c_str());
+        // The texts are the device's: shown, never acted on by the terminal.
+        for (const auto& [key, value] : fields) std::printf("%s: %s\n", key.c_str(), printable(value).c_str());
     }
     return ExitSuccess;
 }

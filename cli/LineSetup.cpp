@@ -1,5 +1,6 @@
 #include "cli/LineSetup.h"
 
+#include "cli/SignalCleanup.h"
 #include "definitions/IniFile.h"
 #include "modbus/HeadlessModbus.h"
 #include "modbus/PortSettingsFile.h"
@@ -7,6 +8,7 @@
 #include "platform/PortNames.h"
 #include "platform/WritableDirectory.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,24 +32,20 @@ std::string canonical(const std::string& path)
 // A ports folder of our own holding one link, for a device no COM number leads to.
 int privatePortFor(const std::string& devicePath, std::string& error)
 {
-    char folder[] = "/tmp/setwright-cli-ports-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) {
+    std::error_code ignored;
+    std::string folder = (fs::temp_directory_path(ignored) / "setwright-cli-ports-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
         error = std::string("Unable to make a ports folder: ") + std::strerror(errno);
         return 0;
     }
-    const std::string link = std::string(folder) + "/COM1";
+    const std::string link = folder + "/COM1";
+    // Gone when the tool ends, whichever way it ends.
+    removeAtExit(link, folder);
     if (::symlink(devicePath.c_str(), link.c_str()) != 0) {
         error = std::string("Unable to make a ports folder: ") + std::strerror(errno);
         return 0;
     }
-    ::setenv("SETWRIGHT_PORTS_DIR", folder, 1);
-    // Gone when the tool ends, whichever way it returns.
-    static std::string toRemove;
-    toRemove = folder;
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(toRemove, ignored);
-    });
+    ::setenv("SETWRIGHT_PORTS_DIR", folder.c_str(), 1);
     return 1;
 }
 
@@ -87,7 +85,16 @@ int openLine(const CliOptions& options, modbus::HeadlessModbus& link, std::strin
     link.SelectProtocol(modbus::ProtocolRtu);
     link.SetRtuTimeout(20);
     IniFile settings;
-    settings.load(settingsPath);
+    // A settings file asked for by name must be there: without it the line
+    // would quietly be another one than the user meant.
+    errno = 0;
+    if (!settings.load(settingsPath) && !options.settingsFile.empty()) {
+        // No errno: it opened, but it is no regular file of a settings file's size.
+        const int reason = errno;
+        error = "Unable to read the settings file " + settingsPath + ": " +
+                (reason != 0 ? std::string(std::strerror(reason)) : std::string("not a regular file of text")) + ".";
+        return ExitRefused;
+    }
     modbus::ApplyPortSettings(settings, link, false, true);
     link.ModThread()->SetWrittenTiming(modbus::WrittenTimingOfSettings(settings));
 

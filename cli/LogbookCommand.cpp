@@ -1,16 +1,20 @@
 // The device's logbooks: list, read one into a CSV file, delete one.
 #include "cli/Commands.h"
+#include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
 #include "cli/TextProgress.h"
 #include "logdata/CsvFile.h"
 #include "logdata/LogbookReader.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageSeam.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace cli {
 namespace {
@@ -57,27 +61,41 @@ const logdata::LogbookEntry* findLogbook(const std::vector<logdata::LogbookEntry
     return nullptr;
 }
 
+constexpr const char* kSaveTitle = "Logdata - save to file...";
+constexpr const char* kStandardOutput = "standard output";
+
+// The readout as the log data window saves it; "-" is standard output.
+bool saveReadout(const QStringList& lines, const std::string& out, QString& error)
+{
+    if (out != "-") return logdata::writeLinesFile(QString::fromStdString(out), lines, error);
+    std::fflush(stdout);
+    if (platform::writeAll(STDOUT_FILENO, logdata::linesFileContent(lines))) return true;
+    error = QString::fromStdString(platform::saveFailureText(kStandardOutput, errno));
+    return false;
+}
+
 int readLogbook(logdata::LogbookReader& reader, const logdata::LogbookEntry& entry, const std::string& out)
 {
     CollectingSink sink;
     const logdata::ReadoutResult result = reader.readLogbook(entry.name, entry.index, sink);
     ProgressLine::finish();
     QString error;
-    if (!logdata::writeLinesFile(QString::fromStdString(out), sink.lines, error)) {
-        tell("Logdata - save to file...", "The data could not be saved to " + out + ".\r\n" + error.toStdString());
+    if (!saveReadout(sink.lines, out, error)) {
+        tell(kSaveTitle, "The data could not be saved to " + out + ".\r\n" + error.toStdString());
         return ExitRefused;
     }
+    const std::string where = out == "-" ? std::string(kStandardOutput) : out;
     if (result.aborted) {
         tell("", "Readout NOT successful after " + std::to_string(result.records) + " record lines; they are in " +
-                     out);
+                     where);
         return ExitRefused;
     }
     if (sink.stopped) {
         tell("", "Readout stopped after " + std::to_string(result.records) + " record lines: the device announced " +
-                     std::to_string(sink.announced) + " records but did not end the logbook; they are in " + out);
+                     std::to_string(sink.announced) + " records but did not end the logbook; they are in " + where);
         return ExitRefused;
     }
-    std::fprintf(stderr, "Readout ended: %ld record lines, saved to %s\n", result.records, out.c_str());
+    std::fprintf(stderr, "Readout ended: %ld record lines, saved to %s\n", result.records, printable(where).c_str());
     return ExitSuccess;
 }
 
@@ -109,6 +127,13 @@ int runLogbook(const CliOptions& options)
         tell("", "logbook needs one of --list, --book NAME|INDEX --out FILE.csv, --clear NAME|INDEX");
         return ExitUsage;
     }
+    // Known before the readout, not after it: a readout takes minutes.
+    if (!options.book.empty() && options.out != "-") {
+        if (const std::string problem = platform::saveTargetProblem(options.out); !problem.empty()) {
+            tell(kSaveTitle, "The data could not be saved to " + options.out + ".\r\n" + problem);
+            return ExitRefused;
+        }
+    }
     DeviceSession session;
     if (const int status = connectDevice(options, session, false); status != ExitSuccess) return status;
     logdata::LogbookReader reader(session.link, session.controller.device.logbookTextRegisters());
@@ -122,7 +147,9 @@ int runLogbook(const CliOptions& options)
         return ExitRefused;
     }
     if (options.list) {
-        for (const auto& entry : entries) std::printf("%d: %s\n", entry.index, entry.name.toUtf8().constData());
+        // The names are the device's: shown, never acted on by the terminal.
+        for (const auto& entry : entries)
+            std::printf("%d: %s\n", entry.index, printable(entry.name.toUtf8().toStdString()).c_str());
         return ExitSuccess;
     }
     const std::string wanted = options.book.empty() ? options.clear : options.book;

@@ -1,5 +1,6 @@
 // The ports present and the instruments on a bus.
 #include "cli/Commands.h"
+#include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
 #include "cli/TextProgress.h"
 #include "platform/PortDiscovery.h"
@@ -12,8 +13,9 @@ int runPorts(const CliOptions&)
 {
     for (const platform::PresentPort& port : platform::discoverPorts()) {
         const std::string description = platform::deviceDescription(port.devicePath);
-        std::printf("%s\t%s\t%s\n", port.name.c_str(), port.devicePath.c_str(),
-                    description.empty() ? port.displayName.c_str() : description.c_str());
+        // A USB adapter names itself: its words are shown, never acted on by the terminal.
+        std::printf("%s\t%s\t%s\n", port.name.c_str(), printable(port.devicePath).c_str(),
+                    printable(description.empty() ? port.displayName : description).c_str());
     }
     return ExitSuccess;
 }
@@ -37,9 +39,9 @@ int runScan(const CliOptions& options)
         ++found;
         ProgressLine::finish();
         Device& device = controller.device;
-        std::printf("address %d: model %s, type %s, firmware %s, serial %s\n", address, device.getModel().c_str(),
-                    device.getTypeDesignation().c_str(), device.getVersionText().c_str(),
-                    device.getSerialText().c_str());
+        std::printf("address %d: model %s, type %s, firmware %s, serial %s\n", address,
+                    printable(device.getModel()).c_str(), printable(device.getTypeDesignation()).c_str(),
+                    printable(device.getVersionText()).c_str(), printable(device.getSerialText()).c_str());
         std::fflush(stdout);
     }
     ProgressLine::draw(total, total, std::to_string(found) + " found");

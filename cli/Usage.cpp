@@ -15,20 +15,25 @@ Commands
                                          parameters failed, an existing FILE is replaced only on yes)
   write --port P FILE.kvc [--menus N,M] [--verify]
                                          identify, load the file with the window's checks, write it
-                                         (all menus, or the menus given); the device's clock is not set;
-                                         --verify reads the written parameters back and names (exit 3)
-                                         every one the device did not keep
+                                         (all menus, or the menus given by their numbers in the model's
+                                         definition, e.g. 13,15: Flowmeter and Analog Output of an
+                                         S482-P); the device's clock is not set; --verify reads the
+                                         written parameters back and names (exit 3) every one the
+                                         device did not keep
   logbook --port P --list                the device's logbooks, "INDEX: NAME"
   logbook --port P --book NAME|INDEX --out FILE.csv
-                                         read a logbook into a CSV file (as the log data window saves it)
+                                         read a logbook into a CSV file (as the log data window saves it);
+                                         --out - writes it to standard output
   logbook --port P --clear NAME|INDEX --yes
                                          delete a logbook on the device
   command --port P restart|factory-reset|shelf|clear-total NAME|line N --yes
                                          send a device command (after a restart the device must
                                          answer again)
-  new --model M --version V [--options O] --out FILE.kvc
+  new --model M --firmware V [--options O] --out FILE.kvc
                                          a configuration with the model's defaults, no device
-  export FILE.kvc --csv OUT | --txt OUT  a configuration file as a table, no device
+                                         (--version V is taken for --firmware V)
+  export FILE.kvc --csv OUT | --txt OUT  a configuration file as a table, no device (OUT - is standard
+                                         output)
   diff A.kvc B.kvc [--json]              the settings whose values differ, as the pages show them,
                                          and those only one file's firmware has; no device
   diff --port P B.kvc [--json]           the same between the device (read, nothing written) and a file
@@ -48,7 +53,12 @@ Conduct
   --yes, -y               answer the questions (overwrite, delete, commands) with yes
   --quiet, -q             no progress bar
   --verbose, -v           the Modbus traffic with timestamps on stderr
+  --traffic FILE          every transaction of the run as the communication monitor's CSV
   --help, -h              this text
+  --version               the program's version (without a command)
+
+A file name that is a symbolic link saves to its target; a pipe or a device is
+written to, never replaced.
 
 Exit status: 0 success; 1 usage error; 2 no device, refused, or file not valid;
 3 finished with failed parameters (the error log's path is printed);

@@ -1,13 +1,17 @@
 // setwright-cli: the program's device and file operations from a shell.
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
+#include "cli/Completion.h"
 #include "cli/ConsoleMessages.h"
 #include "cli/TextProgress.h"
+#include "platform/ProgramDirectory.h"
+#include "platform/ProgramVersion.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -20,17 +24,6 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_NUMERIC, "C");
 
-    cli::CliOptions options;
-    std::string error;
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!cli::parseCommandLine(args, options, error)) {
-        std::fprintf(stderr, "setwright-cli: %s\n(setwright-cli --help tells the commands)\n", error.c_str());
-        return cli::ExitUsage;
-    }
-    if (options.help || options.command == "help") {
-        std::fputs(cli::usageText().c_str(), stdout);
-        return cli::ExitSuccess;
-    }
     const std::map<std::string, std::function<int(const cli::CliOptions&)>> commands = {
         {"ports", cli::runPorts},
         {"scan", cli::runScan},
@@ -44,13 +37,41 @@ int main(int argc, char** argv)
         {"diff", cli::runDiff},
         {"changes", cli::runChanges},
     };
+    cli::CliOptions options;
+    std::string error;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // For the package build only, hence not among the options.
+    if (args == std::vector<std::string>{"--bash-completion"}) {
+        std::vector<std::string> names;
+        for (const auto& command : commands) names.push_back(command.first);
+        std::fputs(cli::bashCompletion(names).c_str(), stdout);
+        return cli::ExitSuccess;
+    }
+    if (!cli::parseCommandLine(args, options, error)) {
+        std::fprintf(stderr, "setwright-cli: %s\n(setwright-cli --help tells the commands)\n", error.c_str());
+        return cli::ExitUsage;
+    }
+    if (options.help || options.command == "help") {
+        std::fputs(cli::usageText().c_str(), stdout);
+        return cli::ExitSuccess;
+    }
+    if (options.showVersion) {
+        std::fputs(platform::versionLine("setwright-cli").c_str(), stdout);
+        return cli::ExitSuccess;
+    }
     const auto command = commands.find(options.command);
     if (command == commands.end()) {
         std::fprintf(stderr, "setwright-cli: %s\n(setwright-cli --help tells the commands)\n",
                      options.command.empty() ? "no command given" : ("unknown command " + options.command).c_str());
         return cli::ExitUsage;
     }
+    if (options.command != "ports" && !platform::dataDirectoryUsable(error)) {
+        std::fprintf(stderr, "setwright-cli: %s\n", error.c_str());
+        return cli::ExitRefused;
+    }
 
+    // A reader that went away (`| head`) is a failed write with its reason, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     cli::ConsoleMessages messages(options.yes);
     platform::installMessageHandler(&messages);
     cli::ProgressLine::enable(!options.quiet && ::isatty(STDERR_FILENO));

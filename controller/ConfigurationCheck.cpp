@@ -174,6 +174,6 @@ bool DataController::ConfirmFileDefaults()
                                                 "\r\nDo you want to write these defaults to the device?",
                                             platform::MessageIcon::Warning, platform::MessageButtons::YesNo}) ==
                      platform::MessageAnswer::Yes;
-    if (yes) lastLoad.missing.clear();
+    if (yes) ChooseFileDefaults();
     return yes;
 }

@@ -4,6 +4,7 @@
 #include "controller/Datacontrollerclass.h"
 
 #include "controller/ConfigurationText.h"
+#include "controller/ValueOrigins.h"
 #include "definitions/IniFile.h"
 #include "definitions/LibraryLines.h"
 #include "definitions/ResetDefaults.h"
@@ -41,18 +42,11 @@ void writeIdentity(LineWriter& out, Device& device)
     out.key("SERIAL", device.getSerialText());
 }
 
-std::string valueText(const Parameter& parameter)
-{
-    if (parameter.isText()) return parameter.getTextValue();
-    if (parameter.isFloat()) return configtext::floatText(parameter.getFloatValue());
-    return std::to_string(parameter.getValue());
-}
-
 std::string beforeUnderscore(const std::string& text) { return text.substr(0, text.find('_')); }
 
 }  // namespace
 
-bool DataController::saveConfiguration(const std::string& path, char separator)
+std::string DataController::configurationText(char separator, bool listNotRead)
 {
     LineWriter out(separator);
     out.key("Company name", device.companyName);
@@ -63,12 +57,23 @@ bool DataController::saveConfiguration(const std::string& path, char separator)
     out.section("MODEL");
     out.key("ID", device.getDefinitionKey());
     out.empty();
+    // The value beside such a name is not the device's: loaded again, it stays unread. The list stands before
+    // the menus, so a file cut short loses its identity block with it and is refused rather than read as if
+    // the names it lost had been read.
+    const std::vector<const Parameter*> notRead =
+        listNotRead ? NotReadParameters() : std::vector<const Parameter*>{};
+    if (!notRead.empty()) {
+        out.section(controller::kNotReadSection);
+        for (const Parameter* parameter : notRead) out.key(parameter->getName(), parameter->getText());
+        out.empty();
+    }
 
     bool identityWritten = false;
     for (const auto& [number, title] : device.menuTitles) {
         const std::string section = stringhelper::toUpper(title);
         out.section(section);
-        for (const Parameter* parameter : ParametersOfMenu(number)) out.key(parameter->getName(), valueText(*parameter));
+        for (const Parameter* parameter : ParametersOfMenu(number))
+            out.key(parameter->getName(), configtext::parameterValueText(*parameter));
         if (section == "OTHERS") {
             writeIdentity(out, device);
             identityWritten = true;
@@ -80,8 +85,13 @@ bool DataController::saveConfiguration(const std::string& path, char separator)
         writeIdentity(out, device);
         out.empty();
     }
+    return out.text();
+}
+
+bool DataController::saveConfiguration(const std::string& path, char separator, bool listNotRead)
+{
     // Aside and renamed: a failed save leaves the user's previous file whole.
-    return platform::writeFileAtomically(path, out.text());
+    return platform::writeFileAtomically(path, configurationText(separator, listNotRead));
 }
 
 bool DataController::loadConfiguration(const std::string& path, bool isDefault, std::string& message)
@@ -134,6 +144,7 @@ bool DataController::loadConfiguration(const std::string& path, bool isDefault, 
     }
 
     lastLoad = configcheck::loadValues(*this, file);
+    controller::markLoadedOrigins(*this, file, lastLoad);
     if (const std::string findings = configcheck::findingsText(lastLoad, false); !findings.empty())
         message += "\r\n\r\n" + findings;
 
@@ -147,9 +158,9 @@ bool DataController::loadConfiguration(const std::string& path, bool isDefault, 
     return true;
 }
 
-void DataController::resetToDefaults()
+void DataController::resetToDefaults(bool chosen)
 {
-    ::resetToDefaults(parameters);
+    ::resetToDefaults(parameters, chosen ? ValueSource::Typed : ValueSource::ModelDefault);
     // Chosen as defaults now: nothing of a file's is left to confirm.
     lastLoad = {};
     ComputeNotes();
@@ -160,18 +171,24 @@ std::string DataController::defaultConfigurationPath()
     return platform::writablePath(device.getDefinitionKey() + "_dft.ini");
 }
 
-bool DataController::loadDefaultConfiguration()
+bool DataController::loadDefaultConfiguration(bool chosen)
 {
     const std::string path = defaultConfigurationPath();
     if (!std::filesystem::exists(path)) {
         resetToDefaults();
-        saveConfiguration(path, '=');
+        saveConfiguration(path, '=', false);
     }
     std::string message;
     const bool loaded = loadConfiguration(path, true, message);
     // A default configuration is the model's defaults: leaving one out is no finding.
     lastLoad = {};
+    // Asked for, its values count as a file's; after a model set-up they are the model's defaults.
+    if (loaded && chosen) ReplaceOrigins(ValueSource::ModelDefault, ValueSource::File);
+    if (loaded && !chosen) ReplaceOrigins(ValueSource::File, ValueSource::ModelDefault);
     return loaded;
 }
 
-bool DataController::saveDefaultConfiguration() { return saveConfiguration(defaultConfigurationPath(), '='); }
+bool DataController::saveDefaultConfiguration()
+{
+    return saveConfiguration(defaultConfigurationPath(), '=', false);
+}

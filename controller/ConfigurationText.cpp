@@ -1,5 +1,7 @@
 #include "controller/ConfigurationText.h"
 
+#include "definitions/Parameterclass.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,6 +10,13 @@
 #include <system_error>
 
 namespace configtext {
+
+std::string parameterValueText(const Parameter& parameter)
+{
+    if (parameter.isText()) return parameter.getTextValue();
+    if (parameter.isFloat()) return floatText(parameter.getFloatValue());
+    return std::to_string(parameter.getValue());
+}
 
 std::string keyLine(const std::string& key, char separator, const std::string& value)
 {

@@ -8,7 +8,13 @@
 #include <optional>
 #include <string>
 
+class Parameter;
+
 namespace configtext {
+
+// A parameter's value as the configuration files write it: its text, its float
+// in round-trip digits, or its integer.
+std::string parameterValueText(const Parameter& parameter);
 
 // The key padded to 20 characters, the separator, one space and the value. A
 // ".csv" value that holds the separator or a quote is quoted (with the space

@@ -143,22 +143,53 @@ public:
 
     // Configuration files, exports and default configurations (ConfigurationFiles.cpp).
     // `separator` is '=' for configuration files, TAB for ".txt" and ';' for ".csv"
-    // exports. False when the file could not be written whole; an old file stays as it was.
-    bool saveConfiguration(const std::string& path, char separator);
+    // exports. False (errno telling why) when the file could not be written whole;
+    // an old file stays as it was. `listNotRead`: the values not read from the device are named in a
+    // section of their own (a model's default configuration has no device to be read from).
+    bool saveConfiguration(const std::string& path, char separator, bool listNotRead = true);
+    // What saveConfiguration writes, for a stream of the caller's own.
+    std::string configurationText(char separator, bool listNotRead = true);
     // `isDefault` accepts the file's model as it is (default configurations and
     // the start-up file). `message` gets the text for the user, on success too.
     bool loadConfiguration(const std::string& path, bool isDefault, std::string& message);
     // Every parameter but the pass code back to its default; the notes follow.
-    void resetToDefaults();
+    // `chosen`: the user asked for the defaults, so a write sends them.
+    void resetToDefaults(bool chosen = false);
     // The model's default configuration in the folder the program writes to;
-    // a missing one is first created from the defaults.
+    // a missing one is first created from the defaults. Loaded after a model
+    // set-up its values are defaults; `chosen`: the user asked for it, so its
+    // values count as loaded from a file.
     std::string defaultConfigurationPath();
-    bool loadDefaultConfiguration();
+    bool loadDefaultConfiguration(bool chosen = false);
     bool saveDefaultConfiguration();
     // Before a write: the parameters the last loaded file left out, which hold
     // their defaults, are named and the user asked (ConfigurationCheck.cpp).
     // True when there are none or the user agreed; they are asked about once.
     bool ConfirmFileDefaults();
+
+    // Where the values came from (ValueOrigins.cpp).
+    // A value the device keeps in a register of its own: not one of the
+    // identity texts, nor a value without a register (a linearization factor
+    // is the device's: it travels with its frequency).
+    static bool IsDeviceValue(const Parameter& parameter);
+    // A value of the device that was neither read from it, loaded from a file
+    // nor typed: the pages mark it, a saved file lists it and a write leaves
+    // the device's own value as it is. Outside a device session only a value
+    // a read or a file left unread counts; a model's defaults are the
+    // configuration then.
+    bool IsNotRead(const Parameter& parameter) const;
+    // Those of the model's menus, in the controller's order.
+    std::vector<const Parameter*> NotReadParameters() const;
+    // How many parameters a write of `menuNumbers` (every menu when empty)
+    // leaves as they are on the device because they were not read.
+    std::size_t CountLeftByWrite(const std::vector<int>& menuNumbers) const;
+    // The user agreed to send the defaults that stand for what a loaded file
+    // left out (of `menuNumbers`, every menu when empty): they are the user's now.
+    void ChooseFileDefaults(const std::vector<int>& menuNumbers = {});
+    // Every value that came from `from` counts as coming from `to` from now on.
+    void ReplaceOrigins(ValueSource from, ValueSource to);
+    // Open value-change scopes of user edits and page refreshes.
+    int valueChangeDepth = 0;
 
     std::map<std::string, Parameter*> parameterIndex;
     std::vector<Parameter*> parameters;
@@ -214,6 +245,7 @@ private:
         const char* noPortText = nullptr;
         const char* failureText = nullptr;
         bool singleTry = false;
+        std::string name;  // as the communication monitor names its transaction
     };
     // Port and device checks, then the command's one register write (DeviceCommands.cpp).
     bool sendCommand(const DeviceCommand& command, std::string& message);

@@ -5,6 +5,7 @@
 #include "controller/Datacontrollerclass.h"
 
 #include "controller/DeviceOperationScope.h"
+#include "controller/TrafficNote.h"
 #include "controller/SettlingWait.h"
 #include "modbus/DeviceRegisters.h"
 #include "modbus/ModbusLink.h"
@@ -34,6 +35,7 @@ bool DataController::sendCommand(const DeviceCommand& command, std::string& mess
         return false;
     }
     if (!CheckConnectedDevice(message)) return false;
+    const controller::TrafficNote note(modbus, command.name);
     const int tries = modbus->NumberOfTries();
     if (command.singleTry) modbus->SetNumberOfTries(1);
     const int result = writeRegisters(command.value, slave, command.registers, command.startRegister);
@@ -65,7 +67,7 @@ bool DataController::SendLineCommand(int value, std::string& message)
     return sendCommand({.value = command.bytes, .registers = 2, .startRegister = reg::LineCommand,
                         .noPortText = kNoPort,
                         .failureText = "Unable to send command to device. Check if device is connected.",
-                        .singleTry = true},
+                        .singleTry = true, .name = "line command " + std::to_string(value)},
                        message);
 }
 
@@ -75,7 +77,8 @@ bool DataController::FactoryReset(std::string& message)
     const CommandValue command(reg::CommandFactoryReset);
     if (!sendCommand({.value = command.bytes, .registers = 2, .startRegister = reg::Command,
                       .noPortText = kNoPortShort,
-                      .failureText = "Unable to send reset command to device. Check if device is connected."},
+                      .failureText = "Unable to send reset command to device. Check if device is connected.",
+                      .name = "factory reset"},
                      message))
         return false;
     controller::waitKeepingEventsAlive(settlingMs);
@@ -96,7 +99,8 @@ bool DataController::RestartDevice(std::string& message)
     const CommandValue command(reg::CommandRestart);
     if (!sendCommand({.value = command.bytes, .registers = 2, .startRegister = reg::Command,
                       .noPortText = kNoPort,
-                      .failureText = "Unable to send restart command to device. Check if device is connected."},
+                      .failureText = "Unable to send restart command to device. Check if device is connected.",
+                      .name = "restart"},
                      message))
         return false;
     controller::waitKeepingEventsAlive(settlingMs);
@@ -110,7 +114,7 @@ bool DataController::EnterShelfMode(std::string& message)
     DeviceOperationScope running(*this);
     const std::uint8_t enter[2] = {1, 0};
     if (!sendCommand({.value = enter, .registers = 1, .startRegister = reg::ShelfMode, .noPortText = kNoPort,
-                      .failureText = "Unable to enter Shelf Mode. Check if device is connected."},
+                      .failureText = "Unable to enter Shelf Mode. Check if device is connected.", .name = "shelf mode"},
                      message))
         return false;
     controller::waitKeepingEventsAlive(settlingMs);
@@ -119,19 +123,17 @@ bool DataController::EnterShelfMode(std::string& message)
 
 bool DataController::ClearTotal(const std::string& name, std::string& message)
 {
+    // The three totals with a clearing bit of their own, and all of them at
+    // once; any other total (TOTAL, TOTALB, ...) is cleared by writing 0.
     static const std::map<std::string, std::uint16_t> masks = {
         {"GRANDTOTAL", 257}, {"TOTALCOMP", 258}, {"TOTALBCOMP", 260}, {"ALLTOTALS", 511}};
     const auto mask = masks.find(name);
-    if (mask == masks.end()) {
-        // Sending "clear nothing" and reporting success would tell the user a total was cleared.
-        message = "Unable to clear total: unknown total " + name + ".";
-        return false;
-    }
     DeviceOperationScope running(*this);
-    const CommandValue command(mask->second);
+    const CommandValue command(mask == masks.end() ? std::uint16_t{0} : mask->second);
     if (!sendCommand({.value = command.bytes, .registers = 2, .startRegister = reg::ClearTotals,
                       .noPortText = kNoPort,
-                      .failureText = "Unable to send clear total command to device. Check if device is connected."},
+                      .failureText = "Unable to send clear total command to device. Check if device is connected.",
+                      .name = "clear total " + name},
                      message))
         return false;
     controller::waitKeepingEventsAlive(settlingMs);
@@ -142,6 +144,7 @@ int DataController::WriteParameterNow(const Parameter& parameter)
 {
     DeviceOperationScope running(*this);
     errorLogStarted = false;
+    const controller::TrafficNote note(modbus, controller::parameterMeaning(parameter));
     // A text's characters are not in the number storage.
     if (parameter.isText()) return WriteTextParameter(parameter);
     return WriteNumericValue(parameter);

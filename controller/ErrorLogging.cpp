@@ -22,7 +22,8 @@ bool DataController::LogCommunicationError(const std::string& logPath, const std
 {
     if (!errorLogStarted) {
         errorLogStarted = true;
-        FileManager::writeErrorLogHeader(logPath, device.getDefinitionKey(), toolVersionText);
+        // Filled here, not by whichever window happened to show the version first.
+        FileManager::writeErrorLogHeader(logPath, device.getDefinitionKey(), BuildVersionText());
     }
     const int exceptionCode =
         modbus != nullptr && modbus->ModThread() != nullptr ? modbus->ModThread()->ExceptionCode() : 0;

@@ -6,6 +6,7 @@
 #include "controller/DeviceOperationScope.h"
 #include "controller/IdentificationAttempts.h"
 #include "controller/ParameterLimits.h"
+#include "controller/TrafficNote.h"
 #include "definitions/Filemanagerclass.h"
 #include "modbus/DeviceRegisters.h"
 #include "modbus/ModbusLink.h"
@@ -86,6 +87,7 @@ bool DataController::probeSerialNumber(int slave, std::uint32_t& serial)
 bool DataController::IdentifyDevice(std::string& message)
 {
     DeviceOperationScope running(*this);
+    const controller::TrafficNote note(modbus, "identification");
     errorLogStarted = false;
     modbus::TModThread* thread = modbus != nullptr ? modbus->ModThread() : nullptr;
     if (thread == nullptr) {
@@ -236,6 +238,7 @@ std::string DataController::FindModelNameByPrefix(const std::string& prefix) con
 bool DataController::CheckConnectedDevice(std::string& message)
 {
     DeviceOperationScope running(*this);
+    const controller::TrafficNote note(modbus, "identification");
     errorLogStarted = false;
     modbus::TModThread* thread = modbus != nullptr ? modbus->ModThread() : nullptr;
     if (thread == nullptr) {

@@ -150,6 +150,11 @@ bool DataController::LoadModelDefinition(const std::string& model, const std::st
         message = error;
         return false;
     }
+    // A register beyond the device's range would land on another parameter's.
+    if (const std::string problem = fileManager.parameterLinesProblem(); !problem.empty()) {
+        message = problem;
+        return false;
+    }
     reportedLabelRules.clear();
     const FieldMap& lines = fileManager.parameters;
     FillChoiceLists();
@@ -187,8 +192,9 @@ bool DataController::LoadModelDefinition(const std::string& model, const std::st
         const std::int32_t menu = stringhelper::textToLong(fields[3]);
         if (droppedByOptions(key, menu, firmware, device, numbers)) continue;
         // The one reading of a line that the simulated instrument shares.
-        auto* parameter = new Parameter(std::move(*parameterFromLine(key, fields, choiceLists)));
-        parameters.push_back(parameter);
+        auto record = parameterFromLine(key, fields, choiceLists);
+        if (!record) continue;
+        parameters.push_back(new Parameter(std::move(*record)));
     }
 
     for (auto& rule : makeParamLabels(fileManager.labels)) labelRules.push_back(std::move(rule));

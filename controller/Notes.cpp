@@ -2,6 +2,7 @@
 // other parameters select, the decoded error bits and batch state.
 #include "controller/Datacontrollerclass.h"
 
+#include "definitions/ChoiceMarkers.h"
 #include "definitions/Stringhelperclass.h"
 #include "platform/MessageSeam.h"
 
@@ -150,8 +151,7 @@ void DataController::ComputeNotes()
                     if (isUnitWord(ids[k])) {
                         part = ids[k];
                     } else {
-                        part = choiceText(ids[k]);
-                        if (part.size() >= 2 && part[1] == '-') part.erase(0, 2);
+                        part = choicemarkers::withoutPrefix(choiceText(ids[k]));
                     }
                     // A part without text adds no separator either: "l" rather than "l / ".
                     if (!part.empty()) text = text.empty() ? part : text + " / " + part;

@@ -3,6 +3,8 @@
 // behind register 13, and which parameters are moved in a special way.
 #include "controller/Datacontrollerclass.h"
 
+#include "controller/TrafficNote.h"
+
 #include "modbus/DeviceRegisters.h"
 #include "modbus/Modthread.h"
 
@@ -83,6 +85,7 @@ DataController::ReadOutcome DataController::ReadLinearizationPair(Parameter& fre
     for (Parameter* factor : factorList) {
         if (factor->getName() != factorName) continue;
         factor->setValue(static_cast<std::int64_t>((pair >> 24) & kMask24));
+        factor->setOrigin(ValueSource::Device);
         ++outcome.factorsFilled;
     }
     return outcome;
@@ -114,12 +117,18 @@ DataController::ReadOutcome DataController::ReadParameterValue(Parameter& parame
 {
     ReadOutcome outcome;
     const std::string& name = parameter.getName();
+    controller::TrafficNote note(modbus, name);
     if (parameter.isText()) {
         outcome.transferred = true;
         outcome.result = ReadTextParameter(parameter);
+        if (outcome.result == modbus::TransactionOk) note.amend(controller::parameterMeaning(parameter));
         return outcome;
     }
-    if (startsWith(name, "FREQ")) return ReadLinearizationPair(parameter, factorList);
+    if (startsWith(name, "FREQ")) {
+        outcome = ReadLinearizationPair(parameter, factorList);
+        if (outcome.result == modbus::TransactionOk) note.amend(controller::parameterMeaning(parameter));
+        return outcome;
+    }
     if (startsWith(name, "MFACT") || name == "PULSEFREQ") return outcome;
 
     if (parameter.getAddress() != 0 && parameter.getAddress() != kIdentityTextRegister) {
@@ -129,6 +138,7 @@ DataController::ReadOutcome DataController::ReadParameterValue(Parameter& parame
     // What the value says about the device counts only when the value is the device's.
     if (outcome.transferred && outcome.result != modbus::TransactionOk) return outcome;
     if (name == "RUNTIMETEMP") SignExtendRuntimeTemp(parameter);
+    if (outcome.transferred) note.amend(controller::parameterMeaning(parameter));
     if (name == "ZUMODE") ApplyZuMode(parameter.getValue());
     if (name == "ERRORS") device.setErrorFlags(static_cast<std::int32_t>(parameter.getValue()));
     return outcome;

@@ -4,6 +4,7 @@
 // that the rest of the write still reaches it.
 #include "controller/ClockSettings.h"
 #include "controller/ConfigurationTransfer.h"
+#include "controller/TrafficNote.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
 
@@ -29,6 +30,7 @@ int settingIndex(std::int64_t value)
 bool DataController::writeSelected(const Parameter& parameter, ProgressView& progress, int& result)
 {
     const std::string& name = parameter.getName();
+    const controller::TrafficNote note(modbus, controller::parameterMeaning(parameter));
     if (parameter.isText()) {
         result = WriteTextParameter(parameter);
         return true;
@@ -59,6 +61,10 @@ bool DataController::writeSelected(const Parameter& parameter, ProgressView& pro
         return true;
     }
     if (!startsWith(name, "FREQ")) return false;
+    // The pair carries the factor too: a factor never read stays as the device has it.
+    const std::string factorName = PairedFactorName(name);
+    for (const Parameter* factor : ParametersOfMenu(parameter.getMenu()))
+        if (factor->getName() == factorName && IsNotRead(*factor)) return false;
     bool pointSelected = false;
     result = WriteLinearizationPair(parameter, pointSelected);
     if (pointSelected) progress.StepParameter();
@@ -126,6 +132,7 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
     for (const auto& [number, members] : menus) {
         for (const Parameter* parameter : members) {
             if (parameter->getName() != "FLOWMTRAUTOKUNIT" || parameter->getAddress() == 0) continue;
+            if (IsNotRead(*parameter)) continue;
             const int sent = WriteNumericValue(*parameter);
             if (parameterSent) parameterSent(*parameter, sent);
             if (sent != modbus::TransactionOk) failed(*parameter);
@@ -143,7 +150,8 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
                 break;
             }
             if (parameter->getAccess() == 0 || parameter->getAddress() == 0) continue;
-            if (parameter->getAccess() == 1) {
+            // A value never read from the device is not the device's to be given back.
+            if (parameter->getAccess() == 1 && !IsNotRead(*parameter)) {
                 int transferResult = modbus::TransactionOk;
                 if (writeSelected(*parameter, progress, transferResult)) {
                     if (parameterSent) parameterSent(*parameter, transferResult);

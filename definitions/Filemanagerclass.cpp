@@ -2,6 +2,7 @@
 
 #include "definitions/FileNamePart.h"
 #include "definitions/LibraryLines.h"
+#include "definitions/ParameterLine.h"
 #include "definitions/Stringhelperclass.h"
 #include "platform/ProgramDirectory.h"
 
@@ -149,16 +150,32 @@ bool FileManager::readBody()
 {
     std::vector<std::string> lines;
     if (!readLines(definitionPath, lines)) return false;
-    for (const auto& line : lines) {
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        const std::string& line = lines[number - 1];
         const char first = line.empty() ? '\0' : line[0];
         if (first == ';' || first == '[') continue;
         auto fields = stringhelper::split(valueOf(line), ",");
         if (first == '1' || first == '2' || first == '3')
             menus.emplace(stringhelper::textToLong(keyOf(line)), std::move(fields));
-        else
-            parameters.emplace(keyOf(line), std::move(fields));
+        else if (parameters.emplace(keyOf(line), std::move(fields)).second)
+            parameterLineNumbers.emplace(keyOf(line), number);
     }
     return true;
+}
+
+std::string FileManager::parameterLinesProblem() const
+{
+    std::size_t firstLine = 0;
+    std::string problem;
+    for (const auto& [key, fields] : parameters) {
+        const std::string found = parameterLineProblem(fields);
+        const auto line = parameterLineNumbers.find(key);
+        if (found.empty() || line == parameterLineNumbers.end()) continue;
+        if (firstLine != 0 && line->second > firstLine) continue;
+        firstLine = line->second;
+        problem = definitionPath + " line " + std::to_string(firstLine) + ": " + key + ": " + found + ".";
+    }
+    return problem;
 }
 
 bool FileManager::readLabels()

@@ -32,6 +32,10 @@ public:
     std::map<std::string, std::string> getDescriptions() const { return descriptions; }
     std::string getId() const { return id; }
     std::string getBrand() const { return brand; }
+    // The first parameter line (in file order) whose registers or size cannot
+    // be, as "<definition file> line <n>: <parameterLineProblem>"; empty when
+    // every line is sound.
+    std::string parameterLinesProblem() const;
     // Where construction looked for (or found) the files.
     std::string getDefinitionPath() const { return definitionPath; }
     std::string getLabelPath() const { return labelPath; }
@@ -81,4 +85,6 @@ private:
 
     std::string definitionPath;
     std::string labelPath;
+    // Parameter key -> its line in the definition file, counted from 1.
+    std::map<std::string, std::size_t> parameterLineNumbers;
 };

@@ -1,6 +1,7 @@
 #include "definitions/Parameterclass.h"
 
 #include <algorithm>
+#include <bit>
 
 Parameter::Parameter(const std::string& text, std::int32_t address, std::int32_t size, std::int32_t menu,
                      std::int64_t defaultValue, const std::vector<std::string>& choices, std::int32_t access,
@@ -83,6 +84,21 @@ void Parameter::resetToDefault()
     if (floatKind) setFloatValue(defaultFloatValue);
     else if (textKind) setTextValue(defaultTextValue);
     else setValue(defaultValue);
+}
+
+ValueSnapshot Parameter::snapshot() const
+{
+    ValueSnapshot now;
+    if (floatKind) now.floatBits = std::bit_cast<std::uint32_t>(floatValue);
+    else if (textKind) now.textValue = textValue;
+    else now.value = value;
+    return now;
+}
+
+void Parameter::setOrigin(ValueSource source)
+{
+    origin.source = source;
+    if (source == ValueSource::Device) origin.lastRead = snapshot();
 }
 
 unsigned char* Parameter::valueStorage()

@@ -2,6 +2,8 @@
 // model's definition file; carries the current, previous and default value.
 #pragma once
 
+#include "definitions/ValueOrigin.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +67,13 @@ public:
     // Back to the default of the value's kind.
     void resetToDefault();
 
+    // The value as it is now, of whichever kind the parameter is.
+    ValueSnapshot snapshot() const;
+    // The value as it is now came from `source`; a value from the device is
+    // also kept as the value last read.
+    void setOrigin(ValueSource source);
+    ValueSource getOrigin() const { return origin.source; }
+
     // The raw bytes a register transfer reads into and writes from, least
     // significant first: the 4 bytes of floatValue for the float kind, the 8 bytes
     // of value otherwise (text values travel through textValue instead).
@@ -103,4 +112,5 @@ public:
     std::vector<std::string> choices;
     std::string valueNote;
     std::string unitNote;
+    ValueOrigin origin;
 };

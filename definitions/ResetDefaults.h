@@ -6,5 +6,6 @@
 
 #include <vector>
 
-// The pass code is the device's access secret, not a setting: it keeps its value.
-void resetToDefaults(const std::vector<Parameter*>& parameters);
+// The pass code is the device's access secret, not a setting: it keeps its
+// value and its origin. The others count as coming from `source`.
+void resetToDefaults(const std::vector<Parameter*>& parameters, ValueSource source = ValueSource::ModelDefault);

@@ -6,18 +6,22 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 namespace logdata {
 
-bool writeLinesFile(const QString& path, const QStringList& lines, QString& error)
+std::string linesFileContent(const QStringList& lines)
 {
     std::string content;
     for (const QString& line : lines) {
         content += line.toLatin1().toStdString();
         content += "\r\n";
     }
-    if (platform::writeFileAtomically(QFile::encodeName(path).toStdString(), content)) return true;
+    return content;
+}
+
+bool writeLinesFile(const QString& path, const QStringList& lines, QString& error)
+{
+    if (platform::writeFileAtomically(QFile::encodeName(path).toStdString(), linesFileContent(lines))) return true;
     error = QString::fromLocal8Bit(std::strerror(errno));
     return false;
 }

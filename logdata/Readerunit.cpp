@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,6 +120,11 @@ void TLogdataForm::buildControls()
     SpeedButton1_->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1_->setText(QStringLiteral("Port..."));
     SpeedButton1_->setToolTip(QStringLiteral("Show / Hide Modbus Setup"));
+    btnMonitor_ = new QToolButton(left);
+    btnMonitor_->setObjectName(QStringLiteral("btnMonitor"));
+    btnMonitor_->setText(QStringLiteral("&Monitor..."));
+    btnMonitor_->setToolTip(QStringLiteral("Communication monitor (Ctrl+T)"));
+    btnMonitor_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 
     lblHeader_ = new QLabel(left);
     lblHeader_->setObjectName(QStringLiteral("lblHeader"));
@@ -139,6 +145,7 @@ void TLogdataForm::buildControls()
     commands->addWidget(SaveButton_);
     commands->addWidget(btnDeleteLogbook_);
     commands->addWidget(SpeedButton1_);
+    commands->addWidget(btnMonitor_);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addLayout(commands);
@@ -155,6 +162,7 @@ void TLogdataForm::buildControls()
     connect(SaveButton_, &QPushButton::clicked, this, &TLogdataForm::Button3Click);
     connect(btnDeleteLogbook_, &QPushButton::clicked, this, &TLogdataForm::btnDeleteLogbookClick);
     connect(SpeedButton1_, &QToolButton::clicked, this, &TLogdataForm::SpeedButton1Click);
+    connect(btnMonitor_, &QToolButton::clicked, this, &TLogdataForm::monitorRequested);
 }
 
 // The register probe: a service tool kept out of sight of the user.

@@ -63,6 +63,8 @@ signals:
     void recordRead(long recordNumber, int recordCount);
     // The user asked to show or hide the Port Setup dialog; its owner answers.
     void portSetupToggleRequested();
+    // The user asked for the communication monitor; its owner shows it.
+    void monitorRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -103,6 +105,7 @@ private:
     QPushButton* SaveButton_ = nullptr;
     QPushButton* btnDeleteLogbook_ = nullptr;
     QToolButton* SpeedButton1_ = nullptr;
+    QToolButton* btnMonitor_ = nullptr;
     QLabel* lblHeader_ = nullptr;
     QLabel* lblProgress_ = nullptr;
     QPlainTextEdit* Memo3_ = nullptr;

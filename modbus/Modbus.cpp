@@ -2,6 +2,7 @@
 
 #include "modbus/Modconfig.h"
 #include "modbus/Modthread.h"
+#include "modbus/PortLoss.h"
 #include "modbus/StatusPanels.h"
 #include "platform/ProgramDirectory.h"
 
@@ -91,6 +92,7 @@ TModbus::~TModbus()
     auto& all = strips();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     detachThread();
+    returnOffer_.reset();
     form_.reset();
     if (ownThread_) {
         ownThread_->ClosePort();
@@ -105,6 +107,9 @@ void TModbus::attachThread()
     thread_->SetOnStatus([self] {
         if (self) self->UpdateStatusBar();
     });
+    thread_->SetOnLineLost([self](int portNumber) {
+        if (self && self->returnOffer_) self->returnOffer_->Lost(portNumber);
+    });
     thread_->SetMemoRemember(memoRemember_);
 }
 
@@ -112,6 +117,7 @@ void TModbus::detachThread()
 {
     if (!thread_) return;
     thread_->SetOnStatus(nullptr);
+    thread_->SetOnLineLost(nullptr);
     // Our own worker, once let go, has no one to use its port.
     if (thread_ == ownThread_.get() && !destroying_) thread_->ClosePort();
     thread_ = nullptr;
@@ -128,10 +134,17 @@ void TModbus::SetModThread(TModThread* thread)
     thread_ = thread;
     if (thread_) {
         attachThread();
-        if (form_) form_->SetThread(thread_);
-        else form_ = std::make_unique<TModConfigForm>(this, thread_);
+        if (form_) {
+            form_->SetThread(thread_);
+        } else {
+            form_ = std::make_unique<TModConfigForm>(this, thread_);
+            // Connected after the dialog's own handler: a port that came back is in its list before it is offered.
+            returnOffer_ = std::make_unique<PortReturnOffer>(*this, *form_->Watcher());
+            connect(form_.get(), &TModConfigForm::PortInUseVanished, returnOffer_.get(), &PortReturnOffer::Lost);
+        }
         applyFormOptions();
     } else {
+        returnOffer_.reset();
         form_.reset();
     }
     UpdateStatusBar();

@@ -22,6 +22,7 @@ class QMenu;
 namespace modbus {
 
 class TModConfigForm;
+class PortReturnOffer;
 class TModThread;
 class LightPanel;
 class PortPanel;
@@ -66,6 +67,8 @@ public:
     // Attaches another worker (taking it from any other strip that holds it); null removes the dialog.
     void SetModThread(TModThread* thread);
     TModConfigForm* ConfigForm() const { return form_.get(); }
+    // The strip's context menu, for the program to add its own items to.
+    QMenu* ContextMenu() const { return menu_; }
 
     int GetBusAddress() const override;
     void SetBusAddress(int address) override;
@@ -131,6 +134,8 @@ private:
     std::unique_ptr<TModThread> ownThread_;
     TModThread* thread_ = nullptr;
     std::unique_ptr<TModConfigForm> form_;
+    // Lives with the dialog, whose port watcher it listens to after the dialog.
+    std::unique_ptr<PortReturnOffer> returnOffer_;
     QMenu* menu_ = nullptr;
     QAction* setupAction_ = nullptr;
 

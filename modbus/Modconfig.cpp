@@ -554,9 +554,12 @@ void TModConfigForm::RefreshPortList()
 void TModConfigForm::DeviceChange()
 {
     if (ComPortComboBox->count() == 0 || ComPortComboBox->currentIndex() < 0) return;
+    const int inUse = thread_ && thread_->IsPortOpen() ? thread_->PortNumber() : 0;
     RefreshPortList();
     // The selected port went away (or none was selected): let go of the line.
-    if (ComPortComboBox->currentIndex() == 0) ReleaseButtonClick();
+    if (ComPortComboBox->currentIndex() != 0) return;
+    ReleaseButtonClick();
+    if (inUse != 0 && !presentPorts_.contains(portName(inUse))) emit PortInUseVanished(inUse);
 }
 
 void TModConfigForm::RefreshFromThread()

@@ -110,6 +110,10 @@ public:
     // The set of ports changed (a device-change notice).
     void DeviceChange();
 
+signals:
+    // The port in use went away and was released.
+    void PortInUseVanished(int portNumber);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -1,6 +1,8 @@
 #include "modbus/Modthread.h"
 
+#include "modbus/PortLoss.h"
 #include "modbus/TimingTables.h"
+#include "modbus/TransactionTrace.h"
 #include "platform/MessageSeam.h"
 #include "platform/PortNames.h"
 
@@ -22,19 +24,14 @@ constexpr int kGuardMs = 5000;
 constexpr auto kIdlePoll = 50ms;
 constexpr int kCloseNudgeMs = 250;
 constexpr int kIdleFallbackMs = 1000;
+constexpr auto kShortGap = 2500us;
 constexpr char kParityLetters[] = {'N', 'E', 'O'};
 
-std::string clockText()
+// The local time of `at` (now by default) as HH:MM:SS.mmm.
+std::string clockText(std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now())
 {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local {};
-    ::localtime_r(&seconds, &local);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
-                  static_cast<int>(ms));
-    return text;
+    const auto ago = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - at);
+    return TrafficClockText(TrafficNowMs() - ago.count());
 }
 
 bool onUserInterfaceThread()
@@ -47,6 +44,13 @@ struct LineError {
     const char* title = nullptr;
     int error = 0;
 };
+
+// States in which the caller owns the transaction and the line is at rest:
+// the worker listens, so that nothing arriving out of time goes unseen.
+bool lineAtRest(int state)
+{
+    return state == StateIdle || state == StateResponseReceived || state == StateSendFailed || state == StateNoResponse;
+}
 
 }  // namespace
 
@@ -73,6 +77,7 @@ TModThread::~TModThread()
         onStatus_ = nullptr;
         onTraffic_ = nullptr;
         onPrinterText_ = nullptr;
+        onLineLost_ = nullptr;
     }
     ClosePort();
     {
@@ -90,11 +95,11 @@ void TModThread::run()
 {
     std::unique_lock lock(mutex_);
     while (!terminate_) {
-        if (state_ == StatePortNotOpened || state_ == StateIdle) {
+        if (state_ == StatePortNotOpened || lineAtRest(state_)) {
             const int waitedIn = state_;
             const auto woken = [&] { return wake_ || terminate_ || state_ != waitedIn; };
             // A dead line is not waited on: it would report itself again at once, for ever.
-            if (waitedIn == StateIdle && !lineLost_) {
+            if (waitedIn != StatePortNotOpened && !lineLost_) {
                 if (portOpen_ && runFlag_ == 2 && !woken()) waitOnIdleLine(lock);
                 else workerWake_.wait_for(lock, kIdlePoll, woken);
             } else {
@@ -111,15 +116,9 @@ void TModThread::run()
         }
         switch (state_) {
         case StatePortNotOpened: setState(StateIdle); break;
-        case StateIdle: idleDrain(lock); break;
         case StateSending: turnAround(lock); break;
         case StateReceiving: receive(lock); break;
-        default: {
-            // The caller owns states 4, 5 and 6: wait until it moves on.
-            const int held = state_;
-            workerWake_.wait(lock, [&] { return wake_ || terminate_ || state_ != held || runFlag_ != 2; });
-            wake_ = false;
-        }
+        default: idleDrain(lock); break;
         }
     }
 }
@@ -143,9 +142,21 @@ void TModThread::lineHungUp(std::unique_lock<std::mutex>& lock, const char* titl
     // Told once: the line stays dead until the port is opened again.
     if (lineLost_) return;
     lineLost_ = true;
+    const int portNumber = portNumber_;
+    const std::string devicePath = devicePath_;
     lock.unlock();
-    platform::showSystemError(title, error);
+    reportLineGone(title, portNumber, devicePath, error);
     lock.lock();
+}
+
+void TModThread::reportLineGone(const char* title, int portNumber, const std::string& devicePath, int error)
+{
+    // What happened in the user's words first, then the system's own text.
+    platform::showMessage({title, PortGoneText(portNumber, devicePath, error), platform::MessageIcon::Error,
+                           platform::MessageButtons::Ok});
+    postToUserInterface([this, portNumber] {
+        if (onLineLost_) onLineLost_(portNumber);
+    });
 }
 
 void TModThread::idleDrain(std::unique_lock<std::mutex>&)
@@ -153,12 +164,29 @@ void TModThread::idleDrain(std::unique_lock<std::mutex>&)
     if (lineLost_ || port_.bytesWaiting() <= 0) return;
     std::uint8_t stray[kReceiveBufferSize];
     const std::size_t count = port_.readWaiting(stray, sizeof stray);
+    if (count == 0) return;
+    if (inTransaction_) {
+        // Between the tries of a transaction: a late answer, or the rest of a spoilt one.
+        if (discarded_.empty()) discardedAt_ = Clock::now();
+        const std::size_t room = kReceiveBufferSize - std::min(discarded_.size(), kReceiveBufferSize);
+        discarded_.insert(discarded_.end(), stray, stray + std::min(count, room));
+    }
+    lineHeard(Clock::now());
     printStray(stray, count);
+}
+
+void TModThread::lineHeard(Clock::time_point at)
+{
+    lineActiveAt_ = std::max(lineActiveAt_, at);
+    ++lineActivity_;
+    notifyAll();
 }
 
 void TModThread::printStray(const std::uint8_t* bytes, std::size_t count)
 {
-    if (count == 0 || !onPrinterText_) return;
+    if (count == 0) return;
+    if (traffic_) traffic_->push(StrayTrafficRecord(protocol_, bytes, count));
+    if (!onPrinterText_) return;
     const std::string text = ReceivedText(bytes, count, receivedTextState_);
     postToUserInterface([this, text] {
         if (onPrinterText_) onPrinterText_(text);
@@ -177,6 +205,7 @@ void TModThread::turnAround(std::unique_lock<std::mutex>& lock)
     lock.unlock();
     const bool sent = port_.endTransmission();
     lock.lock();
+    lineActiveAt_ = std::max(lineActiveAt_, Clock::now());
     if (!sent && stillSending()) {
         // The adapter holds the request: no answer can come to it.
         setState(StateSendFailed);
@@ -215,13 +244,17 @@ void TModThread::receive(std::unique_lock<std::mutex>& lock)
     std::uint8_t answer[kReceiveBufferSize];
     std::size_t count = 0;
     int error = 0;
+    Clock::time_point lastByteAt{};
     lock.unlock();
-    const platform::ReadOutcome outcome = port_.readFrame(answer, sizeof answer, total, interval, count, error, frameEnd);
+    const platform::ReadOutcome outcome =
+        port_.readFrame(answer, sizeof answer, total, interval, count, error, frameEnd, &lastByteAt);
     if (outcome == platform::ReadOutcome::Error) {
         platform::showSystemError("ModThread ReadFile - GetLastError", error);
         count = 0;
     }
     lock.lock();
+    receptionEndedAt_ = Clock::now();
+    if (count > 0) lineActiveAt_ = std::max(lineActiveAt_, lastByteAt);
     if (outcome == platform::ReadOutcome::HungUp) {
         count = 0;
         if (runFlag_ == 2) lineHungUp(lock, "ModThread ReadFile - GetLastError", error);
@@ -360,6 +393,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
     int mode = 0;
     int tries = 0;
     bool busy = false;
+    std::shared_ptr<TrafficQueue> traffic;
     {
         std::lock_guard lock(mutex_);
         // A handler run by the event loop while a transaction waits must not start another.
@@ -374,6 +408,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             protocol = protocol_;
             mode = commMode_;
             tries = numberOfTries_;
+            traffic = traffic_;
         }
     }
     publishTraffic();
@@ -387,6 +422,14 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             self->inTransaction_ = false;
         }
     } endOfTransaction{this};
+    TransactionTrace trace(
+        std::move(traffic),
+        [this](TrafficRecord& record) {
+            std::lock_guard lock(mutex_);
+            record.result = lastResult_;
+            record.exceptionCode = exceptionCode_;
+        },
+        protocol, mode, slave, write, startRegister, RegisterCount(size));
 
     const auto failWith = [&](int result) {
         {
@@ -405,6 +448,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
     const int built = write ? BuildWriteRequest(protocol, mode, slave, startRegister, size, extraWord, buffer, request)
                             : BuildReadRequest(protocol, mode, slave, startRegister, size, extraWord, request);
     if (built != ResultSuccess) return failWith(built);
+    trace.requestBuilt(request);
 
     const Expected expected{protocol, mode, slave, write ? WriteFunctionCode(mode) : ReadFunctionCode(mode),
                             startRegister, RegisterCount(size)};
@@ -425,6 +469,11 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
     };
 
     for (int attempt = 1; attempt <= tries; ++attempt) {
+        if (!waitForQuietLine(protocol)) {
+            finish(ResultAborted);
+            appendTraffic("\r\n" + ResultText(ResultAborted));
+            return TransactionFailed;
+        }
         {
             std::lock_guard lock(mutex_);
             tryCount_ = attempt;
@@ -432,6 +481,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
         }
         if (attempt > 1) appendTraffic("\r\n\r\n");
         appendTraffic(clockText() + " S= " + FrameText(protocol, request.data(), request.size()));
+        trace.sending();
 
         if (!send(request)) {
             finish(ResultSendingError);
@@ -448,6 +498,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             if (state == StateResponseReceived) {
                 responseLength = receiveLength_;
                 std::copy_n(receiveBuffer_, responseLength, response);
+                trace.answered(response, responseLength);
             }
         }
         if (!delivered) {
@@ -459,6 +510,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             {
                 std::lock_guard lock(mutex_);
                 lastResult_ = ResultResponseTimeout;
+                beginSettling();
             }
             appendTraffic("\r\nResponse timeout");
             continue;
@@ -486,10 +538,15 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
         std::uint8_t exception = 0;
         const int result = write ? ValidateWriteResponse(expected, response, responseLength, binaryLength, exception)
                                  : ValidateReadResponse(expected, response, responseLength, binaryLength, exception);
+        // The device refused, or the request cannot be understood: no further try helps.
+        const bool final = result == ResultReadException || result == ResultWriteException ||
+                           result == ResultUnknownProtocol;
         {
             std::lock_guard lock(mutex_);
             lastResult_ = result;
             exceptionCode_ = exception;
+            // Not the answer asked for: the device may still be talking.
+            if (result != ResultSuccess && !final) beginSettling();
             rest();
         }
         appendTraffic("\r\n" + ResultText(result, exception));
@@ -497,16 +554,77 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             if (!write && buffer) ExtractReadData(protocol, mode, response, binaryLength, expected.registerCount, size, buffer);
             return TransactionOk;
         }
-        // The device refused, or the request cannot be understood: no further try helps.
-        if (result == ResultReadException || result == ResultWriteException || result == ResultUnknownProtocol)
-            return TransactionFailed;
+        if (final) return TransactionFailed;
     }
     {
         std::lock_guard lock(mutex_);
         tryCount_ = tries;
         rest();
     }
+    // What the last try left on the line belongs to this transaction, not to the next.
+    waitForQuietLine(protocol);
     return TransactionFailed;
+}
+
+void TModThread::beginSettling()
+{
+    settling_ = true;
+    settleFrom_ = receptionEndedAt_;
+}
+
+bool TModThread::waitForQuietLine(int protocol)
+{
+    using std::chrono::milliseconds;
+    Clock::time_point limit;
+    {
+        std::lock_guard lock(mutex_);
+        // Bounded: a line that never falls silent must not hold the master for ever.
+        limit = (settling_ ? settleFrom_ : Clock::now()) + milliseconds(responseTimeout_);
+    }
+    for (;;) {
+        Clock::time_point quietAt;
+        unsigned heard = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (!portOpen_ || runFlag_ != 2) return false;
+            if (lineLost_) break;  // the send fails at once and says why
+            quietAt = lineActiveAt_;
+            // A device takes anything that follows its answer within 3.5
+            // characters for part of it; ASCII frames carry their own delimiters.
+            if (protocol == ProtocolRtu) quietAt += std::chrono::microseconds(interFrameGapMicros_);
+            if (settling_) {
+                // Once something has come, the silence that ends a frame ends the wait.
+                const Clock::time_point settled = lineActiveAt_ > settleFrom_
+                                                      ? lineActiveAt_ + milliseconds(intervalTimeout_)
+                                                      : settleFrom_ + milliseconds(responseTimeout_);
+                quietAt = std::max(quietAt, settled);
+            }
+            heard = lineActivity_;
+        }
+        const auto until = std::min(quietAt, limit);
+        const auto now = Clock::now();
+        if (now >= until) break;
+        if (until - now < kShortGap) {
+            // The event loop's timers count whole milliseconds and would
+            // lengthen every gap between frames; the last stretch is slept exactly.
+            std::this_thread::sleep_until(until);
+            continue;
+        }
+        const auto left = std::chrono::floor<milliseconds>(until - now - kShortGap / 2).count();
+        waitFor([&] { return lineActivity_ != heard || !portOpen_ || runFlag_ != 2; }, static_cast<int>(left));
+    }
+    Bytes discarded;
+    Clock::time_point discardedAt;
+    {
+        std::lock_guard lock(mutex_);
+        settling_ = false;
+        discarded.swap(discarded_);
+        discardedAt = discardedAt_;
+    }
+    if (!discarded.empty())
+        appendTraffic("\r\n" + clockText(discardedAt) + " R= " + FrameText(protocol, discarded.data(), discarded.size()) +
+                      "\r\nOut-of-time input discarded");
+    return true;
 }
 
 bool TModThread::send(const Bytes& frame)
@@ -529,6 +647,9 @@ bool TModThread::send(const Bytes& frame)
     int error = 0;
     const bool ok = port_.writeAll(frame.data(), frame.size(), written, error);
     bool report = false;
+    bool gone = false;
+    int portNumber = 0;
+    std::string devicePath;
     {
         std::lock_guard lock(mutex_);
         writing_ = false;
@@ -537,13 +658,16 @@ bool TModThread::send(const Bytes& frame)
             return true;
         }
         if (error != 0) {
-            const bool gone = platform::isLineGoneError(error);
+            gone = platform::isLineGoneError(error);
             report = !(gone && lineLost_);
             if (gone) lineLost_ = true;
         }
+        portNumber = portNumber_;
+        devicePath = devicePath_;
         setState(StateSendFailed);
     }
-    if (report) platform::showSystemError("ModThread WriteFile - GetLastError", error);
+    if (report && gone) reportLineGone("ModThread WriteFile - GetLastError", portNumber, devicePath, error);
+    else if (report) platform::showSystemError("ModThread WriteFile - GetLastError", error);
     return false;
 }
 
@@ -581,6 +705,7 @@ bool TModThread::OpenPort(int portNumber, int speedIndex, int dataBitsIndex, int
     {
         std::lock_guard lock(mutex_);
         lastOpenError_ = opened ? 0 : error;
+        if (opened) devicePath_ = PortDevicePath(portNumber);
     }
     if (!opened) return false;
 
@@ -589,6 +714,9 @@ bool TModThread::OpenPort(int portNumber, int speedIndex, int dataBitsIndex, int
         rtsByHand_ = port_.rtsControl() == platform::RtsControl::ByHand;
         portOpen_ = true;
         lineLost_ = false;
+        lineActiveAt_ = {};
+        settling_ = false;
+        discarded_.clear();
         applyTimeouts();
     }
     // Nothing runs on a port that has just opened: apply, but cancel nothing.
@@ -679,10 +807,11 @@ void TModThread::applyLine()
         }
         platform::LineSettings applied = wanted;
         port_.currentLineSettings(applied);
-        const LineTiming timing =
-            LookUpTiming(applied.baud, BitsPerCharacter(applied.dataBits, applied.parity != 'N', applied.stopBits));
+        const int bits = BitsPerCharacter(applied.dataBits, applied.parity != 'N', applied.stopBits);
+        const LineTiming timing = LookUpTiming(applied.baud, bits);
         charTime_ = timing.charTimeMs;
         frameGap_ = timing.frameGapMs;
+        interFrameGapMicros_ = InterFrameGapMicros(applied.baud, bits);
         applyTimeouts();
     }
     // Shown without the lock: the dialog runs an event loop of its own.
@@ -775,8 +904,10 @@ SETWRIGHT_GETTER(int, ExceptionCode, exceptionCode_)
 SETWRIGHT_GETTER(int, PortNumber, portNumber_)
 SETWRIGHT_GETTER(int, LastPortNumber, lastPortNumber_)
 SETWRIGHT_GETTER(bool, IsPortOpen, portOpen_)
+SETWRIGHT_GETTER(bool, LineLost, lineLost_)
 SETWRIGHT_GETTER(int, LastOpenError, lastOpenError_)
 SETWRIGHT_GETTER(bool, RtsByHand, rtsByHand_)
+SETWRIGHT_GETTER(std::string, DevicePath, devicePath_)
 SETWRIGHT_GETTER(int, CharTime, charTime_)
 SETWRIGHT_GETTER(int, FrameGap, frameGap_)
 SETWRIGHT_GETTER(int, IntervalTimeout, intervalTimeout_)
@@ -805,6 +936,24 @@ void TModThread::SetOnPrinterText(std::function<void(const std::string&)> handle
 {
     std::lock_guard lock(mutex_);
     onPrinterText_ = std::move(handler);
+}
+
+void TModThread::SetTrafficQueue(std::shared_ptr<TrafficQueue> queue)
+{
+    std::lock_guard lock(mutex_);
+    traffic_ = std::move(queue);
+}
+
+std::shared_ptr<TrafficQueue> TModThread::Traffic() const
+{
+    std::lock_guard lock(mutex_);
+    return traffic_;
+}
+
+void TModThread::SetOnLineLost(std::function<void(int)> handler)
+{
+    std::lock_guard lock(mutex_);
+    onLineLost_ = std::move(handler);
 }
 
 void TModThread::SetMemoRemember(bool remember)

@@ -6,7 +6,13 @@
 // running, so the window stays alive. The worker thread releases the line once
 // the output has drained, receives the answer (ending it the moment it makes a
 // complete frame, unless the written timing is chosen) and, while the master
-// is idle, sleeps on the line and drains stray input as it arrives. The two
+// is idle, sleeps on the line and drains stray input as it arrives.
+//
+// An answer that comes out of time must never pass for the answer to another
+// request: after a try that timed out or got a spoilt answer, the next
+// request waits until the line has fallen silent (at most one more response
+// time-out), and what arrived meanwhile is discarded. Every RTU request also
+// keeps the silence between frames the serial line's rules ask for. The two
 // meet through one mutex: the caller waits on a local event loop woken by the
 // worker's state changes (or on a condition variable when there is no
 // application object), the worker waits on a condition variable or on the
@@ -15,6 +21,7 @@
 
 #include "modbus/MasterNotifier.h"
 #include "modbus/ModbusCodec.h"
+#include "modbus/TrafficQueue.h"
 #include "platform/SerialPort.h"
 
 
@@ -23,6 +30,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -94,9 +102,13 @@ public:
     int PortNumber() const;
     int LastPortNumber() const;
     bool IsPortOpen() const;
+    // The open port's far end has gone; it stays so until the port is opened again.
+    bool LineLost() const;
     // errno of the last OpenPort that failed (ENOENT when no device answers to the number); 0 after a success.
     int LastOpenError() const;
     bool RtsByHand() const;
+    // The device the port number led to when the port was last opened, links followed.
+    std::string DevicePath() const;
 
     // Derived timing of the line as applied.
     int CharTime() const;       // T1
@@ -115,6 +127,12 @@ public:
     void SetOnTraffic(std::function<void(const std::string&)> handler);
     // Receives the rendering of bytes that arrive while the master is idle.
     void SetOnPrinterText(std::function<void(const std::string&)> handler);
+    // Every transaction and every burst of stray input goes there as one record (none while null).
+    void SetTrafficQueue(std::shared_ptr<TrafficQueue> queue);
+    std::shared_ptr<TrafficQueue> Traffic() const;
+    // Run on the user-interface thread when the open port's far end has gone
+    // (an adapter pulled out), once the user has been told; gets the port number.
+    void SetOnLineLost(std::function<void(int)> handler);
     void SetMemoRemember(bool remember);
     bool MemoRemember() const;
 
@@ -133,6 +151,12 @@ private:
     void idleDrain(std::unique_lock<std::mutex>& lock);
     void printStray(const std::uint8_t* bytes, std::size_t count);  // with the mutex held
     void lineHungUp(std::unique_lock<std::mutex>& lock, const char* title, int error);
+    // Tells the user that the line is gone, with the system's text; without the mutex held.
+    void reportLineGone(const char* title, int portNumber, const std::string& devicePath, int error);
+    void lineHeard(Clock::time_point at);  // with the mutex held
+    // Waits until a request may go out on the line; false when the port was closed meanwhile.
+    bool waitForQuietLine(int protocol);
+    void beginSettling();  // with the mutex held
     void turnAround(std::unique_lock<std::mutex>& lock);
     void receive(std::unique_lock<std::mutex>& lock);
 
@@ -161,6 +185,7 @@ private:
     int portNumber_ = 0;
     int lastPortNumber_ = 0;
     int lastOpenError_ = 0;
+    std::string devicePath_;
     bool portOpen_ = false;
     bool rtsByHand_ = false;
     // The far end hung up: nothing touches the line until it is opened again.
@@ -179,6 +204,7 @@ private:
     bool writtenTiming_ = false;
     int charTime_ = 2;
     int frameGap_ = 5;
+    long interFrameGapMicros_ = 3646;
     int intervalTimeout_ = 50;
     int totalTimeout_ = 500;
 
@@ -196,6 +222,16 @@ private:
     bool expectWrite_ = false;
     std::uint8_t receiveBuffer_[kReceiveBufferSize] = {};
     std::size_t receiveLength_ = 0;
+    // The last byte sent or received, and a count of the times input was heard.
+    Clock::time_point lineActiveAt_{};
+    unsigned lineActivity_ = 0;
+    Clock::time_point receptionEndedAt_{};
+    // After a time-out or a spoilt answer: the rest of it, or a late answer, may still come.
+    bool settling_ = false;
+    Clock::time_point settleFrom_{};
+    // What arrived between the tries of a transaction, for its traffic log.
+    Bytes discarded_;
+    Clock::time_point discardedAt_{};
     ReceivedTextState receivedTextState_;
 
     std::string triesText_ = "0";
@@ -206,6 +242,8 @@ private:
     std::function<void()> onStatus_;
     std::function<void(const std::string&)> onTraffic_;
     std::function<void(const std::string&)> onPrinterText_;
+    std::shared_ptr<TrafficQueue> traffic_;
+    std::function<void(int)> onLineLost_;
 
     std::thread worker_;
 };

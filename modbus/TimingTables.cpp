@@ -30,6 +30,14 @@ int speedColumn(int baud)
 
 int BitsPerCharacter(int dataBits, bool parity, int stopBits) { return 1 + dataBits + (parity ? 1 : 0) + stopBits; }
 
+long InterFrameGapMicros(int baud, int bitsPerCharacter)
+{
+    if (baud > 19200 || baud <= 0) return 1750;
+    // 3.5 characters, rounded up: a gap one microsecond short is no gap.
+    const long long bitTimes = 7LL * bitsPerCharacter * 1000000LL;
+    return static_cast<long>((bitTimes + 2LL * baud - 1) / (2LL * baud));
+}
+
 LineTiming LookUpTiming(int baud, int bitsPerCharacter)
 {
     const int row = std::clamp(bitsPerCharacter, 9, 12) - 9;

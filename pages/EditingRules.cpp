@@ -9,6 +9,7 @@
 #include "controller/BusyScope.h"
 #include "controller/Datacontrollerclass.h"
 #include "controller/ParameterLimits.h"
+#include "controller/ValueOrigins.h"
 #include "platform/MessageSeam.h"
 
 #include <QDate>
@@ -82,9 +83,9 @@ QString magnitudeOf(QString text)
 
 // The sign of an analogue range end lives in a companion parameter when the
 // model has a usable one: the parameter itself holds the magnitude then.
-static Parameter* signCompanion(DataController& controller, const std::string& name)
+Parameter* TabView::signCompanion(const std::string& name) const
 {
-    return limits::signCompanion(controller, name);
+    return limits::signCompanion(*controller, name);
 }
 
 bool TabView::storeEdit(Parameter& parameter, QLineEdit* /*edit*/, const QString& typed)
@@ -101,7 +102,7 @@ bool TabView::storeEdit(Parameter& parameter, QLineEdit* /*edit*/, const QString
         return true;
     }
     qlonglong value = 0;
-    if (Parameter* sign = signCompanion(*controller, parameter.name)) {
+    if (Parameter* sign = signCompanion(parameter.name)) {
         if (!readWhole(magnitudeOf(text), value)) return false;
         sign->setValue(text.startsWith('-') ? 1 : 0);
         parameter.setValue(value);
@@ -130,14 +131,19 @@ void TabView::rejectNumber(Parameter& parameter, QLineEdit* edit, const QString&
 void TabView::ControlValueChanged(QObject* sender)
 {
     Parameter* parameter = parameterOf(sender);
+    const controller::ValueChangeScope userEdit(*controller, controller::ValueChangeScope::By::User, chosenBy(sender));
     bool rebuild = false;
     if (parameter != nullptr) {
         const std::string& name = parameter->name;
         if (auto* edit = qobject_cast<QLineEdit*>(sender)) {
-            // A text the page rendered from the value itself (perhaps rounded)
-            // is not read back: the value stays as exact as it was.
+            // Only what the user typed is read back, and not when the value
+            // already shows as that text (a float perhaps rounded): the value
+            // stays as exact as it was. The text the page rendered last is no
+            // exception: typed again after a change, it is stored again.
             const QString text = edit->text();
-            if (text != edit->property(kShownText).toString()) {
+            const QString rendered =
+                QString::fromLocal8Bit(shownText(*parameter, edit->property("linearization").toBool()));
+            if (edit->property(kTyped).toBool() && text != rendered) {
                 if (!parameter->isText() && incompleteNumber(text)) return;
                 if (!storeEdit(*parameter, edit, text)) {
                     rejectNumber(*parameter, edit, text);
@@ -183,15 +189,20 @@ void TabView::ControlValueChanged(QObject* sender)
 void TabView::ControlExit(QObject* sender)
 {
     Parameter* parameter = parameterOf(sender);
+    const controller::ValueChangeScope userEdit(*controller, controller::ValueChangeScope::By::User, chosenBy(sender));
     if (auto* edit = qobject_cast<QLineEdit*>(sender)) {
         // Passing the focus through an edit changes nothing: a float shown
-        // rounded must not be stored rounded.
-        if (parameter == nullptr || edit->text() == edit->property(kShownText).toString()) return;
+        // rounded must not be stored rounded, nor a value the user did not
+        // touch be corrected behind their back.
+        if (parameter == nullptr || !edit->property(kTyped).toBool()) return;
         if (parameter->isText()) {
-            const QString text = edit->text();
+            // The device fills a text with blanks and a configuration file drops
+            // them at the end: blanks after the text are nothing to keep.
+            QString text = edit->text();
+            while (text.endsWith(' ')) text.chop(1);
             parameter->setTextValue(text == "0" ? std::string() : text.toLocal8Bit().toStdString());
-            // What was stored stays: the change handler below must not read the edit again.
-            edit->setProperty(kShownText, text);
+            // The edit shows what was stored ("0" is stored empty).
+            showText(edit, parameter->textValue);
         } else {
             // A text that did not convert was put back and its value kept.
             if (!applyExitLimits(*parameter, edit)) return;
@@ -225,7 +236,7 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
         }
     }
 
-    if (Parameter* sign = signCompanion(*controller, name)) {
+    if (Parameter* sign = signCompanion(name)) {
         // The companion follows the typed sign both ways.
         const int negative = text.startsWith('-') ? 1 : 0;
         if (sign->value != negative && changedFlag != nullptr) *changedFlag = true;
@@ -259,7 +270,7 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
 
     // A whole number is stored as its magnitude; where no companion keeps the
     // sign, the edit shows what was stored.
-    if (!parameter.isFloat() && signCompanion(*controller, name) == nullptr) text = magnitudeOf(text);
+    if (!parameter.isFloat() && signCompanion(name) == nullptr) text = magnitudeOf(text);
     if (parameter.isFloat()) {
         double value = 0.0;
         readDecimal(text, value);
@@ -272,7 +283,8 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
 
     const int builtAt = buildCount();
     if (pulseWidthSet) UpdatePageValues();
-    if (buildCount() == builtAt) showText(edit, text.toLocal8Bit().toStdString());
+    // The edit shows what was stored, as the page shows it after any refresh.
+    if (buildCount() == builtAt) showText(edit, shownText(parameter, false));
     return true;
 }
 
@@ -293,8 +305,30 @@ void TabView::PulseWidthKeyPress()
 void TabView::CommitFocusedEdit()
 {
     auto* edit = qobject_cast<QLineEdit*>(focusWidget());
-    if (edit == nullptr || !isAncestorOf(edit) || edit->property("linearization").toBool()) return;
-    ControlExit(edit);
+    if (edit == nullptr || !isAncestorOf(edit)) return;
+    if (edit->property("linearization").toBool())
+        settleLinearizationEdit(edit);
+    else
+        ControlExit(edit);
+}
+
+void TabView::settleLinearizationEdit(QLineEdit* edit)
+{
+    // Every change was stored already; an empty or unfinished text stands for
+    // the value it left behind, which is what the edit shows from now on. The
+    // table keeps to the limits every other route of a value keeps (a factor
+    // of at least 1), or a saved file would not load back as it was left.
+    Parameter* parameter = parameterOf(edit);
+    if (parameter == nullptr || !edit->property(kTyped).toBool()) return;
+    const limits::Range range = limits::editRange(*controller, *parameter);
+    if (parameter->isFloat()) {
+        const double value = std::clamp(static_cast<double>(parameter->floatValue), range.minimum, range.maximum);
+        parameter->setFloatValue(static_cast<float>(value));
+    } else {
+        const double value = std::clamp(static_cast<double>(parameter->value), range.minimum, range.maximum);
+        parameter->setValue(static_cast<std::int64_t>(value));
+    }
+    showText(edit, shownText(*parameter, true));
 }
 
 void TabView::CommitEditOf(QWidget* focused)

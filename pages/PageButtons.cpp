@@ -7,6 +7,7 @@
 
 #include "controller/BusyScope.h"
 #include "controller/Datacontrollerclass.h"
+#include "controller/ValueOrigins.h"
 #include "platform/MessageSeam.h"
 
 #include <QDate>
@@ -178,11 +179,11 @@ void TabView::enterShelfMode()
         tell(kBusyText);
         return;
     }
-    if (!confirmed("Enter Shelf Mode",
-                   "Are you sure?\r\nThis action will write the current configuration and set the device in shelf "
-                   "mode. After this you cannot communicate with the device anymore.",
-                   platform::MessageButtons::YesNo) ||
-        !controller->ConfirmFileDefaults())
+    std::string question = "Are you sure?\r\nThis action will write the current configuration and set the device in "
+                           "shelf mode. After this you cannot communicate with the device anymore.";
+    if (const std::string left = controller::leftAsTheyAreText(controller->CountLeftByWrite({})); !left.empty())
+        question += "\r\n\r\n" + left;
+    if (!confirmed("Enter Shelf Mode", question, platform::MessageButtons::YesNo) || !controller->ConfirmFileDefaults())
         return;
     std::string message;
     bool entered = false;

@@ -5,6 +5,7 @@
 
 #include "controller/Datacontrollerclass.h"
 #include "controller/ParameterLimits.h"
+#include "definitions/ChoiceMarkers.h"
 #include "definitions/Stringhelperclass.h"
 
 #include <QGridLayout>
@@ -17,7 +18,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -33,6 +37,20 @@ std::string piece(const std::string& name, std::size_t from, std::size_t to)
 }
 
 int low32(std::int64_t value) { return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))); }
+
+// A float with the page's decimals, unless that would show another value than
+// the one stored (which the device and the file get): then with every digit
+// the value needs, so that what the user sees is what is written.
+std::string floatText(float value, int decimals)
+{
+    const std::string rounded = stringhelper::formatFloat(value, decimals);
+    float shown = 0.0f;
+    const auto read = std::from_chars(rounded.data(), rounded.data() + rounded.size(), shown);
+    if (!std::isfinite(value) || (read.ec == std::errc() && shown == value)) return rounded;
+    char buffer[128];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return written.ec == std::errc() ? std::string(buffer, written.ptr) : rounded;
+}
 
 std::string padLeft(std::string text, std::size_t width)
 {
@@ -165,29 +183,19 @@ void TabView::addChoiceSet(QGroupBox* box, Parameter& parameter, bool keepWidth)
     grid->setVerticalSpacing(2);
     const std::string codeLetter = controller->device.codeLetter;
     for (int index = 0; index < count; ++index) {
-        std::string text = choices[static_cast<std::size_t>(index)];
+        const std::string& item = choices[static_cast<std::size_t>(index)];
+        const choicemarkers::ShownChoice marked = choicemarkers::shownChoice(item);
+        const std::string& text = marked.text;
         bool enabled = true;
-        bool shown = true;
-        if (text.size() >= 2 && text[1] == '-') {
-            const std::string prefix = text.substr(0, 2);
-            text.erase(0, 2);
-            if (autoKFactorUnit == 1) {
-                if (prefix == "h-" || prefix == "m-") enabled = false;
-                if (prefix == "v-") enabled = true;
-            } else if (autoKFactorUnit == 2) {
-                if (prefix == "h-" || prefix == "v-") enabled = false;
-                if (prefix == "m-") enabled = true;
-            }
-            if (prefix == "t-" && codeLetter == "T") enabled = false;
+        const bool shown = marked.visible;  // a retired item keeps the numbering of the choices after it
+        const std::string prefix = choicemarkers::prefixOf(item);
+        if (autoKFactorUnit == 1) {
+            if (prefix == "h-" || prefix == "m-") enabled = false;
+        } else if (autoKFactorUnit == 2) {
+            if (prefix == "h-" || prefix == "v-") enabled = false;
         }
-        if (!text.empty() && text[0] == '-') {
-            if (text.size() > 1) {
-                enabled = false;
-                text.erase(0, 1);
-            } else {
-                shown = false;  // keeps the numbering of the choices after it
-            }
-        }
+        if (prefix == "t-" && codeLetter == "T") enabled = false;
+        if (!marked.selectable) enabled = false;
         auto* button = new QRadioButton(QString::fromLocal8Bit(text), set);
         bind(button, parameter.name);
         button->setProperty(kTag, index);
@@ -227,16 +235,16 @@ std::string TabView::displayText(Parameter& parameter) const
 std::string TabView::shownText(Parameter& parameter, bool linearization) const
 {
     if (parameter.isText()) return parameter.textValue;
-    if (parameter.isFloat()) {
-        if (linearization) return stringhelper::formatFloat(parameter.floatValue, 7);
-        return stringhelper::formatFloat(parameter.floatValue, parameter.decimals);
-    }
+    if (parameter.isFloat()) return floatText(parameter.floatValue, linearization ? 7 : parameter.decimals);
     std::string text = std::to_string(parameter.value);
     if (linearization) return text;
-    if (parameter.name == "PWDSETTINGS") return padLeft(text, 4);
+    // Passwords are shown at their full length, as the exit rule pads them.
+    if (startsWith(parameter.name, "PWD"))
+        return padLeft(text, static_cast<std::size_t>(std::max(parameter.name == "PWDSETTINGS" ? 4 : 0, parameter.maxLength)));
     if (parameter.name == "TAGNUMBER") return padLeft(text, 7);
-    if (model618 || controller->device.modelCode == 618) {
-        // The sign of an analogue range end lives in its companion parameter.
+    // The sign of an analogue range end lives in its companion parameter. Wherever
+    // the editing rules keep a typed sign there, it is shown again, whatever the model.
+    if (model618 || controller->device.modelCode == 618 || signCompanion(parameter.name) != nullptr) {
         if (parameter.name == "ANALOGRATEMIN" || parameter.name == "ANALOGRATEMAX") {
             const Parameter* sign = controller->FindParameter("SIGN" + parameter.name);
             if (sign != nullptr && sign->value != 0 && text[0] != '-') text = "-" + text;
@@ -273,9 +281,7 @@ void TabView::addTextEdit(QGroupBox* box, Parameter& parameter)
     // Notes speak of numbers (a value's meaning, a unit); beside a text such as a ticket header they would
     // show a stray figure.
     row->addStretch(1);
-    connect(edit, &QLineEdit::textEdited, this, [this, edit] { ControlValueChanged(edit); });
-    edit->setProperty("keys", "text");
-    edit->installEventFilter(this);
+    bindTyping(edit, "text");
 }
 
 QLineEdit* TabView::addNumberEdit(QWidget* box, Parameter& parameter, bool withNote)
@@ -308,9 +314,7 @@ QLineEdit* TabView::addNumberEdit(QWidget* box, Parameter& parameter, bool withN
     row->addWidget(edit);
     if (withNote) addNoteLabel(row, parameter);
     row->addStretch(1);
-    connect(edit, &QLineEdit::textEdited, this, [this, edit] { ControlValueChanged(edit); });
-    edit->setProperty("keys", "number");
-    edit->installEventFilter(this);
+    bindTyping(edit, "number");
     return edit;
 }
 

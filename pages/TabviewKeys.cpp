@@ -28,7 +28,10 @@ bool TabView::eventFilter(QObject* watched, QEvent* event)
     const QString keys = edit->property("keys").toString();
     if (event->type() == QEvent::FocusOut) {
         // The linearization table's edits store on change only.
-        if (!edit->property("linearization").toBool()) ControlExit(edit);
+        if (edit->property("linearization").toBool())
+            settleLinearizationEdit(edit);
+        else
+            ControlExit(edit);
         return false;
     }
     if (event->type() != QEvent::KeyPress) return false;

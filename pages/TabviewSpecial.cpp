@@ -125,6 +125,7 @@ void TabView::addDisabledEdit(QGroupBox* box, const Parameter& parameter, const 
     bind(edit, parameter.name);
     nameForScreenReaders(edit, parameter.text);
     showText(edit, text);
+    edit->setProperty(kFromIdentity, true);
     edit->setEnabled(false);
     edit->setFixedWidth(300);
     row->addWidget(edit);
@@ -156,7 +157,9 @@ void TabView::buildDevicePage()
         } else if (name == "NZLDATE") {
             addClockRow(box, *parameter, false, "btnDateDevCurr", "btnDateDevCust", false);
         } else {
-            addNumberEdit(box, *parameter);
+            // A value the device only reports (battery life, operating hours) is
+            // never written: typing into it would show what the device never gets.
+            addNumberEdit(box, *parameter)->setReadOnly(parameter->access == 0);
         }
         box->setFixedWidth(kFullWidth);
     }
@@ -258,9 +261,7 @@ void TabView::buildLinearizationPage()
             limitTyping(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, true);
         showText(edit, shownText(parameter, true));
         grid->addWidget(edit, row, col);
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] { ControlValueChanged(edit); });
-        edit->setProperty("keys", "number");
-        edit->installEventFilter(this);
+        bindTyping(edit, "number");
     };
     for (std::size_t i = 0; i < rows; ++i) {
         const int row = static_cast<int>(i);

@@ -2,6 +2,7 @@
 #include "pages/Tabviewclass.h"
 
 #include "controller/Datacontrollerclass.h"
+#include "controller/ValueOrigins.h"
 #include "definitions/Stringhelperclass.h"
 
 #include <QDateTime>
@@ -21,6 +22,9 @@ int low32(std::int64_t value) { return static_cast<int>(static_cast<std::int32_t
 
 void TabView::UpdatePageValues()
 {
+    // Bringing controls in step with the values is no edit of the user's, even
+    // where it runs an edit handler.
+    const controller::ValueChangeScope refresh(*controller, controller::ValueChangeScope::By::Program);
     const int oldAuto = autoKFactorUnit;
     const int oldKFactor = kFactorFlowmeter;
     const int oldTotals = displayTotals;
@@ -58,6 +62,8 @@ void TabView::UpdatePageValues()
         if (parameter == nullptr) continue;
         bool changed = false;
         if (auto* edit = qobject_cast<QLineEdit*>(control.data())) {
+            // The text the user is typing stays under the cursor; it is settled when the edit is left.
+            if (edit->hasFocus() && edit->property(kTyped).toBool()) continue;
             const std::string text = shownText(*parameter, edit->property("linearization").toBool());
             if (edit->text() != QString::fromLocal8Bit(text)) {
                 showText(edit, text);
@@ -109,4 +115,5 @@ void TabView::UpdatePulseInfo()
         const bool display = label->property("display").toBool();
         label->setText(QString::fromLocal8Bit(display ? displayText(*parameter) : parameter->noteText()));
     }
+    ScheduleNotReadMarks();
 }

@@ -100,6 +100,7 @@ void TabView::buildContent()
     else
         buildGenericPage();
     describeControls();
+    ScheduleNotReadMarks();
 }
 
 void TabView::RebuildPage()
@@ -202,7 +203,17 @@ void TabView::showText(QLineEdit* edit, const std::string& text)
     const QString shown = QString::fromLocal8Bit(text);
     const QSignalBlocker blocker(edit);
     edit->setText(shown);
-    edit->setProperty(kShownText, shown);
+    edit->setProperty(kTyped, false);
+}
+
+void TabView::bindTyping(QLineEdit* edit, const char* keys)
+{
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+        edit->setProperty(kTyped, true);
+        ControlValueChanged(edit);
+    });
+    edit->setProperty("keys", keys);
+    edit->installEventFilter(this);
 }
 
 void TabView::limitTyping(QLineEdit* edit, int maxLength, bool digitsOnly)

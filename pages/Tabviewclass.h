@@ -12,7 +12,8 @@
 // TabviewSpecial.cpp (device, data-logging and linearization pages, command
 // buttons), TabviewValues.cpp (bringing controls and notes up to date),
 // TabviewRules.cpp (the handlers the controls are bound to) and
-// TabviewKeys.cpp (focus-out and key events routed to the handlers).
+// TabviewKeys.cpp (focus-out and key events routed to the handlers) and
+// NotReadMarks.cpp (the marks of values not read from the device).
 #pragma once
 
 #include <QString>
@@ -55,6 +56,12 @@ public:
     void UpdatePageValues();
     // Notes computed anew and shown in the note labels.
     void UpdatePulseInfo();
+    // Marks the controls of values not read from the device, once the running
+    // handler is over (NotReadMarks.cpp); ShowNotReadMarks does it at once.
+    void ScheduleNotReadMarks();
+    void ShowNotReadMarks();
+    // How many values of the page's menu were not read, as last marked.
+    int notReadCount() const { return notReadCount_; }
 
     // ---- Handlers the controls are bound to (TabviewRules.cpp, TabviewKeys.cpp) --
     void ControlValueChanged(QObject* sender);
@@ -127,6 +134,18 @@ public:
     static constexpr const char* kTag = "tag";
     // The text the page itself last rendered into an edit from the parameter's value.
     static constexpr const char* kShownText = "shownText";
+    // A control whose value was not read from the device, and one that shows
+    // the identity the device gave instead of its parameter's value.
+    static constexpr const char* kNotRead = "notRead";
+    static constexpr const char* kFromIdentity = "fromIdentity";
+
+    // Set on an edit once the user changed its text, cleared whenever the page
+    // renders the value into it: only an edit the user typed into is read back
+    // when it is left.
+    static constexpr const char* kTyped = "typed";
+
+signals:
+    void notReadCountChanged(int count);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -176,6 +195,8 @@ public:
     std::string displayText(Parameter& parameter) const;
     // Sets an edit's text as the page's own doing: no edit handler runs.
     static void showText(QLineEdit* edit, const std::string& text);
+    // The edit's typed changes go to ControlValueChanged and its keys through the page's filter of `keys`.
+    void bindTyping(QLineEdit* edit, const char* keys);
     // What the user may type into an edit: at most `maxLength` characters, digits only
     // when asked. Texts the program sets are never cut (QLineEdit's own limit would cut them).
     static void limitTyping(QLineEdit* edit, int maxLength, bool digitsOnly);
@@ -187,6 +208,10 @@ private:
     // False when the text was no number: it was put back and nothing stored.
     bool applyExitLimits(Parameter& parameter, QLineEdit* edit);
     void applyDependentSettings();
+    // The parameter that keeps the sign of an analogue range end, when the model has a usable one.
+    Parameter* signCompanion(const std::string& name) const;
+    // A linearization edit, which has no exit rules, shows its stored value again once it is left.
+    void settleLinearizationEdit(QLineEdit* edit);
     void setIfPresent(const std::string& name, std::int64_t value);
     void hideIfPresent(const std::string& name, bool hidden);
 
@@ -201,6 +226,11 @@ private:
     void factoryReset();
     void writeClockValue(const Parameter& parameter);
 
+    // The parameter a handler's sender chose, whatever value it leaves: a
+    // choice clicked, or an edit the user typed into (NotReadMarks.cpp).
+    Parameter* chosenBy(QObject* sender) const;
+    bool notReadMarksPending_ = false;
+    int notReadCount_ = 0;
     bool ownBusy_ = false;
     QStackedWidget* pageControl_ = nullptr;
     FlowLayout* flowLayout_ = nullptr;

@@ -27,7 +27,7 @@ bool appendLineWhole(const std::string& path, const std::string& line, const std
         if (::pread(fd, &last, 1, size - 1) == 1 && last != '\n') text = "\r\n";
     }
     text += line;
-    bool whole = writeEverything(fd, text) && ::fdatasync(fd) == 0;
+    bool whole = writeAll(fd, text) && ::fdatasync(fd) == 0;
     if (!whole && ::ftruncate(fd, size) == 0) ::fdatasync(fd);
     whole = ::close(fd) == 0 && whole;
     return whole;

@@ -353,7 +353,8 @@ std::size_t SerialPort::readWaiting(std::uint8_t* buffer, std::size_t capacity)
 }
 
 ReadOutcome SerialPort::readFrame(std::uint8_t* buffer, std::size_t capacity, int totalMs, int intervalMs,
-                                  std::size_t& count, int& error, const FrameEnd& frameEnd)
+                                  std::size_t& count, int& error, const FrameEnd& frameEnd,
+                                  Clock::time_point* lastByteAt)
 {
     count = 0;
     error = 0;
@@ -395,11 +396,13 @@ ReadOutcome SerialPort::readFrame(std::uint8_t* buffer, std::size_t capacity, in
             return ReadOutcome::HungUp;
         }
         count += static_cast<std::size_t>(n);
+        const auto arrived = Clock::now();
+        if (lastByteAt) *lastByteAt = arrived;
         if (frameEnd) {
             const std::size_t frame = frameEnd(buffer, count);
             if (frame > 0 && frame <= count) return ReadOutcome::Complete;
         }
-        const auto intervalDeadline = Clock::now() + std::chrono::milliseconds(intervalMs);
+        const auto intervalDeadline = arrived + std::chrono::milliseconds(intervalMs);
         deadline = std::min(intervalDeadline, totalDeadline);
     }
     return ReadOutcome::Complete;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -80,9 +81,11 @@ public:
     // frame, `intervalMs` passed after a byte without another one, or
     // `totalMs` passed in all; interrupt() ends it early. Every time-out is
     // waited in full, never rounded short. `count` may hold bytes beyond the
-    // frame that arrived with it.
+    // frame that arrived with it. `lastByteAt`, when given, gets the time the
+    // last byte was read.
     ReadOutcome readFrame(std::uint8_t* buffer, std::size_t capacity, int totalMs, int intervalMs,
-                          std::size_t& count, int& error, const FrameEnd& frameEnd = {});
+                          std::size_t& count, int& error, const FrameEnd& frameEnd = {},
+                          std::chrono::steady_clock::time_point* lastByteAt = nullptr);
     // Blocks until input arrives, interrupt() is called or `timeoutMs` passes.
     // On HungUp `error` holds the system's error for the dead line.
     WaitOutcome waitForInput(int timeoutMs, int& error);

@@ -37,7 +37,9 @@ std::string executableStem()
 std::string writableDirectory()
 {
     const std::string program = programDirectory();
-    if (::access(program.c_str(), W_OK | X_OK) == 0) return program;
+    // An installed program's shared folder is never written, not even by root:
+    // removing the package must leave nothing behind.
+    if (!programIsInstalled() && ::access(program.c_str(), W_OK | X_OK) == 0) return program;
     return userConfigDirectory();
 }
 

@@ -30,7 +30,9 @@ grep -q '^port:' "$work/sim.out"
 "$SETWRIGHT_CLI" new --model S482-P --version 03:07:00 --out "$work/prepared.kvc"
 sed -i -e 's/^\(KFACTFLOWMTR  *=\).*/\1 2500/' -e 's/^\(ALARMHIGH  *=\).*/\1 4200/' "$work/prepared.kvc"
 
-settings=(--port COM7 --settings "$work/no-settings.ini" --timeout 500)
+# An empty settings file of its own: the build folder's window settings stay out of the run.
+: >"$work/empty-settings.ini"
+settings=(--port COM7 --settings "$work/empty-settings.ini" --timeout 500)
 bash scripts/commission.sh --config "$work/prepared.kvc" --out "$work/done" "${settings[@]}"
 
 # What the device holds now, from the simulator's own dump.

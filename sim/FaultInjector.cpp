@@ -10,14 +10,28 @@ bool FaultInjector::admitRequest()
     return settings_.silentAfter < 0 || requests_ <= settings_.silentAfter;
 }
 
+namespace {
+
+std::uint16_t startRegister(const Bytes& message) { return static_cast<std::uint16_t>(message[2] << 8 | message[3]); }
+
+}  // namespace
+
 bool FaultInjector::silentFor(const Bytes& message) const
 {
     if (message.size() < 4) return false;
-    const auto start = static_cast<std::uint16_t>(message[2] << 8 | message[3]);
     for (const auto silent : settings_.silentRegisters) {
-        if (silent == start) return true;
+        if (silent == startRegister(message)) return true;
     }
     return false;
+}
+
+int FaultInjector::lateByFor(const Bytes& message) const
+{
+    if (message.size() < 4) return 0;
+    for (const auto& late : settings_.lateRegisters) {
+        if (late.address == startRegister(message)) return late.delayMs;
+    }
+    return 0;
 }
 
 bool FaultInjector::shapeAnswer(Protocol, Bytes& message, std::string& note)

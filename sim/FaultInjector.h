@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sim/RequestFramer.h"
+#include "sim/SimOptions.h"
 
 #include <cstdint>
 #include <random>
@@ -17,6 +18,7 @@ struct FaultSettings {
     long silentAfter = -1;
     int idleGarbageMs = 0;
     std::vector<std::uint16_t> silentRegisters;
+    std::vector<LateRegister> lateRegisters;
 };
 
 class FaultInjector {
@@ -27,6 +29,8 @@ public:
     bool admitRequest();
     // True for a request the device never answers because of the register it starts at.
     bool silentFor(const Bytes& message) const;
+    // How much later than usual a request is answered because of the register it starts at.
+    int lateByFor(const Bytes& message) const;
     // Applies the faults due for this answer to the message before it is
     // framed, or to the frame after; false when the answer is to be dropped.
     // `note` names what was done.

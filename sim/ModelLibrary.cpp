@@ -62,6 +62,8 @@ std::string resolveLibrary(const std::string& given, const std::string& executab
     const fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
     const fs::path beside = exe.parent_path() / "lib";
     if (fs::is_directory(beside / "cfg", ec)) return beside.string();
+    const std::string data = platform::dataDirectoryFor(exe.parent_path().string());
+    if (data != exe.parent_path().string()) return data + "/lib";  // installed
     return (exe.parent_path().parent_path() / "lib").string();
 }
 
@@ -137,6 +139,11 @@ bool loadModel(const std::string& model, const std::string& type, const std::str
     // The device needs no label file; only a missing definition is fatal.
     if (fileError == FileManager::deviceFileNotFound) {
         error = "no definition file for " + model + " version " + version + " in " + FileManager::definitionFolder();
+        return false;
+    }
+    // An instrument cannot hold a register beyond 65535, nor a value no transfer carries.
+    if (const std::string problem = files.parameterLinesProblem(); !problem.empty()) {
+        error = problem;
         return false;
     }
     parameters.clear();

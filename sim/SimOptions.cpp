@@ -53,13 +53,20 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
             return true;
         });
     };
+    // "--version" named the firmware before it named the program's version; both stay.
+    const Setter firmware([&o](const std::string& v) {
+        if (v.size() != 6 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+        o.version = v;
+        return true;
+    });
+    if (!args.empty() && args.back() == "--version") {
+        o.showVersion = true;
+        return true;
+    }
     const std::map<std::string, Setter> withValue = {
         {"--model", text(o.model)},
-        {"--version", Setter([&o](const std::string& v) {
-             if (v.size() != 6 || v.find_first_not_of("0123456789") != std::string::npos) return false;
-             o.version = v;
-             return true;
-         })},
+        {"--firmware", firmware},
+        {"--version", firmware},
         {"--type", text(o.type)},
         {"--model-text", text(o.modelText)},
         {"--serial", number(0, 4294967295LL, o.serial)},
@@ -136,6 +143,17 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
              o.silentRegisters.push_back(r.first);
              return true;
          })},
+        {"--late-register", Setter([&o](const std::string& v) {
+             // REGISTER:MS
+             const auto colon = v.find(':');
+             long long address = 0;
+             long long delay = 0;
+             if (colon == std::string::npos || !toInteger(v.substr(0, colon), 0, 65535, address) ||
+                 !toInteger(v.substr(colon + 1), 1, 60000, delay))
+                 return false;
+             o.lateRegisters.push_back({static_cast<std::uint16_t>(address), static_cast<int>(delay)});
+             return true;
+         })},
         {"--dump", text(o.dumpFile)},
     };
     const std::map<std::string, bool*> flags = {
@@ -182,14 +200,17 @@ The first line on stdout is "port: /dev/pts/N".
 
 Identity and model
   --model NAME            model designation (default S482-P)
-  --version NNNNNN        firmware version, six digits (default: newest in the library)
+  --firmware NNNNNN       firmware version, six digits (default: newest in the library);
+                          --version NNNNNN is the same
+  --version               (last, without a value) the program's version
   --type TEXT             type designation with options (default: model-options)
   --model-text TEXT       what the model text register reports (default: the model)
   --serial N              serial number (default 1)
   --model-code N          model code at register 160 (default 0)
   --code-letter C         code letter at register 4608 (default: first letter of the type)
   --options TEXT          option text such as EL-TA (default: taken from --type)
-  --library DIR           model library folder holding cfg/ (default: lib/ beside or above the program)
+  --library DIR           model library folder holding cfg/ (default: lib/ beside or above the
+                          program; installed: lib/ in the shared data folder, /usr/share/setwright)
   --set NAME=VALUE        start a parameter at VALUE instead of its default (repeatable)
   --extra-device A:MODEL[:SERIAL]
                           another instrument on the same line at slave address A, the newest
@@ -216,9 +237,12 @@ Faults
   --idle-garbage MS       send a few random bytes every MS while idle
   --silent-after N        stop answering after N requests
   --silent-register N     never answer a request that starts at register N (repeatable)
+  --late-register N:MS    answer a request that starts at register N MS later, still hearing
+                          the requests that come meanwhile and answering each in turn (repeatable)
 Observability
   --verbose               one traffic line per request on stderr
   --dump FILE             write "NAME = value" lines on exit and on SIGUSR1
+  --help                  this text
 )";
 }
 

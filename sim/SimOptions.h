@@ -15,6 +15,13 @@ struct RegisterRange {
     std::uint16_t last = 0;
 };
 
+// A register the device answers late: a request that starts at it is answered
+// `delayMs` later than any other (a slow memory behind it).
+struct LateRegister {
+    std::uint16_t address = 0;
+    int delayMs = 0;
+};
+
 // Another instrument on the same line, as on an RS-485 bus: its own model,
 // serial number and slave address; everything else as the first device.
 struct ExtraDevice {
@@ -60,12 +67,14 @@ struct SimOptions {
     int idleGarbageMs = 0;
     long silentAfter = -1;
     std::vector<std::uint16_t> silentRegisters;
+    std::vector<LateRegister> lateRegisters;
 
     // Observability.
     bool verbose = false;
     std::string dumpFile;
 
     bool help = false;
+    bool showVersion = false;  // a bare --version at the end: the program's version
 };
 
 // Fills `options` from the arguments; false with a message for the user on a bad argument.

@@ -1,6 +1,7 @@
 #include "sim/Simulator.h"
 
 #include "modbus/DeviceRegisters.h"
+#include "platform/ProgramVersion.h"
 #include "sim/ModelLibrary.h"
 
 #include <algorithm>
@@ -19,6 +20,9 @@
 namespace sim {
 
 namespace {
+
+// A device's receive buffer holds a few requests, not an endless queue.
+constexpr std::size_t kMaxHeardMeanwhile = 8;
 
 Millis nowMs()
 {
@@ -92,7 +96,7 @@ Simulator::Simulator(const SimOptions& options, DeviceModel& device, std::vector
       device_(device),
       others_(std::move(others)),
       faults_(FaultSettings{options.dropEvery, options.corruptEvery, options.foreignSlaveEvery, options.silentAfter,
-                            options.idleGarbageMs, options.silentRegisters})
+                            options.idleGarbageMs, options.silentRegisters, options.lateRegisters})
 {
     configureFramer();
 }
@@ -151,7 +155,10 @@ void Simulator::serve(int signalFd)
         }
         if (ready > 0 && (fds[0].revents & POLLIN)) readLine(now);
         takeFrames(now);
-        if (pending_.active && now >= pending_.due) finishAnswer(now);
+        if (pending_.active && now >= pending_.due) {
+            finishAnswer(now);
+            takeHeardMeanwhile(now);
+        }
         if (faults_.idleGarbageMs() > 0 && now >= nextGarbage_) {
             if (!pending_.active && framer_.idle()) {
                 const Bytes noise = faults_.garbage();
@@ -200,6 +207,12 @@ void Simulator::handleFrame(const ReceivedFrame& frame, Millis now)
         return;
     }
     if (pending_.active) {
+        // A device slow to fetch one register still hears the line meanwhile.
+        if (pending_.late && heardMeanwhile_.size() < kMaxHeardMeanwhile) {
+            heardMeanwhile_.push_back(frame);
+            trace(rx + " | heard while answering late, answered next");
+            return;
+        }
         trace(rx + " | still answering, ignored");
         return;
     }
@@ -231,8 +244,24 @@ void Simulator::handleFrame(const ReceivedFrame& frame, Millis now)
     pending_.traffic = rx + " | " + reply.summary + (note.empty() ? "" : " | " + note);
     int delay = options_.responseDelayMs;
     if (options_.emulateBaud) delay += wireTimeMs(pending_.frame.size(), line);
+    if (const int lateBy = faults_.lateByFor(frame.message); lateBy > 0 && frame.message[0] == line.address) {
+        delay += lateBy;
+        pending_.late = true;
+        pending_.traffic += " | " + std::to_string(lateBy) + " ms late (fault)";
+    }
     pending_.due = now + delay;
     if (delay == 0) finishAnswer(now);
+}
+
+void Simulator::takeHeardMeanwhile(Millis now)
+{
+    // A device that went silent after its answer heard nothing meanwhile either.
+    if (now < silentUntil_ || device_.inShelfMode()) heardMeanwhile_.clear();
+    while (!pending_.active && !heardMeanwhile_.empty()) {
+        const ReceivedFrame frame = heardMeanwhile_.front();
+        heardMeanwhile_.pop_front();
+        handleFrame(frame, now);
+    }
 }
 
 void Simulator::finishAnswer(Millis now)
@@ -303,6 +332,10 @@ int runSimulator(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::fputs(platform::versionLine("setwright-sim").c_str(), stdout);
         return 0;
     }
     DeviceModel device;

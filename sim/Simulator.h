@@ -8,6 +8,7 @@
 #include "sim/RequestFramer.h"
 #include "sim/SimOptions.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ private:
         Reply reply;
         std::string traffic;
         bool dropped = false;
+        bool late = false;
         DeviceModel* device = nullptr;
     };
 
@@ -50,6 +52,7 @@ private:
     void takeFrames(Millis now);
     void handleFrame(const ReceivedFrame& frame, Millis now);
     void finishAnswer(Millis now);
+    void takeHeardMeanwhile(Millis now);
     void applyAfterAnswer(DeviceModel& device, const Reply& reply, Millis now);
     // The instrument a request is addressed to; the first one for any other address.
     DeviceModel& deviceFor(std::uint8_t address);
@@ -64,6 +67,8 @@ private:
     RequestFramer framer_;
     FaultInjector faults_;
     PendingAnswer pending_;
+    // Requests heard while a late answer was being prepared, answered in turn after it.
+    std::deque<ReceivedFrame> heardMeanwhile_;
     Millis silentUntil_ = 0;
     Millis nextGarbage_ = 0;
 };

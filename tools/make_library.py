@@ -43,7 +43,10 @@ IDENTITY_REGISTERS = {"SWVERSION": 162, "SERIALNO": 165, "UNITTYPE": 4616}
 # Choice lists (lib/cfg/lists.ini).  Markers: "h-" not selectable with an
 # automatic K-factor unit, "v-" only with the volume unit, "m-" only with the
 # mass unit, "t-" not on T-series instruments; "-" alone is a retired entry
-# that keeps its index, "-text" is shown but not selectable.
+# that keeps its index, "-text" is shown but not selectable.  The program
+# drops ANY two characters before a "-", so a text that itself begins with a
+# character and a dash ("4-20 mA") carries the neutral prefix "n-" to keep it
+# whole; check_lists refuses a list that would show otherwise.
 # ---------------------------------------------------------------------------
 LISTS_TABLE = [
     ("OFFON", "Off,On"),
@@ -63,12 +66,12 @@ LISTS_TABLE = [
     ("FILTER", "Off,Light,Medium,Strong,Maximum"),
     ("PULSEMODE", "Total,Total B,Flow alarm,Batch end,Disabled"),
     ("PULSEFREQ", "Off,500 Hz,250 Hz,166 Hz,125 Hz,100 Hz,62.5 Hz,50 Hz,10 Hz,1 Hz,0.5 Hz,0.1 Hz,Custom"),
-    ("ANALOGOUTPUT", "Disabled,4-20 mA,0-20 mA,0-10 V"),
+    ("ANALOGOUTPUT", "Disabled,n-4-20 mA,n-0-20 mA,n-0-10 V"),
     ("ANALOGSOURCE", "Flow rate,Flow rate B,Temperature,Pressure"),
     ("PRESSUNIT", "bar,kPa,psi,MPa"),
     ("PRESSTYPE", "Gauge,Absolute"),
     ("TEMPUNIT", "Celsius,Fahrenheit,Kelvin"),
-    ("PT100WIRES", "2-wire,3-wire,4-wire"),
+    ("PT100WIRES", "n-2-wire,n-3-wire,n-4-wire"),
     ("LIQUIDTABLE", "Crude oil,Refined products,Lubricants,Water,Custom"),
     ("GASTYPE", "Natural gas,Air,Nitrogen,CO2,Biogas,Custom"),
     ("ZMETHOD", "Fixed,AGA8 gross,SGERG-88"),
@@ -96,6 +99,41 @@ LISTS_TABLE = [
     ("UNITCOUNT", "Single unit,Two units"),
     ("SHOWACCTOTALAB", "A only,B only,A and B"),
 ]
+
+MARKER_PREFIXES = ("h-", "m-", "v-", "t-", "n-")
+
+
+def shown_choice(item):
+    """The text the program shows for a list item (None: hidden), by its marker rule."""
+    rest = item[2:] if len(item) >= 2 and item[1] == "-" else item
+    if rest == "-":
+        return None
+    return rest[1:] if rest.startswith("-") else rest
+
+
+def check_lists(table):
+    """Refuse lists the program would show otherwise than written."""
+    problems = []
+    for name, items in table:
+        seen = {}
+        for index, item in enumerate(items.split(",")):
+            if item == "":
+                problems.append(f"{name}: item {index} is empty and would shift every later index")
+                continue
+            if len(item) >= 2 and item[1] == "-" and item[:2] not in MARKER_PREFIXES:
+                problems.append(f"{name}: \"{item}\" would show as \"{shown_choice(item)}\"; "
+                                f"write \"n-{item}\" to keep the text whole")
+            shown = shown_choice(item)
+            if shown is None:
+                continue
+            if shown == "":
+                problems.append(f"{name}: item {index} \"{item}\" shows no text")
+            elif shown in seen:
+                problems.append(f"{name}: items {seen[shown]} and {index} both show \"{shown}\"")
+            else:
+                seen[shown] = index
+    return problems
+
 
 # ---------------------------------------------------------------------------
 # Parameter blocks, one per kind of menu.  Models put them together below.
@@ -990,6 +1028,11 @@ def write_pictures():
 
 
 def main():
+    problems = check_lists(LISTS_TABLE)
+    if problems:
+        for problem in problems:
+            print(f"make_library.py: {problem}", file=sys.stderr)
+        sys.exit(1)
     if "--pictures" in sys.argv:
         write_pictures()
     os.makedirs(LBL, exist_ok=True)

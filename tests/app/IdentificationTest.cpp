@@ -84,6 +84,47 @@ TEST(Identification, TagNumberAndUnitStatusOfADeviceSession)
     }
 }
 
+// In a device session a register that was not read gives no text: a default
+// in its place would read as the device's tag, or as its state.
+TEST(Identification, ValuesNotReadFromTheDeviceAreNotShownAsItsOwn)
+{
+    struct Case {
+        const char* what;
+        ValueSource tag, errors, battery;
+        const char* tagText;
+        const char* status;
+        bool error;
+    };
+    const auto read = ValueSource::Device;
+    const Case cases[] = {
+        {"everything read", read, read, read, "0000123", "Error", true},
+        {"the tag a default never read", ValueSource::ModelDefault, read, read, "-------", "Error", true},
+        {"the tag typed", ValueSource::Typed, read, read, "0000123", "Error", true},
+        {"the errors' read failed", read, ValueSource::NotRead, read, "0000123", "- - -", false},
+        {"the battery a default never read", read, read, ValueSource::ModelDefault, "0000123", "Error", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Unit unit(123, 7, 12, 1);
+        unit.controller.SetSessionMode(smDevice);
+        const std::pair<const char*, ValueSource> origins[] = {
+            {"TAGNUMBER", c.tag}, {"ERRORS", c.errors}, {"BATTERY", c.battery}};
+        int address = 1650;
+        for (const auto& [name, origin] : origins) {
+            Parameter* parameter = unit.controller.FindParameter(name);
+            parameter->address = address++;
+            parameter->setOrigin(origin);
+        }
+        std::string firmware;
+        const auto view = app::identificationFor(smDevice, false, unit.controller, firmware);
+        ASSERT_TRUE(view.has_value());
+        EXPECT_EQ(view->tagNo, c.tagText);
+        EXPECT_EQ(view->tagNotRead, std::string(c.tagText) == "-------");
+        EXPECT_EQ(view->unitStatus, c.status);
+        EXPECT_EQ(view->unitError, c.error);
+    }
+}
+
 TEST(Identification, OfflineSessionSaysSoUnlessTheUnitIsInError)
 {
     Unit fine(7, 5, 0, 1);

@@ -238,7 +238,8 @@ TEST_F(MainCommands, AFailedSaveIsToldAndKeepsTheOldFileAndTheEdits)
     window->SaveDialog1.defaultSuffix = "kvc";
     window->SaveConfigButtonClick();
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text, "Unable to save configuration.");
+    // The reason follows the window's own words.
+    EXPECT_EQ(messages.shown()[0].text, "Unable to save configuration.\r\n" + kept + ": File name too long");
     EXPECT_EQ(program->folder.read(name), "old content\r\n");
     EXPECT_TRUE(window->configChanged);
 }

@@ -155,7 +155,9 @@ TEST_F(ProgressWindow, AWriteShowsItsProgressAndItsResult)
     ASSERT_EQ(window->sessionMode, smDevice);
 
     testsupport::ScriptedMessages messages;
-    messages.answerWith({MessageAnswer::Ok});
+    // Nothing was read: the user chooses the factory defaults, so the write has values to send.
+    messages.answerWith({MessageAnswer::Yes, MessageAnswer::Ok, MessageAnswer::Ok});
+    window->btnFactoryConfigurationClick();
     const SeenRunning seen = runWatching([] { window->btnWriteToDeviceClick(); });
     EXPECT_TRUE(seen.seen) << "no progress window while writing";
     EXPECT_EQ(seen.caption, "Write to device - Progress");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 using clitest::CliResult;
@@ -91,8 +92,10 @@ TEST(CliChangeLog, AWriteKilledMidwayLeavesOnlyWholeLines)
     clitest::CliRunOptions killedSoon;
     killedSoon.environment = {"SETWRIGHT_PORTS_DIR=" + line.ports.path()};
     killedSoon.timeoutMs = 1500;
+    const std::string settings = line.ports.file("empty.ini");
+    std::ofstream{settings};
     const CliResult killed = clitest::runCli({"write", file, "--yes", "--port", "COM5", "--timeout", "300", "--settings",
-                                              line.ports.file("none.ini")},
+                                              settings},
                                              killedSoon);
     ASSERT_EQ(killed.status, -1) << "the write finished before it could be killed: " << killed.err;
     const std::string cut = simtest::readFile(logPath("7700125"));

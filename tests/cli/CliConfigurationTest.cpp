@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 using clitest::CliResult;
@@ -148,6 +149,54 @@ TEST(CliConfiguration, AParameterWithoutAnswerEndsWithThreeAndNamesTheLog)
     EXPECT_NE(read.err.find("Please check the error log:"), std::string::npos) << read.err;
     EXPECT_NE(read.err.find("ReadLog"), std::string::npos) << read.err;
     EXPECT_FALSE(readFile(file).empty());
+}
+
+// A value the device never answered for is saved as not read: the error log
+// and the tool name it, the file lists it apart, and a write of that file to
+// a device leaves the device's own value while it sends the others.
+TEST(CliConfiguration, AValueNotReadIsMarkedInTheFileAndNotWritten)
+{
+    const std::vector<std::string> quick = {"--port", "COM5", "--timeout", "100", "--tries", "1"};
+    testsupport::TempDir kept;
+    const std::string file = [&] {
+        SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "8", "--set", "TAGNUMBER=4711",
+                            "--set", "ALARMHIGH=250000", "--silent-register", "1110"});
+        const std::string path = kept.file("partial.kvc");
+        const CliResult read = line.run({"read", "--out", path}, false, quick);
+        EXPECT_EQ(read.status, 3) << read.err;
+        EXPECT_NE(read.err.find("Not read from the device: ALARMHIGH."), std::string::npos) << read.err;
+        const auto logAt = read.err.find("Please check the error log: ");
+        EXPECT_NE(logAt, std::string::npos) << read.err;
+        if (logAt != std::string::npos) {
+            std::istringstream named(read.err.substr(logAt + std::string("Please check the error log: ").size()));
+            std::string directory, name;
+            named >> directory >> name;
+            EXPECT_NE(readFile(directory + name).find("High flow alarm"), std::string::npos) << directory + name;
+        }
+        return path;
+    }();
+    const std::string saved = readFile(file);
+    const auto section = saved.find("[NOT READ FROM DEVICE]\r\n");
+    ASSERT_NE(section, std::string::npos) << saved;
+    // The list stands before the menus, so that a file cut short loses its identity with it.
+    const auto nextSection = saved.find("\r\n[", section + 1);
+    ASSERT_NE(nextSection, std::string::npos) << saved;
+    EXPECT_LT(nextSection, saved.find("[OTHERS]")) << saved;
+    const auto notRead = keyValues(saved.substr(section, nextSection - section));
+    EXPECT_EQ(notRead.count("ALARMHIGH"), 1u);
+    EXPECT_EQ(notRead.size(), 1u) << "only the value that did not answer";
+    EXPECT_EQ(keyValues(saved)["TAGNUMBER"], "4711");
+
+    SimulatedLine other({"--model", "S482-P", "--version", "030700", "--serial", "9", "--set", "TAGNUMBER=17",
+                         "--set", "ALARMHIGH=123456"});
+    const CliResult write = other.run({"write", file, "--yes"}, false, quick);
+    EXPECT_EQ(write.status, 0) << write.err;
+    EXPECT_NE(write.err.find("1 parameter was not read from the device and will be left as it is on the device."),
+              std::string::npos)
+        << write.err;
+    const std::string dump = other.dump();
+    EXPECT_EQ(simtest::dumpValue(dump, "ALARMHIGH"), "123456");
+    EXPECT_EQ(simtest::dumpValue(dump, "TAGNUMBER"), "4711");
 }
 
 TEST(CliConfiguration, NewAndExportNeedNoDevice)
@@ -321,6 +370,24 @@ TEST(CliConfiguration, ACutFileIsRefusedAndTheDeviceKeepsItsValues)
 // Hand-edited values: one outside what its parameter takes refuses the whole
 // file; one that does not read is named and goes out as its default only when
 // the user says so.
+// An export stands for its file: a value the file does not hold as written is
+// named, and the export is made only when the user agrees.
+TEST(CliConfiguration, AnExportNamesValuesTheFileDoesNotHold)
+{
+    testsupport::TempDir dir;
+    const std::string file = dir.file("new.kvc");
+    ASSERT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "03:07:00", "--out", file}).status, 0);
+    editValues(file, {{"FLOWRATEDEC", "3abc"}});
+    const std::string csv = dir.file("edited.csv");
+    const CliResult refused = clitest::runCli({"export", file, "--csv", csv});
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.err.find("FLOWRATEDEC = 3abc"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(csv));
+    const CliResult agreed = clitest::runCli({"export", file, "--csv", csv, "--yes"});
+    EXPECT_EQ(agreed.status, 0) << agreed.err;
+    EXPECT_TRUE(std::filesystem::exists(csv));
+}
+
 TEST(CliConfiguration, HandEditedValuesAreRefusedOrNamed)
 {
     struct Case {
@@ -392,4 +459,44 @@ TEST(CliConfiguration, AFileOfAnotherFirmwareNamesWhatTakesItsDefault)
     EXPECT_EQ(agreed.status, 0) << agreed.err;
     EXPECT_NE(agreed.err.find("BATCHRECORDS"), std::string::npos) << agreed.err;
     EXPECT_EQ(simtest::dumpValue(line.dump(), "BATCHRECORDS"), "1");
+}
+
+// A device that answers one register later than the time-out, in either
+// framing: every value the read saves is the device's, and what it could not
+// read is named in the error log. No answer passes for the next parameter's.
+TEST(CliConfiguration, ALateRegisterNeverShiftsAValueOntoTheNextParameter)
+{
+    // The error log names a parameter by its text: "NAME=Text,register,...".
+    std::map<std::string, std::string> textOf;
+    for (const auto& [name, definition] : keyValues(readFile(simtest::shippedLibrary() + "/cfg/dev/S482-P_030700.cfg")))
+        textOf[name] = definition.substr(0, definition.find(','));
+    for (const std::string protocol : {"rtu", "ascii"}) {
+        // COMDELAY's register, between COMDATABITS and COMMODE.
+        SimulatedLine line({"--model", "S482-P", "--version", "030700", "--protocol", protocol, "--late-register",
+                            "1604:300", "--set", "COMDELAY=55"});
+        ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+        const std::string file = line.ports.file("late.kvc");
+        const CliResult read = line.run({"read", "--out", file}, false,
+                                        {"--port", "COM5", "--protocol", protocol, "--timeout", "200", "--tries", "3"});
+        EXPECT_EQ(read.status, 3) << protocol << "\n" << read.err;
+        std::smatch logName;
+        std::string log;
+        if (std::regex_search(read.err, logName, std::regex(R"(error log: (.*?) ?(ReadLog[0-9-]+\.txt))")))
+            log = readFile(logName[1].str() + logName[2].str());
+        const auto failed = [&](const std::string& name) {
+            return textOf.count(name) && log.find("\n" + textOf[name] + ", Value:") != std::string::npos;
+        };
+        EXPECT_TRUE(failed("COMDELAY")) << protocol << "\n" << log;
+
+        const auto device = keyValues(line.dump());
+        int compared = 0;
+        for (const auto& [name, value] : keyValues(readFile(file))) {
+            const auto held = device.find(name);
+            if (held == device.end() || failed(name)) continue;
+            ++compared;
+            EXPECT_TRUE(sameValue(value, held->second))
+                << protocol << " " << name << ": file " << value << ", device " << held->second;
+        }
+        EXPECT_GT(compared, 100) << protocol;
+    }
 }

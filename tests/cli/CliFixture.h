@@ -19,19 +19,25 @@ struct SimulatedLine {
                                          "--dump", ports.file("dump.txt")};
         args.insert(args.end(), simArgs.begin(), simArgs.end());
         sim = std::make_unique<simtest::SimProcess>(args);
+        ports.write("no-settings.ini", "");
     }
 
-    // The tool with the test's ports folder, no settings file of its own and a
-    // short time-out; `args` come first.
+    // The tool with the test's ports folder, an empty settings file of its own
+    // and a short time-out; `args` come first.
     CliResult run(std::vector<std::string> args, bool terminal = false,
+                  const std::vector<std::string>& line = {"--port", "COM5", "--timeout", "300", "--tries", "2"}) const
+    {
+        CliRunOptions options;
+        options.terminal = terminal;
+        return run(std::move(args), std::move(options), line);
+    }
+    CliResult run(std::vector<std::string> args, CliRunOptions options,
                   const std::vector<std::string>& line = {"--port", "COM5", "--timeout", "300", "--tries", "2"}) const
     {
         args.insert(args.end(), line.begin(), line.end());
         args.push_back("--settings");
         args.push_back(ports.file("no-settings.ini"));
-        CliRunOptions options;
-        options.environment = {"SETWRIGHT_PORTS_DIR=" + ports.path()};
-        options.terminal = terminal;
+        options.environment.push_back("SETWRIGHT_PORTS_DIR=" + ports.path());
         return runCli(args, options);
     }
 

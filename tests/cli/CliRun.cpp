@@ -28,7 +28,7 @@ CliResult runCli(const std::vector<std::string>& args, const CliRunOptions& opti
         return result;
     }
 
-    std::vector<std::string> argv = {cliPath()};
+    std::vector<std::string> argv = {options.executable.empty() ? cliPath() : options.executable};
     argv.insert(argv.end(), args.begin(), args.end());
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -58,6 +58,7 @@ CliResult runCli(const std::vector<std::string>& args, const CliRunOptions& opti
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMs);
     int outRead = outPipe[0];
+    bool thenDone = false;
     while (outRead >= 0 || errRead >= 0) {
         const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                               deadline - std::chrono::steady_clock::now())
@@ -71,6 +72,10 @@ CliResult runCli(const std::vector<std::string>& args, const CliRunOptions& opti
             const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+                if (!thenDone && options.then && result.err.find(options.whenErrHolds) != std::string::npos) {
+                    thenDone = true;
+                    options.then(pid);
+                }
             } else {
                 // End of a pipe, or EIO once the terminal's last user is gone.
                 ::close(fds[i].fd);
@@ -87,6 +92,7 @@ CliResult runCli(const std::vector<std::string>& args, const CliRunOptions& opti
     ::waitpid(pid, &status, 0);
     if (timedOut) return result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }
 

@@ -2,14 +2,17 @@
 // collects what it printed and its exit status.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
 namespace clitest {
 
 struct CliResult {
-    int status = -1;  // exit status; -1 when it had to be killed
+    int status = -1;  // exit status; -1 when it had to be killed or a signal ended it
+    int signal = 0;   // the signal that ended it
     std::string out;
     std::string err;
 };
@@ -21,6 +24,12 @@ struct CliRunOptions {
     // stdin is /dev/null and stderr a pipe, as in a script.
     bool terminal = false;
     int timeoutMs = 60000;
+    // Another copy of the tool (one placed as a package installs it); empty: the built one.
+    std::string executable;
+    // Once stderr holds `whenErrHolds`, `then` runs once with the tool's
+    // process id, while the tool goes on (to signal it, or to run another).
+    std::string whenErrHolds;
+    std::function<void(pid_t)> then;
 };
 
 CliResult runCli(const std::vector<std::string>& args, const CliRunOptions& options = {});

@@ -63,15 +63,14 @@ TEST_F(DeviceCommands, EachCommandReachesItsRegisterWithItsValue)
     EXPECT_EQ(message, "unchanged");
 }
 
-TEST_F(DeviceCommands, UnknownTotalIsRefusedWithoutSending)
+// The totals without a clearing bit of their own (the "Clear total" beside TOTAL, TOTALB, ...) are cleared by 0.
+TEST_F(DeviceCommands, AnyOtherTotalIsClearedByWritingZero)
 {
     start();
-    const std::string requestsBefore = dumpValue("device.requests");
-    std::string message;
-    EXPECT_FALSE(controller().ClearTotal("TOTAL", message));
-    EXPECT_EQ(message, "Unable to clear total: unknown total TOTAL.");
-    EXPECT_EQ(dumpValue("device.requests"), requestsBefore);
-    EXPECT_EQ(dumpValue("device.clearedTotals"), "");
+    std::string message = "unchanged";
+    for (const char* total : {"TOTAL", "TOTALB"}) EXPECT_TRUE(controller().ClearTotal(total, message)) << total;
+    EXPECT_EQ(message, "unchanged");
+    EXPECT_EQ(dumpValue("device.clearedTotals"), "0,0");
 }
 
 TEST_F(DeviceCommands, ChecksComeFirstAndFailuresHaveTheirOwnTexts)

@@ -233,3 +233,15 @@ TEST_F(ModelSetUp, MissingLabelTargetIsReportedOncePerSetUp)
 }
 
 }  // namespace
+
+// A register beyond 65535 would land on another parameter's register: the model is not set up at all.
+TEST_F(ModelSetUp, ALineWhoseRegisterCannotBeIsRefusedByFileAndLine)
+{
+    std::string content = fixtures::plainModel("X100-P", "030500", "");
+    content += "WRAPPED=Wrapped,66536,2,21,0,fill,1,0,2,1\n";
+    fixtures::addModel(library, "X100-P_030500", content);
+    std::string message;
+    EXPECT_FALSE(controller.LoadModelDefinition("X100-P", "X100-P", "030500", message));
+    EXPECT_EQ(message, library.devFolder() + "X100-P_030500.cfg line 19: WRAPPED: register 66536 is outside 0..65535.");
+    EXPECT_TRUE(controller.parameters.empty());
+}

@@ -30,38 +30,6 @@ std::string dumpText(const Parameter& p)
     return std::to_string(static_cast<std::uint64_t>(p.getValue()));
 }
 
-// A progress view that lets a test act while the transfer runs.
-class WatchedProgress : public ProgressView {
-public:
-    WatchedProgress(int menuCount, bool readMode, std::function<void(ProgressView&)> onChange)
-        : ProgressView(menuCount, readMode), onChange_(std::move(onChange))
-    {
-    }
-
-protected:
-    void refresh() override
-    {
-        if (onChange_) onChange_(*this);
-    }
-
-private:
-    std::function<void(ProgressView&)> onChange_;
-};
-
-class WatchProgress {
-public:
-    explicit WatchProgress(std::function<void(ProgressView&)> onChange)
-    {
-        previous_ = installProgressViewFactory([onChange](int menuCount, bool readMode) {
-            return std::make_unique<WatchedProgress>(menuCount, readMode, onChange);
-        });
-    }
-    ~WatchProgress() { installProgressViewFactory(previous_); }
-
-private:
-    ProgressViewFactory previous_;
-};
-
 // Values no device of the fixture holds, so an unread parameter shows.
 void markUnread(DataController& controller)
 {

@@ -10,6 +10,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <dirent.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -162,6 +163,38 @@ public:
     LibraryFolder library;
     testsupport::ScriptedMessages messages;
     controllertest::SimulatedBench bench;
+};
+
+// A progress view that lets a test act while the transfer runs.
+class WatchedProgress : public ProgressView {
+public:
+    WatchedProgress(int menuCount, bool readMode, std::function<void(ProgressView&)> onChange)
+        : ProgressView(menuCount, readMode), onChange_(std::move(onChange))
+    {
+    }
+
+protected:
+    void refresh() override
+    {
+        if (onChange_) onChange_(*this);
+    }
+
+private:
+    std::function<void(ProgressView&)> onChange_;
+};
+
+class WatchProgress {
+public:
+    explicit WatchProgress(std::function<void(ProgressView&)> onChange)
+    {
+        previous_ = installProgressViewFactory([onChange](int menuCount, bool readMode) {
+            return std::make_unique<WatchedProgress>(menuCount, readMode, onChange);
+        });
+    }
+    ~WatchProgress() { installProgressViewFactory(previous_); }
+
+private:
+    ProgressViewFactory previous_;
 };
 
 // The failure lines of an error log (after its four header lines).

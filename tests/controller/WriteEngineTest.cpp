@@ -324,7 +324,11 @@ TEST(WriteConfiguration, ARefusedPointNumberFailsItsFrequencyInBothDirections)
     DataController& controller = setUp.controller();
     for (const bool read : {true, false}) {
         SCOPED_TRACE(read ? "read" : "write");
-        if (!read) setUp.parameter("LINPOINTS").setValue(9);
+        if (!read) {
+            setUp.parameter("LINPOINTS").setValue(9);
+            // The read failed them: only values the user typed since go to the device.
+            for (Parameter* point : controller.ParametersOfMenu(13)) point->setOrigin(ValueSource::Typed);
+        }
         std::string message;
         ASSERT_TRUE(read ? controller.ReadConfiguration(message, {13}, false)
                          : controller.WriteConfiguration(message, {13}, false));

@@ -306,6 +306,26 @@ TEST(FileManagerRead, FifoOrDeviceUnderALibraryNameIsAFileThatDoesNotOpen)
     EXPECT_EQ(error, FileManager::deviceFileNotFound);
 }
 
+// The first line (in the file's order) whose register or size cannot be, by file and line.
+TEST(FileManagerRead, ParameterLineBeyondTheWireIsNamedByFileAndLine)
+{
+    LibraryFolder lib;
+    const std::string file = lib.definition("S482-P_030500.cfg",
+                                            "ID=S482-P;\n10=General\n"
+                                            "UNIT=Unit,1000,2,10,0,fill,1,0,0,1\n"
+                                            "WRAPS=Wraps,65537,2,10,0,fill,1,0,1,1\n"
+                                            "HUGE=Huge,1100,2147483647,10,0,fill,1,0,2,1\n");
+    lib.label("S482-P_030500_lbls.cfg", minimalLabels);
+    std::string error;
+    const FileManager files("S482-P", "", "030500", error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(files.parameterLinesProblem(), file + " line 4: WRAPS: register 65537 is outside 0..65535.");
+
+    lib.definition("S482-P_030600.cfg", "ID=S482-P;\n10=General\nUNIT=Unit,1000,2,10,0,fill,1,0,0,1\n");
+    lib.label("S482-P_030600_lbls.cfg", minimalLabels);
+    EXPECT_EQ(FileManager("S482-P", "", "030600", error).parameterLinesProblem(), "");
+}
+
 TEST(FileManagerRead, FailedLoadAfterAScanKeepsNoHeaderOfAnotherModel)
 {
     LibraryFolder lib;

@@ -43,3 +43,32 @@ TEST(ParameterLine, BuildsTheRecordOfADefinitionLine)
     EXPECT_FALSE(parameterFromLine("ID", {"S482-P;"}, lists));
     EXPECT_FALSE(parameterFromLine("SHORT", {"a", "1", "2", "3", "4", "5", "6", "7", "8"}, lists));
 }
+
+// A register the wire cannot carry would wrap onto another parameter's; a size
+// no transfer carries would make every reader of the line allocate or overrun.
+TEST(ParameterLine, RegistersAndSizesBeyondTheWireAreNoParameter)
+{
+    struct Case {
+        const char* address;
+        const char* size;
+        const char* problem;  // "" for a sound line
+    };
+    const std::vector<Case> cases = {
+        {"0", "0", ""},
+        {"65535", "2", ""},
+        {"65534", "4", ""},
+        {"100", "246", ""},
+        {"65536", "2", "register 65536 is outside 0..65535"},
+        {"70000", "2", "register 70000 is outside 0..65535"},
+        {"-1", "2", "register -1 is outside 0..65535"},
+        {"65535", "4", "its 2 registers from 65535 run past register 65535"},
+        {"100", "247", "size 247 is outside 0..246 bytes"},
+        {"100", "2147483647", "size 2147483647 is outside 0..246 bytes"},
+        {"100", "-2", "size -2 is outside 0..246 bytes"},
+    };
+    for (const Case& c : cases) {
+        const Fields fields = {"Value", c.address, c.size, "10", "0", "fill", "1", "0", "0", "5"};
+        EXPECT_EQ(parameterLineProblem(fields), c.problem) << c.address << " " << c.size;
+        EXPECT_EQ(parameterFromLine("V", fields, {}).has_value(), std::string(c.problem).empty());
+    }
+}

@@ -3,6 +3,7 @@
 // label file, and its parameter lines, registers, menus, choice lists and
 // notes fit together.
 #include "controller/Datacontrollerclass.h"
+#include "definitions/ChoiceMarkers.h"
 #include "definitions/Filemanagerclass.h"
 #include "definitions/Stringhelperclass.h"
 #include "platform/ProgramDirectory.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -432,6 +434,42 @@ TEST(Library, ListsFileDefinesEveryListOnceAndNonEmpty)
         EXPECT_FALSE(stringhelper::split(line.substr(line.find('=') + 1), ",").empty()) << name;
     }
     EXPECT_FALSE(seen.count("fill")) << "fill is the program's empty list";
+}
+
+// Every list shows what its author wrote: a prefix is one the library means
+// (the page drops any two characters before a "-", so "4-20 mA" would show as
+// "20 mA"), and no two items a user chooses between look alike.
+TEST(Library, EveryListShowsDistinctWholeItems)
+{
+    const std::set<std::string> markers = {"h-", "m-", "v-", "t-", "n-"};
+    const FieldMap lists = [] {
+        platform::setProgramDirectory(libraryRoot);
+        FieldMap read = FileManager::readLists();
+        platform::setProgramDirectory("");
+        return read;
+    }();
+    ASSERT_GT(lists.size(), 20u);
+    int ranges = 0;
+    for (const auto& [name, items] : lists) {
+        std::map<std::string, std::size_t> shown;
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            const std::string& item = items[index];
+            const std::string prefix = choicemarkers::prefixOf(item);
+            EXPECT_TRUE(prefix.empty() || markers.count(prefix)) << name << ": \"" << item << "\" loses \"" << prefix << "\"";
+            const choicemarkers::ShownChoice choice = choicemarkers::shownChoice(item);
+            if (!choice.visible) continue;
+            EXPECT_FALSE(choice.text.empty()) << name << " item " << index;
+            const auto [other, fresh] = shown.emplace(choice.text, index);
+            EXPECT_TRUE(fresh) << name << ": items " << other->second << " and " << index << " both show \""
+                               << choice.text << "\"";
+            if (choice.text.size() > 2 && std::isdigit(static_cast<unsigned char>(choice.text[0])) && choice.text[1] == '-')
+                ++ranges;
+        }
+    }
+    // The lists of ranges are among them, shown whole.
+    EXPECT_EQ(choicemarkers::shownChoice(lists.at("ANALOGOUTPUT").at(1)).text, "4-20 mA");
+    EXPECT_EQ(choicemarkers::shownChoice(lists.at("PT100WIRES").at(0)).text, "2-wire");
+    EXPECT_GE(ranges, 6);
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 
 using namespace logdata;
+using testsupport::namesIn;
 
 TEST(CsvFile, WritesLinesWithCrLfAndTheDevicesBytes)
 {
@@ -32,6 +35,7 @@ TEST(CsvFile, FailedWriteReportsWhyAndLeavesTheOldFile)
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(dir.read("readonly/log.csv"), "old\r\n");
+    EXPECT_EQ(namesIn(dir.file("readonly")), std::set<std::string>{"log.csv"});
 
     EXPECT_FALSE(writeLinesFile(QString::fromStdString(dir.file("missing/log.csv")), {"x"}, error));
 }
@@ -53,4 +57,5 @@ TEST(CsvFile, DiskFillingUpHalfWayReportsWhyAndLeavesTheOldFile)
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(dir.read("log.csv"), "old\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"log.csv"}) << "nothing left beside it";
 }

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <map>
 #include <mutex>
 #include <cstring>
 #include <ctime>
@@ -246,9 +247,10 @@ TEST(ModthreadTransactions, SilentDeviceUsesEveryTry)
     EXPECT_EQ(countOf(log, "\r\nResponse timeout"), 3) << log;
     EXPECT_EQ(countOf(log, "\r\n\r\n"), 2) << log;
     EXPECT_EQ(peer.requests().size(), 3u);
-    // Three tries of the response time-out plus the turnaround, not more.
-    EXPECT_GE(elapsed, 3 * 100);
-    EXPECT_LT(elapsed, 3 * (100 + 12 + 60));
+    // Each try waits its response time-out and the turnaround, and then as
+    // long again for an answer that comes late: not more.
+    EXPECT_GE(elapsed, 3 * (100 + 100));
+    EXPECT_LT(elapsed, 3 * (100 + 100 + 12 + 60));
     EXPECT_EQ(master.State(), StateIdle);
 }
 
@@ -441,7 +443,9 @@ TEST(ModthreadPort, VanishedAdapterIsReportedWithTheSystemText)
     EXPECT_TRUE(shown.front().title == "ModThread WriteFile - GetLastError" ||
                 shown.front().title == "ModThread ReadFile - GetLastError")
         << shown.front().title;
-    EXPECT_EQ(shown.front().text, std::strerror(EIO));
+    // What happened in the user's words first, then the system's text.
+    EXPECT_EQ(shown.front().text,
+              "The serial port COM7 (" + peer.terminal() + ") is no longer available: " + std::strerror(EIO));
     EXPECT_EQ(master.State(), StateIdle);
 }
 
@@ -471,7 +475,8 @@ TEST(ModthreadPort, HungUpLineIsToldOnceCostsNoCpuAndOpensAgain)
     peer->hangUp();
     ASSERT_TRUE(runUntil([&] { return !messages.shown().empty(); }, 2000)) << "the hang-up was not told";
     EXPECT_EQ(messages.shown().front().title, "ModThread ReadFile - GetLastError");
-    EXPECT_EQ(messages.shown().front().text, std::strerror(EIO));
+    EXPECT_EQ(messages.shown().front().text,
+              "The serial port COM7 (" + peer->terminal() + ") is no longer available: " + std::strerror(EIO));
 
     // The worker leaves the dead line alone instead of being woken by it again and again.
     // One quiet wait, so the measurement holds the worker's cost and not the
@@ -743,4 +748,138 @@ TEST(ModthreadReception, BytesAfterACompleteAnswerAreStrayInputAndSpoilNothing)
     EXPECT_EQ(number, 600);
     EXPECT_EQ(countOf(master.TrafficLog(), " S= "), 1);
     EXPECT_EQ(peer.requests().size(), 2u);
+}
+
+namespace {
+
+// The register a request starts at, in either framing.
+int requestRegister(const Frame& request, bool ascii)
+{
+    const Frame binary = ascii ? testsupport::decodeAscii(request) : request;
+    return binary.size() >= 4 ? binary[2] << 8 | binary[3] : -1;
+}
+
+Frame spoilt(Frame answer, bool ascii)
+{
+    // RTU: the checksum's high byte. ASCII: one digit of the LRC, still a hexadecimal digit.
+    if (ascii) answer[answer.size() - 3] = answer[answer.size() - 3] == '0' ? '1' : '0';
+    else answer.back() ^= 0x5A;
+    return answer;
+}
+
+}  // namespace
+
+// A device answers register 200 out of time; every other register at once.
+// Each read must give its own register's value or fail, never another's, and
+// no other register may spend a try on what is left of the troubled answer.
+TEST(ModthreadLateAnswers, AreNeverTakenForAnotherRequest)
+{
+    using Script = PtyPeer::Script;
+    struct Case {
+        const char* what;
+        std::function<Script(const Frame& answer, bool ascii)> troubled;
+    };
+    const Case cases[] = {
+        {"answers 300 ms late, time-out 200 ms", [](const Frame& a, bool) { return Script{{300, a}}; }},
+        // Within the silence that separates frames on an RTU line; back to back in ASCII.
+        {"answers twice", [](const Frame& a, bool ascii) { return Script{{0, a}, {ascii ? 0 : 2, a}}; }},
+        {"spoils the answer, then sends it again",
+         [](const Frame& a, bool ascii) { return Script{{0, spoilt(a, ascii)}, {120, a}}; }},
+        {"pauses in the answer longer than the line allows",
+         [](const Frame& a, bool) {
+             return Script{{0, Frame(a.begin(), a.begin() + 5)}, {120, Frame(a.begin() + 5, a.end())}};
+         }},
+    };
+    const int registers[] = {100, 200, 300, 400};
+    for (const int protocol : {ProtocolRtu, ProtocolAscii}) {
+        const bool ascii = protocol == ProtocolAscii;
+        for (const auto& c : cases) {
+            const std::string what = std::string(ascii ? "ASCII: " : "RTU: ") + c.what;
+            PtyPeer peer(kPort, ascii);
+            peer.setScriptedResponder([&](const Frame& request, int) {
+                const auto answer = ascii ? asciiRegisterDevice(request) : registerDevice(request);
+                if (!answer) return Script{};
+                if (requestRegister(request, ascii) == 200) return c.troubled(*answer, ascii);
+                return Script{{0, *answer}};
+            });
+            TModThread master;
+            testsupport::useTimingUnderTest(master);
+            master.SetProtocol(protocol);
+            master.SetResponseTimeout(200);
+            master.SetNumberOfTries(3);
+            // At 1200 bit/s an RTU frame ends after 32 ms of silence.
+            ASSERT_TRUE(master.OpenPort(kPort, 0, 0, 0, 0));
+            for (const int reg : registers) {
+                std::uint16_t value = 0;
+                const int returned =
+                    master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&value), 1, 2, static_cast<std::uint16_t>(reg));
+                if (reg == 200 && returned == TransactionFailed) continue;
+                EXPECT_EQ(returned, TransactionOk) << what << ", register " << reg << "\n" << master.TrafficLog();
+                EXPECT_EQ(value, reg) << what << ": the value of another request\n" << master.TrafficLog();
+            }
+            std::map<int, int> requestsFor;
+            for (const auto& request : peer.requests()) ++requestsFor[requestRegister(request, ascii)];
+            for (const int reg : {100, 300, 400}) EXPECT_EQ(requestsFor[reg], 1) << what << ", register " << reg;
+        }
+    }
+}
+
+// The serial-line rules of Modbus: an RTU frame begins only after 3.5
+// characters of silence, and never less than 1.75 ms above 19200 bit/s.
+TEST(ModthreadTiming, RtuRequestsWaitForTheSilenceBetweenFrames)
+{
+    struct Case {
+        int speedIndex;
+        double gapMs;
+    };
+    const Case cases[] = {{0, 3.5 * 10 * 1000 / 1200}, {3, 3.5 * 10 * 1000 / 9600}, {6, 1.75}, {8, 1.75}};
+    for (const auto& c : cases) {
+        PtyPeer peer(kPort);
+        peer.setResponder([](const Frame& request, int) { return registerDevice(request); });
+        TModThread master;
+        testsupport::useTimingUnderTest(master);
+        master.SetProtocol(ProtocolRtu);
+        ASSERT_TRUE(master.OpenPort(kPort, c.speedIndex, 0, 0, 0));
+        for (int reg = 1; reg <= 4; ++reg) {
+            std::uint16_t value = 0;
+            ASSERT_EQ(master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&value), 1, 2, static_cast<std::uint16_t>(reg)),
+                      TransactionOk)
+                << master.TrafficLog();
+        }
+        // The device's answer left before the master had it, and the next
+        // request reached the device after the master sent it: the gap seen
+        // here is never longer than the one kept.
+        const auto requests = peer.requestTimes();
+        const auto answers = peer.answerTimes();
+        ASSERT_EQ(requests.size(), 4u);
+        // The peer notes each answer before it reads the next request; the last may still be on its way.
+        ASSERT_GE(answers.size(), 3u);
+        for (std::size_t k = 1; k < requests.size(); ++k) {
+            const double gap = std::chrono::duration<double, std::milli>(requests[k] - answers[k - 1]).count();
+            EXPECT_GE(gap, c.gapMs) << "at " << kSpeeds[c.speedIndex] << " bit/s, request " << k + 1;
+        }
+    }
+}
+
+// Noise that never stops: the wait for a silent line ends after one more
+// response time-out, and the read fails instead of waiting out the noise.
+TEST(ModthreadLateAnswers, ALineThatNeverFallsSilentHoldsTheMasterOneResponseTimeoutAtMost)
+{
+    PtyPeer peer(kPort);
+    peer.setScriptedResponder([](const Frame&, int) {
+        PtyPeer::Script noise;
+        for (int i = 0; i < 1000; ++i) noise.push_back({3, {0x55}});  // 3 s, never 50 ms apart
+        return noise;
+    });
+    TModThread master;
+    testsupport::useTimingUnderTest(master);
+    master.SetProtocol(ProtocolRtu);
+    master.SetRtuTimeout(50);
+    master.SetResponseTimeout(200);
+    master.SetNumberOfTries(1);
+    ASSERT_TRUE(master.OpenPort(kPort, kSpeed9600, 0, 0, 0));
+    const auto start = Clock::now();
+    std::uint16_t value = 0;
+    EXPECT_EQ(master.ReadRegisters(reinterpret_cast<std::uint8_t*>(&value), 1, 2, 100), TransactionFailed);
+    EXPECT_LT(msSince(start), 1500) << master.TrafficLog();
 }

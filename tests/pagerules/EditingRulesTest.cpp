@@ -114,8 +114,8 @@ TEST(ControlExit, RangeEndStoresTheMagnitudeAndTheCompanionFollowsTheSign)
 
     // While typing, every keystroke keeps the two consistent too.
     QLineEdit* edit = model.edit("ANALOGRATEMIN");
-    edit->setText("-12");
-    model.page().ControlValueChanged(edit);
+    edit->selectAll();
+    edit->insert("-12");
     EXPECT_EQ(model.parameter("ANALOGRATEMIN").value, 12);
     EXPECT_EQ(model.parameter("SIGNANALOGRATEMIN").value, 1);
 }
@@ -163,7 +163,8 @@ TEST(UnconvertibleNumber, IsReportedAndTheOldValueIsPutBack)
         SCOPED_TRACE(c.typed);
         OfflinePage model({{"LOGMODE", 4}});
         QLineEdit* edit = model.edit("LOGMODE");
-        edit->setText(c.typed);
+        edit->selectAll();
+        edit->insert(c.typed);
         if (c.whileTyping)
             model.page().ControlValueChanged(edit);
         else
@@ -246,8 +247,8 @@ TEST(ControlExit, ACommandLeavesTheFocusedEditFirst)
     QLineEdit* edit = model.edit("COMADDRESS");
     edit->setFocus();
     QApplication::processEvents();
-    edit->setText("300");
-    model.page().ControlValueChanged(edit);
+    edit->selectAll();
+    edit->insert("300");
     EXPECT_EQ(model.parameter("COMADDRESS").value, 300);
     TabView::CommitEditOf(edit);
     EXPECT_EQ(model.parameter("COMADDRESS").value, 255);

@@ -54,12 +54,13 @@ public:
     QLineEdit* edit(const std::string& name) { return page().findChild<QLineEdit*>(QString::fromStdString(name)); }
     Parameter& parameter(const std::string& name) { return *controller.FindParameter(name); }
 
-    // The user types `text` over the edit's content and leaves it.
+    // The user puts `text` over the edit's content, as a paste does (no key
+    // filter), and leaves it.
     void typeAndLeave(const std::string& name, const std::string& text)
     {
         QLineEdit* field = edit(name);
-        field->setText(QString::fromStdString(text));
-        page().ControlValueChanged(field);
+        field->selectAll();
+        field->insert(QString::fromStdString(text));
         page().ControlExit(field);
     }
 

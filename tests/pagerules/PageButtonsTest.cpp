@@ -171,6 +171,8 @@ TEST_F(PageButtons, ShelfModeComesAfterASuccessfulWrite)
 TEST_F(PageButtons, ShelfModeIsAbortedWhenTheWriteFails)
 {
     connect({"--silent-after", "40"});
+    // Values the user chose: never read, the model's defaults would not be sent at all.
+    bench.controller.resetToDefaults(true);
     TabView& runtime = page(10);
     QPushButton shelf("Shelf");
     shelf.setObjectName("btnShelf");

@@ -259,8 +259,10 @@ TEST(GenericPage, EditsShowTheirValuesAsTheInstrumentDoes)
     EXPECT_EQ(text("PWDSETTINGS"), "0007");
     // Shown whole although longer than the maximum length.
     EXPECT_EQ(text("TAGNUMBER"), "0000042");
-    EXPECT_EQ(text("RATE"), "12.3");
-    EXPECT_EQ(text("ANALOGRATEMAX"), "12.35");
+    // Rounded to the page's decimals the edits would show another value than the one written:
+    // a float keeps every digit it has.
+    EXPECT_EQ(text("RATE"), "12.345");
+    EXPECT_EQ(text("ANALOGRATEMAX"), "12.345");
     EXPECT_EQ(text("WHOLE"), "12");
     EXPECT_EQ(text("ROUND"), "12");
     EXPECT_FALSE(page.findChild<QLineEdit*>("COMADDLEGACY")->isEnabled());
@@ -270,7 +272,7 @@ TEST(GenericPage, EditsShowTheirValuesAsTheInstrumentDoes)
     EXPECT_EQ(text("BRANDTEXT"), "   KESTRAVON");
     EXPECT_EQ(fixture.controller.FindParameter("BRANDTEXT")->textValue, "   KESTRAVON");
     EXPECT_EQ(page.findChild<QLineEdit*>("RATE")->alignment() & Qt::AlignRight, Qt::AlignRight);
-    // The float value keeps its precision although the edit shows one decimal.
+    // The float value keeps its precision although the page's decimals are fewer.
     EXPECT_FLOAT_EQ(fixture.controller.FindParameter("RATE")->floatValue, 12.345f);
     EXPECT_EQ(fixture.controller.FindParameter("RATE")->decimals, 1);
     EXPECT_EQ(fixture.controller.FindParameter("ANALOGRATEMAX")->decimals, 2);

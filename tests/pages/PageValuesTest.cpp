@@ -48,14 +48,15 @@ TEST(PageValues, ControlsFollowTheirParametersAndTheChangeCounts)
     EXPECT_EQ(fixture.controller.FindParameter("COMADDLEGONOFF")->value, 1);
 }
 
-TEST(PageValues, ARefreshDoesNotRoundAFloatThatIsShownRounded)
+// One decimal on the page, three in the value: the edit shows the value, not a rounding of it.
+TEST(PageValues, ARefreshDoesNotRoundAFloatWithMoreDecimalsThanThePage)
 {
     PageFixture fixture;
     fixture.add({"RATE", 1, 0, 1, 0, {}, true});
     TabView& page = fixture.page("Settings");
     fixture.controller.FindParameter("RATE")->setFloatValue(12.345f);
     page.UpdatePageValues();
-    EXPECT_EQ(page.findChild<QLineEdit*>("RATE")->text(), "12.3");
+    EXPECT_EQ(page.findChild<QLineEdit*>("RATE")->text(), "12.345");
     EXPECT_FLOAT_EQ(fixture.controller.FindParameter("RATE")->floatValue, 12.345f);
 }
 
@@ -74,7 +75,8 @@ TEST(PageValues, PassingTheFocusThroughAFloatEditKeepsItsValue)
     EXPECT_FALSE(changed);
 
     // A typed value is stored when the edit is left.
-    edit->setText("7.5");
+    edit->selectAll();
+    edit->insert("7.5");
     QApplication::sendEvent(edit, &out);
     EXPECT_FLOAT_EQ(rate.floatValue, 7.5f);
     EXPECT_TRUE(changed);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 struct ProgramDirectory {
@@ -58,4 +60,17 @@ TEST(SimulatorModel, FreshDeviceHoldsWhatTheProgramsResetGives)
                   testsupport::programWireBytes(record))
             << record.getName();
     }
+}
+
+// The simulator finds its library where it is built and where a package installs it.
+TEST(SimulatorModel, LibraryIsFoundBesideAboveOrInTheInstalledDataFolder)
+{
+    testsupport::TempDir root;
+    std::filesystem::create_directories(root.path() + "/build/lib/cfg");
+    std::filesystem::create_directories(root.path() + "/build/sim");
+    std::filesystem::create_directories(root.path() + "/usr/bin");
+    EXPECT_EQ(sim::resolveLibrary("", root.path() + "/build/setwright-sim"), root.path() + "/build/lib");
+    EXPECT_EQ(sim::resolveLibrary("", root.path() + "/build/sim/setwright-sim"), root.path() + "/build/lib");
+    EXPECT_EQ(sim::resolveLibrary("", root.path() + "/usr/bin/setwright-sim"), root.path() + "/usr/share/setwright/lib");
+    EXPECT_EQ(sim::resolveLibrary("/given", root.path() + "/usr/bin/setwright-sim"), "/given");
 }

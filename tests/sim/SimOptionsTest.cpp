@@ -12,7 +12,7 @@ TEST(SimOptionsTest, ParsesEveryKindOfOption)
     ASSERT_TRUE(sim::parseOptions({"--model", "S482-P", "--version=030700", "--serial", "12345", "--protocol", "ascii",
                                    "--speed", "19200", "--stop-bits", "2", "--address", "7", "--write-protect",
                                    "3000-3009", "--set", "TAG=AB", "--verbose", "--no-logbook-clearing",
-                                   "--drop-every", "3"},
+                                   "--drop-every", "3", "--late-register", "1602:300"},
                                   o, error))
         << error;
     EXPECT_EQ(o.version, "030700");
@@ -24,14 +24,39 @@ TEST(SimOptionsTest, ParsesEveryKindOfOption)
     EXPECT_TRUE(o.verbose);
     EXPECT_FALSE(o.logbookClearing);
     EXPECT_EQ(o.dropEvery, 3);
+    ASSERT_EQ(o.lateRegisters.size(), 1u);
+    EXPECT_EQ(o.lateRegisters[0].address, 1602);
+    EXPECT_EQ(o.lateRegisters[0].delayMs, 300);
+}
+
+// "--version" first named the firmware; with a value it still does, alone at the end it asks for the program's.
+TEST(SimOptionsTest, FirmwareByEitherNameAndTheProgramsVersionByABareVersion)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string firmware;
+        bool showVersion;
+    } cases[] = {
+        {{"--firmware", "030700"}, "030700", false},
+        {{"--version", "030700", "--model", "S482-P"}, "030700", false},
+        {{"--version"}, "", true},
+        {{"--model", "S482-P", "--version"}, "", true},
+    };
+    for (const auto& c : cases) {
+        sim::SimOptions o;
+        std::string error;
+        ASSERT_TRUE(sim::parseOptions(c.args, o, error)) << error;
+        EXPECT_EQ(o.version, c.firmware) << c.args[0];
+        EXPECT_EQ(o.showVersion, c.showVersion) << c.args[0];
+    }
 }
 
 TEST(SimOptionsTest, RejectsBadValues)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {"--version", "30700"}, {"--protocol", "tcp"}, {"--stop-bits", "3"}, {"--address", "0"},
+        {"--version", "30700"}, {"--firmware", "30700"}, {"--protocol", "tcp"}, {"--stop-bits", "3"}, {"--address", "0"},
         {"--serial", "x"},      {"--set", "=1"},        {"--write-protect", "9-3"}, {"--frobnicate"},
-        {"--model"},
+        {"--model"},            {"--late-register", "1602"}, {"--late-register", "1602:0"},
     };
     for (const auto& args : bad) {
         sim::SimOptions o;

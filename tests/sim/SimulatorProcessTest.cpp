@@ -278,3 +278,21 @@ TEST(SimulatorProcessTest, DelaysAnswersByTheWireTimeAndTheResponseDelay)
 }
 
 }  // namespace
+
+// A definition line with a size no device holds ends the simulator with the
+// file's name and line, not with an exception from allocating it.
+TEST(SimulatorProcessTest, ADefinitionLineBeyondTheWireIsRefusedByFileAndLine)
+{
+    testsupport::TempDir library;
+    library.write("cfg/lists.ini", "[LISTS]\n");
+    library.write("cfg/dev/lbl/X100-P_030500_lbls.cfg", ";no labels\n");
+    const std::string file = library.write("cfg/dev/X100-P_030500.cfg",
+                                           "ID=X100-P;\n10=General\nHUGE=Huge,1100,2147483647,10,0,fill,1,0,0,1\n");
+    SimProcess sim({"--model", "X100-P", "--version", "030500", "--library", library.path()}, 3000);
+    EXPECT_FALSE(sim.started());
+    EXPECT_NE(sim.errors().find("X100-P_030500.cfg line 3: HUGE: size 2147483647 is outside 0..246 bytes."),
+              std::string::npos)
+        << sim.errors();
+    EXPECT_EQ(sim.errors().find("length_error"), std::string::npos) << sim.errors();
+    EXPECT_NE(sim.stop(), 0);
+}

@@ -17,20 +17,23 @@
 
 namespace testsupport {
 
-PtyPeer::PtyPeer(int portNumber, bool asciiFraming) : ascii_(asciiFraming)
+PtyPeer::PtyPeer(int portNumber, bool asciiFraming, const std::string& portsFolder)
+    : portsDir_(portsFolder.empty() ? ports_.path() : portsFolder), ascii_(asciiFraming)
 {
     termios raw {};
     ::cfmakeraw(&raw);
     if (::openpty(&master_, &slave_, nullptr, &raw, nullptr) != 0) throw std::runtime_error("openpty failed");
     // Keeping our own slave descriptor open means the master never sees a
     // hang-up while the port under test is closed and reopened.
-    const std::string link = ports_.file("COM" + std::to_string(portNumber));
-    if (::symlink(::ptsname(master_), link.c_str()) != 0) throw std::runtime_error("symlink failed");
+    const std::string link = portsDir_ + "/COM" + std::to_string(portNumber);
+    ::unlink(link.c_str());
+    terminal_ = ::ptsname(master_);
+    if (::symlink(terminal_.c_str(), link.c_str()) != 0) throw std::runtime_error("symlink failed");
     if (const char* old = std::getenv("SETWRIGHT_PORTS_DIR")) {
         hadPortsDir_ = true;
         previousPortsDir_ = old;
     }
-    ::setenv("SETWRIGHT_PORTS_DIR", ports_.path().c_str(), 1);
+    ::setenv("SETWRIGHT_PORTS_DIR", portsDir_.c_str(), 1);
     stopFd_ = ::eventfd(0, EFD_CLOEXEC);
     thread_ = std::thread([this] { serve(); });
 }
@@ -63,6 +66,12 @@ void PtyPeer::setResponder(Responder responder)
 {
     std::lock_guard lock(mutex_);
     responder_ = std::move(responder);
+}
+
+void PtyPeer::setScriptedResponder(ScriptedResponder responder)
+{
+    std::lock_guard lock(mutex_);
+    scripted_ = std::move(responder);
 }
 
 void PtyPeer::setTiming(int delayMs, std::size_t splitAt, int pauseMs)
@@ -108,12 +117,35 @@ void PtyPeer::answer(const Frame& frame)
     if (!pause(delay)) return;
     if (busFree && !busFree()) return;
     if (splitAt == 0 || frame.size() <= splitAt) {
-        sendRaw(frame);
+        sendLast(frame);
         return;
     }
     sendRaw(Frame(frame.begin(), frame.begin() + static_cast<long>(splitAt)));
     if (!pause(pauseMs)) return;
-    sendRaw(Frame(frame.begin() + static_cast<long>(splitAt), frame.end()));
+    sendLast(Frame(frame.begin() + static_cast<long>(splitAt), frame.end()));
+}
+
+// The answer's time is taken before its last bytes go out: on a busy machine
+// this thread may be put aside between the write and the clock, and a time
+// taken after it could fall later than the master already had the answer.
+void PtyPeer::sendLast(const Frame& bytes)
+{
+    const auto before = Clock::now();
+    sendRaw(bytes);
+    std::lock_guard lock(mutex_);
+    answerTimes_.push_back(before);
+}
+
+bool PtyPeer::play(const Script& script)
+{
+    for (std::size_t k = 0; k < script.size(); ++k) {
+        if (!pause(script[k].afterMs)) return false;
+        if (k + 1 == script.size())
+            sendLast(script[k].bytes);
+        else
+            sendRaw(script[k].bytes);
+    }
+    return true;
 }
 
 void PtyPeer::sendRaw(const Frame& bytes) { [[maybe_unused]] auto n = ::write(master_, bytes.data(), bytes.size()); }
@@ -122,6 +154,18 @@ std::vector<Frame> PtyPeer::requests() const
 {
     std::lock_guard lock(mutex_);
     return requests_;
+}
+
+std::vector<PtyPeer::Clock::time_point> PtyPeer::requestTimes() const
+{
+    std::lock_guard lock(mutex_);
+    return requestTimes_;
+}
+
+std::vector<PtyPeer::Clock::time_point> PtyPeer::answerTimes() const
+{
+    std::lock_guard lock(mutex_);
+    return answerTimes_;
 }
 
 bool PtyPeer::waitForRequests(std::size_t count, int timeoutMs) const
@@ -160,14 +204,21 @@ void PtyPeer::serve()
         const Frame request = pending;
         pending.clear();
         Responder responder;
+        ScriptedResponder scripted;
         int number = 0;
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(request);
+            requestTimes_.push_back(Clock::now());
             number = static_cast<int>(requests_.size());
             responder = responder_;
+            scripted = scripted_;
         }
         changed_.notify_all();
+        if (scripted) {
+            if (!play(scripted(request, number))) return;
+            continue;
+        }
         if (!responder) continue;
         if (const auto reply = responder(request, number)) answer(*reply);
     }

@@ -16,6 +16,8 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
 
     bool started() const { return !port_.empty(); }
+    // For a test that kills or stops the device itself.
+    pid_t pid() const { return pid_; }
     const std::string& port() const { return port_; }
     // Everything the simulator wrote to stderr so far.
     std::string errors() const;

@@ -38,4 +38,11 @@ std::string TempDir::read(const std::string& relative) const
     return text.str();
 }
 
+std::set<std::string> namesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
 }  // namespace testsupport

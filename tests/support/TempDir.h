@@ -1,6 +1,7 @@
 // A temporary folder for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace testsupport {
@@ -21,5 +22,8 @@ public:
 private:
     std::string path_;
 };
+
+// The names in `folder`, for a test that a save left nothing of its own beside its target.
+std::set<std::string> namesIn(const std::string& folder);
 
 }  // namespace testsupport

@@ -633,8 +633,15 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     if (argc == 4 && QByteArray(argv[2]) == "--sheet")
         return contactSheet(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    if (argc == 3 && QByteArray(argv[1]) == "--desktop-icons") {
+        // The sizes of the freedesktop icon theme a menu or file manager asks for.
+        bool ok = true;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            ok &= save(programIcon(size), QString::fromLocal8Bit(argv[2]) + QString("/setwright-%1.png").arg(size), "png");
+        return ok ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s IMG-FOLDER [--sheet OUT.png]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s IMG-FOLDER [--sheet OUT.png] | --desktop-icons FOLDER\n", argv[0]);
         return 2;
     }
     const QString img = QString::fromLocal8Bit(argv[1]);

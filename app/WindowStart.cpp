@@ -1,0 +1,48 @@
+#include "app/WindowStart.h"
+
+#include "platform/MessageSeam.h"
+#include "platform/ProgramDirectory.h"
+#include "platform/ProgramVersion.h"
+
+#include <algorithm>
+
+namespace app {
+namespace {
+
+const char* const kUsage = R"(usage: setwright [FILE.kvc]
+Configures industrial field instruments (flow computers, batch controllers,
+totalizers, indicators) over a Modbus serial line, RTU or ASCII, in a window.
+
+  FILE.kvc      open this configuration file at start
+  --help, -h    this text
+  --version     the program's version
+
+The port settings are kept in setwright.ini: beside the program when its folder
+is writable, else in ~/.config/Setwright/. Access to a serial device needs
+membership of the dialout group (sudo usermod -aG dialout $USER, then log in
+again). setwright-cli does the same from a shell.
+)";
+
+bool has(const std::vector<std::string>& arguments, const char* word)
+{
+    return std::find(arguments.begin(), arguments.end(), word) != arguments.end();
+}
+
+}  // namespace
+
+std::optional<std::string> commandLineAnswer(const std::vector<std::string>& arguments)
+{
+    if (has(arguments, "--help") || has(arguments, "-h")) return std::string(kUsage);
+    if (has(arguments, "--version")) return platform::versionLine("setwright");
+    return std::nullopt;
+}
+
+bool dataFolderReady()
+{
+    std::string problem;
+    if (platform::dataDirectoryUsable(problem)) return true;
+    platform::showMessage({"Setwright", problem, platform::MessageIcon::Error, platform::MessageButtons::Ok});
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,136 @@
+#include "controller/ValueOrigins.h"
+
+#include "definitions/IniFile.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// Integer and float parameters at this register are shown from the identity the device gave.
+constexpr int kIdentityTextRegister = 4616;
+constexpr int kDeviceSession = 2;
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+bool DataController::IsDeviceValue(const Parameter& parameter)
+{
+    if (startsWith(parameter.getName(), "MFACT")) return true;
+    // The page keeps it in step with the pulse width; the device has it from that.
+    if (parameter.getName() == "PULSEFREQ") return false;
+    const int address = parameter.getAddress();
+    return address != 0 && (address != kIdentityTextRegister || parameter.isText());
+}
+
+bool DataController::IsNotRead(const Parameter& parameter) const
+{
+    if (!IsDeviceValue(parameter)) return false;
+    switch (parameter.getOrigin()) {
+    case ValueSource::NotRead:
+        return true;
+    case ValueSource::ModelDefault:
+        return sessionMode == kDeviceSession;
+    default:
+        return false;
+    }
+}
+
+std::vector<const Parameter*> DataController::NotReadParameters() const
+{
+    // Only the menus of the model are shown, read and saved.
+    std::vector<const Parameter*> notRead;
+    for (const Parameter* parameter : parameters)
+        if (device.menuTitles.count(parameter->getMenu()) != 0 && IsNotRead(*parameter)) notRead.push_back(parameter);
+    return notRead;
+}
+
+std::size_t DataController::CountLeftByWrite(const std::vector<int>& menuNumbers) const
+{
+    const auto inWrite = [&](const Parameter& parameter) {
+        if (menuNumbers.empty()) return device.menuTitles.count(parameter.getMenu()) != 0;
+        return std::find(menuNumbers.begin(), menuNumbers.end(), parameter.getMenu()) != menuNumbers.end();
+    };
+    // Defaults a loaded file left out are asked about on their own before the write.
+    std::set<std::string> asked;
+    for (const configcheck::Finding& finding : configcheck::sentByWrite(lastLoad, menuNumbers).missing)
+        asked.insert(finding.name);
+    // What the write would have sent: access 1 and a register (a factor goes with its frequency).
+    return static_cast<std::size_t>(std::count_if(parameters.begin(), parameters.end(), [&](const Parameter* p) {
+        return p->getAccess() == 1 && p->getAddress() != 0 && inWrite(*p) && IsNotRead(*p) &&
+               asked.count(p->getName()) == 0;
+    }));
+}
+
+void DataController::ChooseFileDefaults(const std::vector<int>& menuNumbers)
+{
+    for (const configcheck::Finding& finding : configcheck::sentByWrite(lastLoad, menuNumbers).missing)
+        if (Parameter* parameter = FindParameter(finding.name)) parameter->setOrigin(ValueSource::Typed);
+    lastLoad.missing.clear();
+}
+
+void DataController::ReplaceOrigins(ValueSource from, ValueSource to)
+{
+    for (Parameter* parameter : parameters)
+        if (parameter->getOrigin() == from) parameter->setOrigin(to);
+}
+
+namespace controller {
+
+void markLoadedOrigins(DataController& controller, const IniFile& file, const configcheck::LoadReport& report)
+{
+    std::set<std::string> defaults;
+    std::set<std::string> kept;
+    for (const configcheck::Finding& finding : report.missing) defaults.insert(finding.name);
+    for (const configcheck::Finding& finding : report.refused) kept.insert(finding.name);
+    for (const auto& [number, title] : controller.device.menuTitles) {
+        for (Parameter* parameter : controller.ParametersOfMenu(number)) {
+            const std::string& name = parameter->getName();
+            if (kept.count(name) != 0) continue;
+            if (file.hasKey(kNotReadSection, name)) parameter->setOrigin(ValueSource::NotRead);
+            else parameter->setOrigin(defaults.count(name) != 0 ? ValueSource::ModelDefault : ValueSource::File);
+        }
+    }
+}
+
+std::string leftAsTheyAreText(std::size_t count)
+{
+    if (count == 0) return {};
+    if (count == 1) return "1 parameter was not read from the device and will be left as it is on the device.";
+    return std::to_string(count) + " parameters were not read from the device and will be left as they are on the device.";
+}
+
+std::string writeQuestion(std::size_t leftAsTheyAre)
+{
+    std::string question = "This will change the configuration in the device. Do you want to continue?\r\n";
+    if (leftAsTheyAre > 0) question += "\r\n" + leftAsTheyAreText(leftAsTheyAre);
+    return question;
+}
+
+ValueChangeScope::ValueChangeScope(DataController& controller, By by, Parameter* chosen)
+    : controller_(controller), outermost_(controller.valueChangeDepth == 0), by_(by), chosen_(chosen)
+{
+    ++controller_.valueChangeDepth;
+    if (!outermost_ || by_ != By::User) return;
+    parameters_ = controller_.parameters;
+    before_.reserve(parameters_.size());
+    for (const Parameter* parameter : parameters_) before_.push_back(parameter->snapshot());
+}
+
+ValueChangeScope::~ValueChangeScope()
+{
+    --controller_.valueChangeDepth;
+    if (!outermost_ || by_ != By::User) return;
+    // A model set up anew under the edit has other records: none of them was typed.
+    if (controller_.parameters != parameters_) return;
+    for (std::size_t i = 0; i < parameters_.size(); ++i) {
+        Parameter* parameter = parameters_[i];
+        if (parameter == chosen_ || !(parameter->snapshot() == before_[i])) parameter->setOrigin(ValueSource::Typed);
+    }
+}
+
+}  // namespace controller

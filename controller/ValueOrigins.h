@@ -1,0 +1,61 @@
+// Where the values of a configuration came from, as far as the controller's
+// operations and the windows need it: which values a write leaves alone
+// because they were never read, how a file marks them, and how the values a
+// user's edit changes become the user's.
+#pragma once
+
+#include "controller/ConfigurationCheck.h"
+#include "controller/Datacontrollerclass.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class IniFile;
+
+namespace controller {
+
+// The section of a configuration file that lists the parameters whose value
+// in the file was not read from the device; a program that does not know it
+// ignores it like any other section it has no menu for.
+inline constexpr const char* kNotReadSection = "NOT READ FROM DEVICE";
+
+// After a load of `file`: a value the file lists as not read stays unread, a
+// parameter the file did not hold has the model's default, one whose value
+// the file held out of its limits keeps what it had, and every other value is
+// the file's (an unreadable value's default included: the load named it).
+void markLoadedOrigins(DataController& controller, const IniFile& file, const configcheck::LoadReport& report);
+
+// The sentence the write questions add when a write leaves values as they are
+// on the device; empty for none.
+std::string leftAsTheyAreText(std::size_t count);
+// The question before a write of the configuration, with that sentence.
+std::string writeQuestion(std::size_t leftAsTheyAre);
+
+// The tooltip of a control whose value was not read.
+inline constexpr const char* kNotReadTip =
+    "Value not read from the device: shown is a default, and a write leaves the device's own value as it is.";
+
+// While the outermost scope of a user's edit lives, every value that changes
+// counts as typed, with the values the page's rules set in consequence; a
+// value `chosen` is the user's even when the edit left it as it was (a choice
+// clicked again). Inside a scope of the program's own (a page brought up to
+// date), nested user scopes change no origin: only the outermost decides.
+class ValueChangeScope {
+public:
+    enum class By { User, Program };
+    ValueChangeScope(DataController& controller, By by, Parameter* chosen = nullptr);
+    ~ValueChangeScope();
+    ValueChangeScope(const ValueChangeScope&) = delete;
+    ValueChangeScope& operator=(const ValueChangeScope&) = delete;
+
+private:
+    DataController& controller_;
+    bool outermost_ = false;
+    By by_ = By::User;
+    Parameter* chosen_ = nullptr;
+    std::vector<Parameter*> parameters_;
+    std::vector<ValueSnapshot> before_;
+};
+
+}  // namespace controller

@@ -1,0 +1,102 @@
+#include "monitor/TrafficExport.h"
+
+#include <QAbstractItemModel>
+
+#include <algorithm>
+#include <vector>
+
+namespace monitor {
+namespace {
+
+std::string cell(const QAbstractItemModel& model, int row, int column)
+{
+    return model.index(row, column).data(Qt::DisplayRole).toString().toStdString();
+}
+
+std::string title(const QAbstractItemModel& model, int column)
+{
+    return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+}
+
+}  // namespace
+
+std::string csvField(const std::string& text)
+{
+    const bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
+                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quote) return text;
+    std::string field = "\"";
+    for (char c : text) {
+        if (c == '"') field += '"';
+        field += c;
+    }
+    return field + '"';
+}
+
+std::string csvLine(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += ',';
+        line += csvField(fields[i]);
+    }
+    return line + "\r\n";
+}
+
+std::string trafficCsvHeader()
+{
+    std::vector<std::string> fields;
+    for (int column = 0; column < modbus::TrafficColumnCount; ++column) fields.emplace_back(modbus::TrafficColumnTitle(column));
+    return csvLine(fields);
+}
+
+std::string trafficCsvLine(const modbus::TrafficRecord& record)
+{
+    std::vector<std::string> fields;
+    for (int column = 0; column < modbus::TrafficColumnCount; ++column)
+        fields.push_back(modbus::TrafficColumnText(record, column));
+    return csvLine(fields);
+}
+
+std::string trafficCsv(const QAbstractItemModel& model)
+{
+    const int columns = model.columnCount();
+    const auto line = [&](auto textOf) {
+        std::vector<std::string> fields;
+        for (int column = 0; column < columns; ++column) fields.push_back(textOf(column));
+        return csvLine(fields);
+    };
+    std::string out = line([&](int column) { return title(model, column); });
+    for (int row = 0; row < model.rowCount(); ++row) out += line([&](int column) { return cell(model, row, column); });
+    return out;
+}
+
+std::string trafficText(const QAbstractItemModel& model, const std::string& summary)
+{
+    const int columns = model.columnCount();
+    const int rows = model.rowCount();
+    std::vector<std::vector<std::string>> table(static_cast<std::size_t>(rows) + 1);
+    std::vector<std::size_t> widths(static_cast<std::size_t>(columns), 0);
+    for (int row = -1; row < rows; ++row) {
+        auto& texts = table[static_cast<std::size_t>(row + 1)];
+        for (int column = 0; column < columns; ++column) {
+            texts.push_back(row < 0 ? title(model, column) : cell(model, row, column));
+            widths[static_cast<std::size_t>(column)] =
+                std::max(widths[static_cast<std::size_t>(column)], texts.back().size());
+        }
+    }
+    std::string out;
+    for (const auto& texts : table) {
+        std::string line;
+        for (std::size_t column = 0; column < texts.size(); ++column) {
+            line += texts[column];
+            if (column + 1 < texts.size()) line.append(widths[column] - texts[column].size() + 2, ' ');
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + "\r\n";
+    }
+    out += "\r\n" + summary + "\r\n";
+    return out;
+}
+
+}  // namespace monitor

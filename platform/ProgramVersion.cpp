@@ -1,0 +1,9 @@
+#include "platform/ProgramVersion.h"
+
+namespace platform {
+
+std::string programVersion() { return SETWRIGHT_VERSION; }
+
+std::string versionLine(const std::string& program) { return program + " " + programVersion() + "\n"; }
+
+}  // namespace platform

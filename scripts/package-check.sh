@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# CI's check of the Debian package, as a user meets it: build it from a Release
+# build folder, lintian (no error, no warning), install it with apt-get, run the
+# installed setwright-cli against the installed setwright-sim as an ordinary
+# user (read a configuration, change a value, write it back, read again,
+# compare), then purge it and check nothing of it is left outside the user's home.
+#   scripts/package-check.sh [BUILD_DIR]     (default build-release/; needs root)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="$(realpath "${1:-build-release}")"
+user=setwright-check
+[ "$(id -u)" -eq 0 ] || { echo "package-check: run as root (it installs the package)" >&2; exit 2; }
+
+cmake --build "$build" --target setwright_package_files setwright setwright-cli setwright-sim
+(cd "$build" && rm -f setwright_*.deb && cpack -G DEB >/dev/null)
+deb="$(ls "$build"/setwright_*_amd64.deb)"
+echo "package: $deb"
+lintian --fail-on error,warning "$deb"
+
+# Everything named like the program where a package or a program it starts could
+# leave something outside the users' folders, before the install: what is left
+# after the purge must be no more than this.
+leftovers() {
+  find /usr /etc /opt /var /srv -xdev -iname '*setwright*' -print 2>/dev/null | sort
+}
+before="$(mktemp)"
+leftovers >"$before"
+
+id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
+home="$(getent passwd "$user" | cut -d: -f6)"
+work="$home/package-check"
+sim_pid=""
+cleanup() {
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"; rm -f "$before"
+  dpkg -s setwright >/dev/null 2>&1 && apt-get purge -y -qq setwright >/dev/null
+  return 0
+}
+trap cleanup EXIT
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+installed_files="$(dpkg -L setwright)"
+# setpriv executes in place (runuser would stay as a parent), so the simulator's $! below is the simulator.
+become_user=(setpriv --reuid="$user" --regid="$user" --init-groups --reset-env
+             env HOME="$home" XDG_CONFIG_HOME="$home/.config" PATH=/usr/bin:/bin)
+as_user() { "${become_user[@]}" "$@"; }
+
+# The programs, their manuals and the completion from /usr/bin.
+for program in setwright setwright-cli setwright-sim; do
+  [ "$(command -v $program)" = "/usr/bin/$program" ]
+  version="$(as_user "$program" --version)"
+  [ "$version" = "$program $(dpkg-query -W -f='${Version}' setwright)" ] || { echo "$program --version: $version" >&2; exit 1; }
+  as_user "$program" --help >/dev/null
+  as_user man -P cat "$program" 2>/dev/null | grep -q -- "--help" || { echo "no manual for $program" >&2; exit 1; }
+done
+completed="$(as_user bash -c 'source /usr/share/bash-completion/completions/setwright-cli
+  COMP_WORDS=(setwright-cli new --fir); COMP_CWORD=2; _setwright_cli; echo "${COMPREPLY[*]}"')"
+[ "$completed" = "--firmware" ] || { echo "completion of --fir: '$completed'" >&2; exit 1; }
+appstreamcli validate --no-net /usr/share/metainfo/*.metainfo.xml >/dev/null
+
+# An ordinary user: the installed simulator on a pseudo-terminal, the installed tool against it.
+as_user mkdir -p "$work/ports"
+"${become_user[@]}" setwright-sim --model S482-P --firmware 030700 --serial 4711 --link "$work/ports/COM7" \
+  >"$work/sim.out" 2>"$work/sim.err" &
+sim_pid=$!
+for _ in $(seq 1 100); do
+  grep -q '^port:' "$work/sim.out" 2>/dev/null && break
+  read -r -t 0.1 <> <(:) || true
+done
+grep -q '^port:' "$work/sim.out" || { cat "$work/sim.err" >&2; exit 1; }
+cli() { as_user env SETWRIGHT_PORTS_DIR="$work/ports" setwright-cli "$@" --port COM7 --timeout 500 --quiet; }
+cli read --out "$work/first.kvc"
+sed -e 's/^\(KFACTFLOWMTR  *=\).*/\1 2500/' "$work/first.kvc" | as_user tee "$work/changed.kvc" >/dev/null
+cli write "$work/changed.kvc" --yes
+cli read --out "$work/second.kvc"
+tr -d '\r' <"$work/second.kvc" | grep -q '^KFACTFLOWMTR *= *2500$'
+# Only the changed value and the file's own date may differ.
+diff <(grep -v -e '^KFACTFLOWMTR *=' -e '^Date *=' "$work/first.kvc") \
+  <(grep -v -e '^KFACTFLOWMTR *=' -e '^Date *=' "$work/second.kvc")
+kill "$sim_pid"
+wait "$sim_pid" 2>/dev/null || true
+sim_pid=""
+if pgrep -u "$user" >/dev/null; then
+  echo "package-check: processes of $user are still running:" >&2
+  pgrep -a -u "$user" >&2
+  exit 1
+fi
+
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq setwright >/dev/null
+while read -r path; do
+  [ -d "$path" ] || [ ! -e "$path" ] || { echo "left after purge: $path" >&2; exit 1; }
+done <<<"$installed_files"
+after="$(mktemp)"
+leftovers >"$after"
+if ! diff "$before" "$after" >&2; then
+  echo "package-check: the lines marked > are left after the purge" >&2
+  rm -f "$after"
+  exit 1
+fi
+rm -f "$after"
+echo "package check: ok"

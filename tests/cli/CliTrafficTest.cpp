@@ -1,0 +1,81 @@
+// setwright-cli --traffic: the communication monitor's CSV of a whole run,
+// written however the run ends, with --verbose's output left as it was.
+#include "CliFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+using clitest::CliResult;
+using clitest::SimulatedLine;
+using simtest::readFile;
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(!line.empty() && line.back() == '\r') << "lines end CR LF: " << line;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+const char* kHeader = "Time,Slave,Function,Register,Count,Request,Answer,ms,Tries,Result,Meaning";
+
+}  // namespace
+
+TEST(CliTraffic, AReadWritesEveryTransactionAndVerboseStaysAsItWas)
+{
+    SimulatedLine line({"--model", "S482-P", "--serial", "77"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::string traffic = line.ports.file("traffic.csv");
+    const CliResult plain = line.run({"identify", "--verbose"});
+    const CliResult traced = line.run({"identify", "--verbose", "--traffic", traffic});
+    ASSERT_EQ(traced.status, 0) << traced.err;
+    EXPECT_EQ(traced.out, plain.out);
+    const auto requests = [](const std::string& err) {
+        std::vector<std::string> sent;
+        std::istringstream in(err);
+        for (std::string l; std::getline(in, l);)
+            if (l.find(" S= ") != std::string::npos) sent.push_back(l.substr(l.find(" S= ")));
+        return sent;
+    };
+    EXPECT_EQ(requests(traced.err), requests(plain.err)) << "--verbose tells the same traffic";
+
+    const auto lines = linesOf(readFile(traffic));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], kHeader);
+    EXPECT_EQ(lines.size() - 1, requests(traced.err).size()) << "one row a transaction";
+    // The serial number asked for and answered (77), the master's word, what it was for.
+    const std::string serial = ",1,Read registers,165,2,01 03 00 A5 00 02 D4 28,01 03 04 00 00 00 4D 3A 06,";
+    bool found = false;
+    for (const std::string& l : lines)
+        if (l.find(serial) != std::string::npos) {
+            found = true;
+            EXPECT_NE(l.find(",1,Success,identification"), std::string::npos) << l;
+        }
+    EXPECT_TRUE(found) << readFile(traffic);
+}
+
+TEST(CliTraffic, ARunThatFindsNoDeviceStillLeavesItsTimeOuts)
+{
+    SimulatedLine line({"--silent-after", "0"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::string traffic = line.ports.file("traffic.csv");
+    const CliResult result =
+        line.run({"identify", "--traffic", traffic}, false, {"--port", "COM5", "--timeout", "50", "--tries", "1"});
+    EXPECT_EQ(result.status, 2) << result.err;
+    const auto lines = linesOf(readFile(traffic));
+    ASSERT_GE(lines.size(), 2u) << readFile(traffic);
+    EXPECT_EQ(lines[0], kHeader);
+    const std::regex unanswered(R"(,01 [0-9A-F]{2} 00 A5 00 02 [0-9A-F]{2} [0-9A-F]{2},,\d+\.\d,1,Response timeout,identification$)");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        // The request, no answer, the time waited, one try, the master's word, what it was for.
+        EXPECT_TRUE(std::regex_search(lines[i], unanswered)) << lines[i];
+    }
+}
