@@ -24,6 +24,15 @@ std::string field(const std::string& text)
     return quoted + "\"";
 }
 
+// The device's value as this session last read it, as the pages show it.
+std::string lastReadShown(const Parameter& parameter)
+{
+    if (!parameter.origin.lastRead) return {};
+    Parameter asRead = parameter;
+    asRead.restore(*parameter.origin.lastRead);
+    return configdiff::shownValue(asRead);
+}
+
 }  // namespace
 
 std::string directory()
@@ -52,7 +61,8 @@ std::string lineText(const Entry& entry)
 }
 
 Recorder::Recorder(DataController& controller, std::string frontEnd)
-    : controller_(controller), frontEnd_(std::move(frontEnd)), previous_(controller.parameterSent)
+    : controller_(controller), frontEnd_(std::move(frontEnd)), previous_(controller.parameterSent),
+      valueBefore_(lastReadShown)
 {
     controller_.parameterSent = [this](const Parameter& parameter, int result) {
         if (previous_) previous_(parameter, result);

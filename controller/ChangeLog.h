@@ -46,7 +46,8 @@ public:
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    // What goes into "value before" for a parameter; by default nothing.
+    // What goes into "value before" for a parameter; by default the value last
+    // read from the device in this session, empty when it was not read.
     void setValueBefore(std::function<std::string(const Parameter&)> valueBefore);
     // False once a line could not be put on disk.
     bool allLogged() const { return allLogged_; }

@@ -230,6 +230,8 @@ TEST(DeviceSession, AWriteIsLoggedInTheInstrumentsChangeLog)
     ASSERT_TRUE(session.ready()) << session.sim->errors();
     ASSERT_TRUE(session.connectAndRead());
     TEConfigForm& window = *session.window;
+    const std::string before = session.deviceValue("PULSEWIDTH");
+    ASSERT_NE(before, "20");
     window.dataController.FindParameter("PULSEWIDTH")->setValue(20);
     {
         testsupport::ScriptedMessages messages;
@@ -238,7 +240,8 @@ TEST(DeviceSession, AWriteIsLoggedInTheInstrumentsChangeLog)
     }
     ASSERT_EQ(session.deviceValue("PULSEWIDTH"), "20");
     const std::string log = simtest::readFile(platform::writablePath("changes/S482-P-0012345.csv"));
-    EXPECT_NE(log.find(";window;COM9;1;PULSEWIDTH;Pulse width;;20;written\r\n"), std::string::npos) << log;
+    // Before: the value the read gave; never read parameters leave it empty.
+    EXPECT_NE(log.find(";window;COM9;1;PULSEWIDTH;Pulse width;" + before + ";20;written\r\n"), std::string::npos) << log;
 }
 
 }  // namespace
