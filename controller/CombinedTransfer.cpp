@@ -7,13 +7,13 @@
 // log and result texts are those of the one-parameter way.
 #include "controller/Datacontrollerclass.h"
 
+#include "controller/ClockSettings.h"
 #include "controller/TrafficNote.h"
 #include "modbus/ModbusCodec.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
 
 #include <algorithm>
-#include <set>
 
 namespace {
 
@@ -38,10 +38,8 @@ bool keepsPlaceInRead(const Parameter& parameter)
 // clock) and what moves the line (the port follows each communication setting).
 bool keepsPlaceInWrite(const Parameter& parameter)
 {
-    static const std::set<std::string> names = {"ZUMODE", "FLOWMTRAUTOKUNIT", "LOGTIME", "LOGDATE",
-                                                "NZLTIME", "NZLDATE", "PULSEFREQ"};
     const std::string& name = parameter.getName();
-    return names.count(name) != 0 || startsWith(name, "FREQ") || startsWith(name, "MFACT") ||
+    return name == "ZUMODE" || name == "FLOWMTRAUTOKUNIT" || controller::isClockSetting(name) || startsWith(name, "FREQ") || startsWith(name, "MFACT") ||
            startsWith(name, "COM") || startsWith(name, "PRTCOM") || startsWith(name, "ZCOM");
 }
 

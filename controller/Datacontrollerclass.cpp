@@ -54,6 +54,7 @@ void DataController::moveFrom(DataController& other) noexcept
     reportedLabelRules = std::move(other.reportedLabelRules);
     lastLoad = std::move(other.lastLoad);
     combinedLimit = other.combinedLimit;
+    parameterSent = std::move(other.parameterSent);
     other.parameters.clear();
     other.parameterIndex.clear();
 }
@@ -63,6 +64,8 @@ void DataController::Reset()
     ClearParameters();
     DataController fresh(modbus);
     fresh.toolVersionText = toolVersionText;
+    // Whoever listens to writes (the change log) listens to every session.
+    fresh.parameterSent = parameterSent;
     *this = std::move(fresh);
 }
 

@@ -54,6 +54,7 @@ struct SimOptions {
     std::string logbooksFile;
     bool logbookClearing = true;
     std::vector<RegisterRange> writeProtected;
+    std::vector<RegisterRange> writeIgnored;
     bool emulateBaud = false;
     int maxRegisters = 0;  // 0: as many as a frame carries
     int responseDelayMs = 0;

@@ -3,6 +3,7 @@
 // after the device was found.
 #include "app/Configform.h"
 #include "modbus/Modbus.h"
+#include "platform/WritableDirectory.h"
 #include "pages/Tabviewclass.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
@@ -22,6 +23,13 @@
 #include <vector>
 
 namespace {
+
+int countOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
 
 using platform::MessageAnswer;
 
@@ -76,6 +84,7 @@ TEST(DeviceSession, TheLoggerTimeIsWrittenOnceItIsTypedWhole)
 {
     DeviceSession session({"--options", "ZL", "--set", "LOGTIME=83000"});
     ASSERT_TRUE(session.ready()) << session.sim->errors();
+    const std::size_t logSizeBefore = simtest::readFile(platform::writablePath("changes/S482-P-0012345.csv")).size();
     TEConfigForm& window = *session.window;
     testsupport::ScriptedMessages messages;
     messages.answerWith({MessageAnswer::Yes});
@@ -114,6 +123,11 @@ TEST(DeviceSession, TheLoggerTimeIsWrittenOnceItIsTypedWhole)
     QTest::keyClick(picker, Qt::Key_Up);
     EXPECT_EQ(session.deviceValue("LOGTIME"), "123100");
     EXPECT_TRUE(messages.shown().size() == 1u) << messages.shown().back().text;
+    // Each time sent is in the instrument's change log, as a write of the whole configuration would be.
+    const std::string log = simtest::readFile(platform::writablePath("changes/S482-P-0012345.csv"));
+    const std::string logged = log.substr(logSizeBefore);
+    EXPECT_EQ(countOf(logged, ";LOGTIME;"), 2) << logged;
+    EXPECT_EQ(countOf(logged, ";written\r\n"), 2) << logged;
 }
 
 // The instrument answers the eight requests of its identification, then falls
@@ -220,6 +234,27 @@ TEST(DeviceSession, AFileNamesEveryValueItDoesNotHold)
     EXPECT_EQ(session.deviceValue("TAGNUMBER"), "0");
     EXPECT_EQ(session.deviceValue("FLOWRATEDEC"), "2");
     EXPECT_EQ(session.deviceValue("ANALOGRATEMAX"), "1000");
+}
+
+// A write from the window is logged as the command line's is, one line per parameter sent.
+TEST(DeviceSession, AWriteIsLoggedInTheInstrumentsChangeLog)
+{
+    DeviceSession session;
+    ASSERT_TRUE(session.ready()) << session.sim->errors();
+    ASSERT_TRUE(session.connectAndRead());
+    TEConfigForm& window = *session.window;
+    const std::string before = session.deviceValue("PULSEWIDTH");
+    ASSERT_NE(before, "20");
+    window.dataController.FindParameter("PULSEWIDTH")->setValue(20);
+    {
+        testsupport::ScriptedMessages messages;
+        messages.answerWith({MessageAnswer::Ok});
+        window.btnWriteToDeviceClick();
+    }
+    ASSERT_EQ(session.deviceValue("PULSEWIDTH"), "20");
+    const std::string log = simtest::readFile(platform::writablePath("changes/S482-P-0012345.csv"));
+    // Before: the value the read gave; never read parameters leave it empty.
+    EXPECT_NE(log.find(";window;COM9;1;PULSEWIDTH;Pulse width;" + before + ";20;written\r\n"), std::string::npos) << log;
 }
 
 }  // namespace
