@@ -1,10 +1,12 @@
 // Times a full configuration read and a full configuration write of the
 // largest shipped model against the simulator emulating the line speed, and
-// compares each with its floor: the wire time of every request and answer the
-// simulator saw plus the simulator's own delay (--response-delay; it answers as
-// soon as a request is complete by its length). On a pseudo-terminal only the
-// answer's wire time is really spent (the simulator holds each answer back by
-// it; a request arrives at once), so that smaller floor is shown as well.
+// compares each with its floor, the real wire's: the wire time of every
+// request and answer the simulator saw, the 3.5-character gap before each of
+// them, and the instrument's own delay (--response-delay). The simulator spends
+// all of it: a request counts as heard only its wire time after its first
+// byte, and the answer leaves after the gap, the delay and its own wire time.
+// With --combine it times the one-parameter-at-a-time transfers against the
+// combined ones, for each instrument delay of --delays (0, 10 and 20 ms).
 // Also reports the CPU this process used during the read, the cost of the
 // communication monitor's record source on the read (plain and monitored reads
 // taken in turns, the median of each), and a flood of records fed at full rate
@@ -12,6 +14,7 @@
 // answers meanwhile and how much memory the rows take.
 //
 //   setwright-bench-transfer [--speeds 9600,19200] [--response-delay MS] [--flood N]
+//   setwright-bench-transfer --combine [--speeds 9600,19200] [--delays 0,10,20]
 #include "controller/Datacontrollerclass.h"
 #include "modbus/HeadlessModbus.h"
 #include "modbus/Modthread.h"
@@ -64,9 +67,10 @@ struct Floor {
     int transactions = 0;
     long bytes = 0;
     double wireMs = 0;
+    double gapMs = 0;
     double answerWireMs = 0;
     double simulatorMs = 0;
-    double total() const { return wireMs + simulatorMs; }
+    double total() const { return wireMs + gapMs + simulatorMs; }
 };
 
 // Counts the hex bytes of one "rx ..." or "tx ..." part of a trace line.
@@ -97,6 +101,8 @@ Floor floorOf(const std::string& trace, int bitsPerSecond, int responseDelayMs)
         ++floor.transactions;
         floor.bytes += bytes;
         floor.wireMs += bytes * charMs;
+        // The silence before the request and before the answer: 3.5 characters, 1.75 ms above 19200 bit/s.
+        floor.gapMs += 2 * (bitsPerSecond > 19200 ? 1.75 : 3.5 * charMs);
         // The simulator rounds each answer's hold-back up to whole milliseconds.
         floor.answerWireMs += std::ceil(answerBytes * charMs);
         floor.simulatorMs += responseDelayMs;
@@ -114,10 +120,10 @@ struct Run {
 void print(const char* what, const Run& run)
 {
     const double ptyFloor = run.floor.answerWireMs + run.floor.simulatorMs;
-    std::printf("  %-5s %6.0f ms  %3d transactions, %5ld bytes: wire %5.0f ms + simulator %4.0f ms = floor %5.0f ms"
-                " -> %.2f x floor; answers alone %5.0f ms -> %.2f x; %.1f ms a transaction%s%s\n",
-                what, run.ms, run.floor.transactions, run.floor.bytes, run.floor.wireMs, run.floor.simulatorMs,
-                run.floor.total(), run.ms / run.floor.total(), ptyFloor, run.ms / ptyFloor,
+    std::printf("  %-5s %6.0f ms  %3d transactions, %5ld bytes: wire %5.0f ms + gaps %4.0f ms + instrument %4.0f ms"
+                " = floor %5.0f ms -> %.2f x floor; answers alone %5.0f ms -> %.2f x; %.1f ms a transaction%s%s\n",
+                what, run.ms, run.floor.transactions, run.floor.bytes, run.floor.wireMs, run.floor.gapMs,
+                run.floor.simulatorMs, run.floor.total(), run.ms / run.floor.total(), ptyFloor, run.ms / ptyFloor,
                 run.ms / std::max(1, run.floor.transactions), run.message.empty() ? "" : "  message: ",
                 run.message.c_str());
 }
@@ -154,36 +160,51 @@ void benchMonitorCost(DataController& controller, modbus::TModThread& master)
                 static_cast<unsigned long long>(log.summary().transactions()));
 }
 
-bool benchSpeed(int bitsPerSecond, bool writtenTiming, int responseDelayMs)
-{
-    testsupport::TempDir ports;
-    ::setenv("SETWRIGHT_PORTS_DIR", ports.path().c_str(), 1);
-    simtest::SimProcess sim({"--library", simtest::shippedLibrary(), "--model", "S482-P", "--version", "030700",
-                             "--type", "S482-P-EG-TA-ZL", "--link", ports.file("COM9"), "--speed",
-                             std::to_string(bitsPerSecond), "--emulate-baud", "--response-delay",
-                             std::to_string(responseDelayMs), "--verbose"});
-    if (!sim.started()) {
-        std::fprintf(stderr, "the simulator did not start: %s\n", sim.errors().c_str());
-        return false;
+// The largest shipped model on an emulated line of the speed, with the
+// instrument's delay, identified and set up in a controller.
+class TransferBench {
+public:
+    TransferBench(int bitsPerSecond, int responseDelayMs)
+        : bitsPerSecond_(bitsPerSecond),
+          responseDelayMs_(responseDelayMs),
+          sim_({"--library", simtest::shippedLibrary(), "--model", "S482-P", "--version", "030700", "--type",
+                "S482-P-EG-TA-ZL", "--link", ports_.file("COM9"), "--speed", std::to_string(bitsPerSecond),
+                "--emulate-baud", "--response-delay", std::to_string(responseDelayMs), "--verbose"})
+    {
     }
-    modbus::HeadlessModbus link;
-    link.SelectSpeed(speedIndex(bitsPerSecond));
-    link.SelectProtocol(modbus::ProtocolRtu);
-    link.SetSlaveAddress(1);
-    link.SetNumberOfTries(1);
-    link.SelectPort(9);
-    link.ModThread()->SetWrittenTiming(writtenTiming);
-    DataController controller(&link);
-    std::string message;
-    if (!controller.IdentifyDevice(message) ||
-        !controller.LoadModelDefinition(controller.device.model, controller.device.typeDesignation, "030700", message)) {
-        std::fprintf(stderr, "set-up failed: %s\n", message.c_str());
-        return false;
+    ~TransferBench()
+    {
+        controller.ClearParameters();
+        ::unsetenv("SETWRIGHT_PORTS_DIR");
     }
 
-    const auto timed = [&](bool read) {
+    bool setUp(bool writtenTiming)
+    {
+        if (!sim_.started()) {
+            std::fprintf(stderr, "the simulator did not start: %s\n", sim_.errors().c_str());
+            return false;
+        }
+        ::setenv("SETWRIGHT_PORTS_DIR", ports_.path().c_str(), 1);
+        link.SelectSpeed(speedIndex(bitsPerSecond_));
+        link.SelectProtocol(modbus::ProtocolRtu);
+        link.SetSlaveAddress(1);
+        link.SetNumberOfTries(1);
+        link.SelectPort(9);
+        link.ModThread()->SetWrittenTiming(writtenTiming);
+        std::string message;
+        if (!controller.IdentifyDevice(message) ||
+            !controller.LoadModelDefinition(controller.device.model, controller.device.typeDesignation, "030700",
+                                            message)) {
+            std::fprintf(stderr, "set-up failed: %s\n", message.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    Run timed(bool read)
+    {
         Run run;
-        const std::size_t traceStart = sim.errors().size();
+        const std::size_t traceStart = sim_.errors().size();
         const double cpuStart = cpuSeconds();
         const auto start = Clock::now();
         const bool ok = read ? controller.ReadConfiguration(run.message, {}, false)
@@ -191,20 +212,63 @@ bool benchSpeed(int bitsPerSecond, bool writtenTiming, int responseDelayMs)
         run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         run.cpuPercent = 100.0 * (cpuSeconds() - cpuStart) * 1000.0 / run.ms;
         if (!ok) run.message = "refused: " + run.message;
-        run.floor = floorOf(sim.errors().substr(traceStart), bitsPerSecond, responseDelayMs);
+        run.floor = floorOf(sim_.errors().substr(traceStart), bitsPerSecond_, responseDelayMs_);
         return run;
-    };
-    const Run read = timed(true);
-    const Run write = timed(false);
+    }
+
+private:
+    int bitsPerSecond_;
+    int responseDelayMs_;
+    testsupport::TempDir ports_;
+    simtest::SimProcess sim_;
+
+public:
+    modbus::HeadlessModbus link;
+    DataController controller{&link};
+};
+
+bool benchSpeed(int bitsPerSecond, bool writtenTiming, int responseDelayMs)
+{
+    TransferBench bench(bitsPerSecond, responseDelayMs);
+    if (!bench.setUp(writtenTiming)) return false;
+    DataController& controller = bench.controller;
+    const Run read = bench.timed(true);
+    const Run write = bench.timed(false);
     std::printf("%d bit/s, %s timing, %zu parameters in %d menus:\n", bitsPerSecond,
                 writtenTiming ? "written (old)" : "fast", controller.parameters.size(), controller.device.menuCount());
     print("read", read);
     print("write", write);
     std::printf("  CPU during the read: %.2f %% of a core\n", read.cpuPercent);
-    if (!writtenTiming) benchMonitorCost(controller, *link.ModThread());
-    controller.ClearParameters();
-    ::unsetenv("SETWRIGHT_PORTS_DIR");
+    if (!writtenTiming) benchMonitorCost(controller, *bench.link.ModThread());
     return read.message.empty() && write.message.empty();
+}
+
+// One parameter per request against neighbouring registers combined, read and write.
+bool benchCombined(int bitsPerSecond, int responseDelayMs)
+{
+    TransferBench bench(bitsPerSecond, responseDelayMs);
+    if (!bench.setUp(false)) return false;
+    modbus::TModThread& master = *bench.link.ModThread();
+    std::printf("%d bit/s, instrument delay %d ms, %zu parameters:\n", bitsPerSecond, responseDelayMs,
+                bench.controller.parameters.size());
+    bool good = true;
+    for (const bool read : {true, false}) {
+        master.SetCombineRegisters(false);
+        const Run single = bench.timed(read);
+        master.SetCombineRegisters(true);
+        const Run combined = bench.timed(read);
+        const char* what = read ? "read" : "write";
+        std::printf("  %-5s per parameter %6.0f ms (%3d transactions, floor %5.0f ms, %.2f x)   combined %5.0f ms "
+                    "(%3d transactions, floor %5.0f ms, %.2f x)   %.1f x faster   CPU %.1f %% / %.1f %% of a core\n",
+                    what, single.ms, single.floor.transactions, single.floor.total(), single.ms / single.floor.total(),
+                    combined.ms, combined.floor.transactions, combined.floor.total(),
+                    combined.ms / combined.floor.total(), single.ms / combined.ms, single.cpuPercent,
+                    combined.cpuPercent);
+        for (const Run* run : {&single, &combined})
+            if (!run->message.empty()) std::printf("  message: %s\n", run->message.c_str());
+        good = good && single.message.empty() && combined.message.empty();
+    }
+    return good;
 }
 
 long residentKb(const char* field)
@@ -292,6 +356,8 @@ int main(int argc, char** argv)
     std::vector<int> speeds = {9600, 19200};
     int responseDelayMs = 0;
     int floodRecords = monitor::TrafficLog::kRowLimit;
+    bool combine = false;
+    std::vector<int> delays = {0, 10, 20};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--speeds" && i + 1 < argc) {
@@ -302,10 +368,30 @@ int main(int argc, char** argv)
             responseDelayMs = std::atoi(argv[++i]);
         } else if (arg == "--flood" && i + 1 < argc) {
             floodRecords = std::atoi(argv[++i]);
+        } else if (arg == "--combine") {
+            combine = true;
+        } else if (arg == "--delays" && i + 1 < argc) {
+            delays.clear();
+            std::istringstream list(argv[++i]);
+            for (std::string item; std::getline(list, item, ',');) delays.push_back(std::atoi(item.c_str()));
         } else {
-            std::fprintf(stderr, "usage: %s [--speeds 9600,19200] [--response-delay MS] [--flood N]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--speeds 9600,19200] [--response-delay MS] [--flood N]\n"
+                         "       %s --combine [--speeds 9600,19200] [--delays 0,10,20]\n",
+                         argv[0], argv[0]);
             return 2;
         }
+    }
+    if (combine) {
+        bool good = true;
+        for (const int speed : speeds) {
+            if (speedIndex(speed) < 0) {
+                std::fprintf(stderr, "no speed index for %d bit/s\n", speed);
+                return 2;
+            }
+            for (const int delay : delays) good = benchCombined(speed, delay) && good;
+        }
+        return good ? 0 : 1;
     }
     // First, while the process is small, so the memory figure is the rows' own.
     if (floodRecords > 0) benchFlood(floodRecords);

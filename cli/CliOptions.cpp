@@ -124,6 +124,7 @@ platform::OptionTable optionTable(CliOptions& o)
          })},
         {"--timeout", number(1, 9999, o.timeoutMs)},
         {"--tries", number(1, 10, o.tries)},
+        {"--largest-request", number(1, 125, o.largestRequest)},
         {"--settings", text(o.settingsFile)},
         {"--addresses",
          Setter([&o](const std::string& v) { return toAddressRange(v, o.firstAddress, o.lastAddress); })},
@@ -146,7 +147,7 @@ platform::OptionTable optionTable(CliOptions& o)
     const std::map<std::string, bool*> flags = {
         {"--json", &o.json}, {"--list", &o.list}, {"--verify", &o.verify},       {"--yes", &o.yes},   {"-y", &o.yes},
         {"--quiet", &o.quiet}, {"-q", &o.quiet},        {"--verbose", &o.verbose}, {"-v", &o.verbose},
-        {"--help", &o.help}, {"-h", &o.help},
+        {"--help", &o.help}, {"-h", &o.help},        {"--combine", &o.combine},
     };
 
     return platform::OptionTable{withValue, flags, [&o](const std::string& word) {

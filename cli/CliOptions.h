@@ -35,6 +35,8 @@ struct CliOptions {
     std::optional<int> mode;
     std::optional<int> timeoutMs;
     std::optional<int> tries;
+    bool combine = false;  // also when the settings file says so
+    std::optional<int> largestRequest;
     std::string settingsFile;
 
     // Commands.

@@ -97,6 +97,9 @@ int openLine(const CliOptions& options, modbus::HeadlessModbus& link, std::strin
     }
     modbus::ApplyPortSettings(settings, link, false, true);
     link.ModThread()->SetWrittenTiming(modbus::WrittenTimingOfSettings(settings));
+    link.ModThread()->SetCombineRegisters(options.combine || modbus::CombineRegistersOfSettings(settings));
+    link.ModThread()->SetLargestRequest(options.largestRequest ? *options.largestRequest
+                                                              : modbus::LargestRequestOfSettings(settings));
 
     if (options.speedIndex) link.SelectSpeed(*options.speedIndex);
     if (options.parityIndex) link.SelectParity(*options.parityIndex);

@@ -47,6 +47,8 @@ Line (every device command; without them the window's saved port settings are us
   --address N             slave address 1..247
   --mode M                standard|alternative|kv850|vseries (or 0..3), the mode probed first
   --timeout MS            response time-out   --tries N   number of tries (1..10)
+  --combine               read and write neighbouring registers in one request (read, write)
+  --largest-request N     registers in one combined request, 1..125 (default 125)
   --settings FILE         port settings from FILE instead of the window's settings file
 
 Conduct

@@ -53,6 +53,7 @@ void DataController::moveFrom(DataController& other) noexcept
     identificationMode = other.identificationMode;
     reportedLabelRules = std::move(other.reportedLabelRules);
     lastLoad = std::move(other.lastLoad);
+    combinedLimit = other.combinedLimit;
     parameterSent = std::move(other.parameterSent);
     other.parameters.clear();
     other.parameterIndex.clear();

@@ -11,6 +11,7 @@
 
 #include "controller/ConfigurationCheck.h"
 #include "controller/ProgressView.h"
+#include "controller/RegisterRuns.h"
 #include "definitions/Deviceclass.h"
 #include "definitions/Filemanagerclass.h"
 #include "definitions/Parameterclass.h"
@@ -61,6 +62,8 @@ public:
     bool IdentifyAt(int slave, std::string& message);
     int ReadTextParameter(Parameter& parameter);
     int WriteTextParameter(const Parameter& parameter);
+    // What a parameter's own write hands the master: `size` bytes, least significant first.
+    static std::vector<std::uint8_t> WrittenBytes(const Parameter& parameter);
     std::string FindModelNameByPrefix(const std::string& prefix) const;
     void SetPassCode(std::int64_t code);
 
@@ -214,6 +217,9 @@ public:
     // What the last configuration file loaded did not give as it spells it; a
     // default configuration leaves it empty, and so does a read of the device.
     configcheck::LoadReport lastLoad;
+    // The most registers a combined request may carry for the rest of the
+    // session, after the device refused a longer one; 0 while none was refused.
+    int combinedLimit = 0;
     // Label rules whose missing target was already reported since the model was set up.
     std::set<std::size_t> reportedLabelRules;
 
@@ -225,8 +231,28 @@ private:
     MenuTable transferMenus(const std::vector<int>& menuNumbers, ProgressView& progress,
                             int& linearizationMenu) const;
     std::string menuTitle(int number) const;
+    // How the device's K-factor and time rules have a parameter written.
+    enum class WriteWay { None, Plain, Text, Pair };
+    WriteWay writeWayOf(const Parameter& parameter) const;
     // One parameter of a write by the device's K-factor and time rules; false when nothing was sent.
     bool writeSelected(const Parameter& parameter, ProgressView& progress, int& result);
+    // Combined transfers (CombinedTransfer.cpp). Before the parameters from
+    // `first` on are read or written one by one: the runs of the stretch up to
+    // the next parameter that keeps its own place go out, and their
+    // parameters' own transfers are then served from what the runs moved.
+    // Returns where the next stretch starts.
+    std::size_t readAhead(const std::vector<Parameter*>& members, std::size_t first);
+    std::size_t writeAhead(const std::vector<Parameter*>& members, std::size_t first, ProgressView& progress);
+    // Where the stretch from `first` ends, and (when combining) its parameters that may travel in runs.
+    std::size_t stretchOf(const std::vector<Parameter*>& members, std::size_t first, bool write,
+                          std::vector<const Parameter*>& candidates) const;
+    bool combining() const;
+    int requestLimit(int frameLimit) const;
+    void noteRefusal(int runRegisters);
+    bool readCombinable(const Parameter& parameter) const;
+    bool writeCombinable(const Parameter& parameter) const;
+    int commMode() const;
+    controller::RegisterWords runWords;
     // After a communication setting reached the device, the port follows it.
     void followCommunicationSetting(const Parameter& parameter);
     // One transaction at the bus address; results as the master returns them.

@@ -1,5 +1,7 @@
 // The controller's two ways to reach a device: one read or write transaction
 // through the master's worker. Without a master every transaction fails.
+// Within a combined transfer a parameter's own transaction may have been made
+// by the run that held its registers.
 #include "controller/Datacontrollerclass.h"
 
 #include "modbus/ModbusLink.h"
@@ -9,6 +11,9 @@ int DataController::readRegisters(std::uint8_t* destination, int slave, int size
 {
     modbus::TModThread* thread = modbus != nullptr ? modbus->ModThread() : nullptr;
     if (thread == nullptr || size <= 0) return modbus::TransactionFailed;
+    // A run of a combined read brought these registers already.
+    if (!runWords.empty() && runWords.takeRead(slave, thread->CommMode(), startRegister, size, destination))
+        return modbus::TransactionOk;
     return thread->ReadRegisters(destination, static_cast<std::uint8_t>(slave), size,
                                  static_cast<std::uint16_t>(startRegister));
 }
@@ -17,6 +22,9 @@ int DataController::writeRegisters(const std::uint8_t* source, int slave, int si
 {
     modbus::TModThread* thread = modbus != nullptr ? modbus->ModThread() : nullptr;
     if (thread == nullptr || size <= 0) return modbus::TransactionFailed;
+    // A run of a combined write took exactly these bytes already.
+    if (!runWords.empty() && runWords.takeWritten(slave, thread->CommMode(), startRegister, size, source))
+        return modbus::TransactionOk;
     return thread->WriteRegisters(source, static_cast<std::uint8_t>(slave), size,
                                   static_cast<std::uint16_t>(startRegister));
 }

@@ -286,13 +286,8 @@ int DataController::WriteTextParameter(const Parameter& parameter)
 {
     const int size = std::min<int>(parameter.getSize(), kTextStorage);
     if (size <= 0) return modbus::TransactionFailed;
-    // The first `size` characters, padded with spaces; the master sends the
-    // buffer last byte first, so it holds the text back to front.
-    std::string text = parameter.getTextValue().substr(0, static_cast<std::size_t>(size));
-    text.resize(static_cast<std::size_t>(size), ' ');
-    std::reverse(text.begin(), text.end());
-    return writeRegisters(reinterpret_cast<const std::uint8_t*>(text.data()), busAddress(), size,
-                          parameter.getAddress());
+    const std::vector<std::uint8_t> bytes = WrittenBytes(parameter);
+    return writeRegisters(bytes.data(), busAddress(), size, parameter.getAddress());
 }
 
 void DataController::SetPassCode(std::int64_t code)

@@ -1,5 +1,5 @@
 // Reading the configuration from the device, menu by menu, one transaction
-// per parameter, with progress, cancellation between menus and an error log
+// per parameter (or per run of neighbouring registers when combining), with progress, cancellation between menus and an error log
 // naming every parameter that could not be read.
 #include "controller/ConfigurationTransfer.h"
 #include "modbus/ModbusLink.h"
@@ -35,7 +35,10 @@ bool DataController::ReadConfiguration(std::string& message, std::vector<int> me
         }
         progress.SetCurrentMenu(menuTitle(number));
         progress.SetParameterCount(static_cast<int>(members.size()));
-        for (Parameter* parameter : members) {
+        std::size_t stretchEnd = 0;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            Parameter* parameter = members[i];
+            if (i >= stretchEnd) stretchEnd = readAhead(members, i);
             const ReadOutcome outcome = ReadParameterValue(*parameter, factorList);
             for (int i = 0; i < outcome.factorsFilled; ++i) progress.StepParameter();
             if (!outcome.pointSelected && canceled()) {
@@ -52,6 +55,7 @@ bool DataController::ReadConfiguration(std::string& message, std::vector<int> me
             }
             progress.StepParameter();
         }
+        runWords.clear();
         progress.MenuDone();
     }
 

@@ -11,7 +11,9 @@ TrafficNote::TrafficNote(const modbus::ModbusLink* link, std::string meaning)
 {
     const modbus::TModThread* thread = link != nullptr ? link->ModThread() : nullptr;
     if (thread != nullptr) queue_ = thread->Traffic();
-    if (queue_) previous_ = queue_->setMeaning(std::move(meaning));
+    if (!queue_) return;
+    previous_ = queue_->setMeaning(std::move(meaning));
+    transactionsBefore_ = queue_->transactionCount();
 }
 
 TrafficNote::~TrafficNote()
@@ -21,7 +23,7 @@ TrafficNote::~TrafficNote()
 
 void TrafficNote::amend(const std::string& meaning)
 {
-    if (queue_) queue_->amendLastMeaning(meaning);
+    if (queue_ && queue_->transactionCount() != transactionsBefore_) queue_->amendLastMeaning(meaning);
 }
 
 std::string parameterMeaning(const Parameter& parameter)

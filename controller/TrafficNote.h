@@ -24,12 +24,15 @@ public:
     TrafficNote(const TrafficNote&) = delete;
     TrafficNote& operator=(const TrafficNote&) = delete;
 
-    // The newest transaction's meaning becomes this (a value known only after it).
+    // The newest transaction's meaning becomes this (a value known only after
+    // it), when the note's own work made one: a value served from a combined
+    // run leaves the run's record alone.
     void amend(const std::string& meaning);
 
 private:
     std::shared_ptr<modbus::TrafficQueue> queue_;
     std::string previous_;
+    std::uint64_t transactionsBefore_ = 0;
 };
 
 // "NAME = value" as the configuration files spell the value.

@@ -27,48 +27,55 @@ int settingIndex(std::int64_t value)
 
 }  // namespace
 
-bool DataController::writeSelected(const Parameter& parameter, ProgressView& progress, int& result)
+DataController::WriteWay DataController::writeWayOf(const Parameter& parameter) const
 {
     const std::string& name = parameter.getName();
-    const controller::TrafficNote note(modbus, controller::parameterMeaning(parameter));
-    if (parameter.isText()) {
-        result = WriteTextParameter(parameter);
-        return true;
-    }
+    if (parameter.isText()) return WriteWay::Text;
     if (controller::isClockSetting(name)) {
         // The clock goes to the device only once the user set it; the others never.
-        if (!device.getTimeSettingsPending() || (name != "LOGTIME" && name != "LOGDATE")) return false;
-        result = WriteNumericValue(parameter);
-        return true;
+        if (!device.getTimeSettingsPending() || (name != "LOGTIME" && name != "LOGDATE")) return WriteWay::None;
+        return WriteWay::Plain;
     }
     const bool linearization = startsWith(name, "FREQ") || startsWith(name, "MFACT");
     const bool secondKFactor = startsWith(name, "KFACTFLOWMTRB");
     if (!linearization && !secondKFactor) {
-        if (device.getFlowMeterAutoKUnit() == 0) {
-            if (startsWith(name, "KFACTFLOWMTR")) return false;
-            result = WriteNumericValue(parameter);
-            // The device answers in the other mode only once it took the new value.
-            if (name == "ZUMODE" && result == modbus::TransactionOk) ApplyZuMode(parameter.getValue());
-            return true;
-        }
-        if (startsWith(name, "KFACTTOTAL") || startsWith(name, "KFACTFLOWR")) return false;
-        result = WriteNumericValue(parameter);
-        return true;
+        if (device.getFlowMeterAutoKUnit() == 0)
+            return startsWith(name, "KFACTFLOWMTR") ? WriteWay::None : WriteWay::Plain;
+        if (startsWith(name, "KFACTTOTAL") || startsWith(name, "KFACTFLOWR")) return WriteWay::None;
+        return WriteWay::Plain;
     }
-    if (device.getFlowMeterKFactorMode() != 0) {
-        if (!secondKFactor) return false;
-        result = WriteNumericValue(parameter);
-        return true;
-    }
-    if (!startsWith(name, "FREQ")) return false;
+    if (device.getFlowMeterKFactorMode() != 0) return secondKFactor ? WriteWay::Plain : WriteWay::None;
+    if (!startsWith(name, "FREQ")) return WriteWay::None;
     // The pair carries the factor too: a factor never read stays as the device has it.
     const std::string factorName = PairedFactorName(name);
     for (const Parameter* factor : ParametersOfMenu(parameter.getMenu()))
-        if (factor->getName() == factorName && IsNotRead(*factor)) return false;
-    bool pointSelected = false;
-    result = WriteLinearizationPair(parameter, pointSelected);
-    if (pointSelected) progress.StepParameter();
-    return true;
+        if (factor->getName() == factorName && IsNotRead(*factor)) return WriteWay::None;
+    return WriteWay::Pair;
+}
+
+bool DataController::writeSelected(const Parameter& parameter, ProgressView& progress, int& result)
+{
+    const controller::TrafficNote note(modbus, controller::parameterMeaning(parameter));
+    switch (writeWayOf(parameter)) {
+    case WriteWay::None:
+        return false;
+    case WriteWay::Text:
+        result = WriteTextParameter(parameter);
+        return true;
+    case WriteWay::Plain:
+        result = WriteNumericValue(parameter);
+        // The device answers in the other mode only once it took the new value.
+        if (parameter.getName() == "ZUMODE" && device.getFlowMeterAutoKUnit() == 0 && result == modbus::TransactionOk)
+            ApplyZuMode(parameter.getValue());
+        return true;
+    case WriteWay::Pair: {
+        bool pointSelected = false;
+        result = WriteLinearizationPair(parameter, pointSelected);
+        if (pointSelected) progress.StepParameter();
+        return true;
+    }
+    }
+    return false;
 }
 
 void DataController::followCommunicationSetting(const Parameter& parameter)
@@ -143,12 +150,15 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
     for (const auto& [number, members] : menus) {
         progress.SetCurrentMenu(menuTitle(number));
         progress.SetParameterCount(static_cast<int>(members.size()));
-        for (const Parameter* parameter : members) {
+        std::size_t stretchEnd = 0;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const Parameter* parameter = members[i];
             if (progress.CancelRequested()) {
                 result = kWriteCanceled;
                 canceled = true;
                 break;
             }
+            if (i >= stretchEnd) stretchEnd = writeAhead(members, i, progress);
             if (parameter->getAccess() == 0 || parameter->getAddress() == 0) continue;
             // A value never read from the device is not the device's to be given back.
             if (parameter->getAccess() == 1 && !IsNotRead(*parameter)) {
@@ -166,6 +176,7 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
             }
             progress.StepParameter();
         }
+        runWords.clear();
         progress.MenuDone();
     }
 

@@ -202,6 +202,17 @@ void TModConfigForm::buildControls()
     miscGrid->addWidget(LockCheckBox, 1, 0);
     miscGrid->addWidget(OnTopCheckBox, 1, 1);
     miscGrid->addWidget(FullTimingCheckBox, 2, 0, 1, 2);
+    CombineCheckBox = new QCheckBox("Com&bine neighbouring registers", MiscellaneousBox);
+    CombineCheckBox->setObjectName("CombineCheckBox");
+    CombineCheckBox->setToolTip(
+        "Off: every parameter is read and written with a request of its own.\n"
+        "On: parameters whose registers neighbour travel together, in fewer and longer requests; "
+        "a request the device refuses is done again one parameter at a time.");
+    miscGrid->addWidget(CombineCheckBox, 3, 0, 1, 2);
+    miscGrid->addWidget(new QLabel("Largest request (registers)", MiscellaneousBox), 4, 0);
+    miscGrid->addWidget(numberField(largestRequest_, "LargestRequestEdit", "LargestRequestUpDown", 1,
+                                    kLargestRequestDefault, kLargestRequestDefault, 3),
+                        4, 1);
     MiscellaneousBox->setVisible(false);
 
     PortAdviceLabel = new QLabel(this);
@@ -252,6 +263,9 @@ void TModConfigForm::buildControls()
     connect(ProtocolRTURadio, &QRadioButton::clicked, this, &TModConfigForm::ProtocolRadioClick);
     connect(FullTimingCheckBox, &QCheckBox::clicked, this, [this](bool on) {
         if (thread_) thread_->SetWrittenTiming(on);
+    });
+    connect(CombineCheckBox, &QCheckBox::clicked, this, [this](bool on) {
+        if (thread_) thread_->SetCombineRegisters(on);
     });
     connect(OnTopCheckBox, &QCheckBox::toggled, this, [this](bool on) {
         const bool wasVisible = isVisible();
@@ -362,6 +376,16 @@ void TModConfigForm::SetWrittenTiming(bool on)
     if (thread_) thread_->SetWrittenTiming(on);
 }
 
+void TModConfigForm::SetCombineRegisters(bool on, int largestRequest)
+{
+    if (locked()) return;
+    CombineCheckBox->setChecked(on);
+    largestRequest_.upDown->SetPosition(std::clamp(largestRequest, 1, kLargestRequestDefault));
+    if (!thread_) return;
+    thread_->SetCombineRegisters(on);
+    thread_->SetLargestRequest(largestRequest_.upDown->Position());
+}
+
 int TModConfigForm::SelectedPort()
 {
     if (ComPortComboBox->currentIndex() < 0) ComPortComboBox->setCurrentIndex(0);
@@ -386,6 +410,8 @@ int TModConfigForm::ResponseTimeout() const { return response_.upDown->Position(
 int TModConfigForm::RtuTimeout() const { return rtu_.upDown->Position(); }
 int TModConfigForm::SlaveAddress() const { return busAddress_.upDown->Position(); }
 bool TModConfigForm::WrittenTiming() const { return FullTimingCheckBox->isChecked(); }
+bool TModConfigForm::CombineRegisters() const { return CombineCheckBox->isChecked(); }
+int TModConfigForm::LargestRequest() const { return largestRequest_.upDown->Position(); }
 
 void TModConfigForm::ComPortComboBoxSelect()
 {
@@ -452,11 +478,12 @@ void TModConfigForm::sendNumberToThread(const NumberField& field)
     if (&field == &response_) thread_->SetResponseTimeout(value);
     else if (&field == &rtu_) thread_->SetRtuTimeout(value);
     else if (&field == &retries_) thread_->SetNumberOfTries(value);
+    else if (&field == &largestRequest_) thread_->SetLargestRequest(value);
 }
 
 TModConfigForm::NumberField* TModConfigForm::fieldOf(QObject* edit)
 {
-    for (NumberField* field : {&response_, &retries_, &rtu_, &busAddress_})
+    for (NumberField* field : {&response_, &retries_, &rtu_, &busAddress_, &largestRequest_})
         if (field->edit == edit) return field;
     return nullptr;
 }
@@ -579,6 +606,8 @@ void TModConfigForm::RefreshFromThread()
     const int commMode = thread_->CommMode();
     const int port = thread_->PortNumber();
     const bool writtenTiming = thread_->WrittenTiming();
+    const bool combine = thread_->CombineRegisters();
+    const int largestRequest = thread_->LargestRequest();
 
     RefreshPortList();
     SelectPort(port);
@@ -599,6 +628,8 @@ void TModConfigForm::RefreshFromThread()
     rtu_.upDown->SetPosition(rtuTimeout);
     SelectCommMode(commMode);
     FullTimingCheckBox->setChecked(writtenTiming);
+    CombineCheckBox->setChecked(combine);
+    largestRequest_.upDown->SetPosition(largestRequest);
     UpdateStatus();
 }
 

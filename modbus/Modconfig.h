@@ -61,6 +61,8 @@ public:
     void SetSlaveAddress(int address);
     // false: an answer is taken the moment it is complete; true: the full turnaround and closing silence.
     void SetWrittenTiming(bool on);
+    // One request for neighbouring registers, up to the largest request (registers).
+    void SetCombineRegisters(bool on, int largestRequest);
 
     // The selected item's port number; selects the first item when the
     // selection is not a port and gives 0.
@@ -77,6 +79,8 @@ public:
     int RtuTimeout() const;
     int SlaveAddress() const;
     bool WrittenTiming() const;
+    bool CombineRegisters() const;
+    int LargestRequest() const;
 
     void RefreshFromThread();
     void RefreshPortList();
@@ -171,6 +175,8 @@ private:
     QCheckBox* LockCheckBox = nullptr;
     QCheckBox* OnTopCheckBox = nullptr;
     QCheckBox* FullTimingCheckBox = nullptr;
+    QCheckBox* CombineCheckBox = nullptr;
+    NumberField largestRequest_;
     QPushButton* CloseButton = nullptr;
 };
 

@@ -881,6 +881,18 @@ void TModThread::SetWrittenTiming(bool on)
     writtenTiming_ = on;
 }
 
+void TModThread::SetCombineRegisters(bool on)
+{
+    std::lock_guard lock(mutex_);
+    combineRegisters_ = on;
+}
+
+void TModThread::SetLargestRequest(int registers)
+{
+    std::lock_guard lock(mutex_);
+    largestRequest_ = std::clamp(registers, 1, kLargestRequestDefault);
+}
+
 #define SETWRIGHT_GETTER(type, name, field) \
     type TModThread::name() const           \
     {                                       \
@@ -898,6 +910,8 @@ SETWRIGHT_GETTER(int, ResponseTimeout, responseTimeout_)
 SETWRIGHT_GETTER(int, RtuTimeout, rtuTimeout_)
 SETWRIGHT_GETTER(int, NumberOfTries, numberOfTries_)
 SETWRIGHT_GETTER(bool, WrittenTiming, writtenTiming_)
+SETWRIGHT_GETTER(bool, CombineRegisters, combineRegisters_)
+SETWRIGHT_GETTER(int, LargestRequest, largestRequest_)
 SETWRIGHT_GETTER(int, State, state_)
 SETWRIGHT_GETTER(int, LastResult, lastResult_)
 SETWRIGHT_GETTER(int, ExceptionCode, exceptionCode_)

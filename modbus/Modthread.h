@@ -48,6 +48,10 @@ enum MasterState : int {
     StateNoResponse = 6,
 };
 
+// The most registers one request of a combined transfer carries unless told otherwise:
+// what one read answer holds.
+constexpr int kLargestRequestDefault = 125;
+
 // Results of ReadRegisters and WriteRegisters.
 enum TransactionReturn : int { TransactionOk = 0, TransactionBusy = 1, TransactionFailed = 2 };
 
@@ -85,6 +89,11 @@ public:
     // frame. true: the long turnaround and the closing silence of the old
     // timing, for a device that needs them.
     void SetWrittenTiming(bool on);
+    // Reads and writes of the configuration may join parameters whose
+    // registers neighbour into one request of at most `registers` registers.
+    // The worker only keeps the preference; the transfers follow it.
+    void SetCombineRegisters(bool on);
+    void SetLargestRequest(int registers);
 
     int SpeedIndex() const;
     int DataBitsIndex() const;
@@ -96,6 +105,8 @@ public:
     int RtuTimeout() const;
     int NumberOfTries() const;
     bool WrittenTiming() const;
+    bool CombineRegisters() const;
+    int LargestRequest() const;
     int State() const;
     int LastResult() const;
     int ExceptionCode() const;
@@ -202,6 +213,8 @@ private:
     int rtuTimeout_ = 0;
     int numberOfTries_ = 3;
     bool writtenTiming_ = false;
+    bool combineRegisters_ = false;
+    int largestRequest_ = kLargestRequestDefault;
     int charTime_ = 2;
     int frameGap_ = 5;
     long interFrameGapMicros_ = 3646;

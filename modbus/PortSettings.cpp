@@ -18,6 +18,7 @@ void TModbus::LoadPortSettings(const std::string& path)
     ini.load(path);  // an unreadable file reads as empty: every key keeps the value in use
     ApplyPortSettings(ini, *this, true, showAddress_);
     form_->SetWrittenTiming(WrittenTimingOfSettings(ini));
+    form_->SetCombineRegisters(CombineRegistersOfSettings(ini), LargestRequestOfSettings(ini));
     form_->RefreshFromThread();
     UpdateStatusBar();
 }
@@ -47,6 +48,8 @@ bool TModbus::SavePortSettings(const std::string& path)
     write("RTUTimeOut", QString::number(form_->RtuTimeout()));
     if (showAddress_) write("SlaveAddress", QString::number(form_->SlaveAddress()));
     write(kWrittenTimingKey, form_->WrittenTiming() ? "Yes" : "No");
+    write(kCombineRegistersKey, form_->CombineRegisters() ? "Yes" : "No");
+    write(kLargestRequestKey, QString::number(form_->LargestRequest()));
     return ini.save(path);
 }
 

@@ -2,6 +2,7 @@
 
 #include "definitions/IniFile.h"
 #include "modbus/ModbusLink.h"
+#include "modbus/Modthread.h"
 
 #include <QString>
 
@@ -65,6 +66,17 @@ void ApplyPortSettings(const IniFile& ini, ModbusLink& link, bool withPort, bool
 bool WrittenTimingOfSettings(const IniFile& ini)
 {
     return QString::fromStdString(ini.readString(kSettingsSection, kWrittenTimingKey)).toUpper() == "YES";
+}
+
+bool CombineRegistersOfSettings(const IniFile& ini)
+{
+    return QString::fromStdString(ini.readString(kSettingsSection, kCombineRegistersKey)).toUpper() == "YES";
+}
+
+int LargestRequestOfSettings(const IniFile& ini)
+{
+    return std::clamp(ini.readInteger(kSettingsSection, kLargestRequestKey, kLargestRequestDefault), 1,
+                      kLargestRequestDefault);
 }
 
 }  // namespace modbus

@@ -14,6 +14,9 @@ class ModbusLink;
 inline constexpr const char* kSettingsSection = "Modbus";
 // Our own key for the reception timing; missing means the fast way.
 inline constexpr const char* kWrittenTimingKey = "FullTurnaround";
+// Our own keys for joining neighbouring registers; missing means one parameter per request.
+inline constexpr const char* kCombineRegistersKey = "CombineRegisters";
+inline constexpr const char* kLargestRequestKey = "LargestRequest";
 
 // The Port Setup lists' texts, which are also what the file stores.
 const QStringList& SpeedItems();
@@ -36,5 +39,8 @@ void ApplyPortSettings(const IniFile& ini, ModbusLink& link, bool withPort, bool
 
 // Anything but an explicit "Yes" is the fast way, which every device handles.
 bool WrittenTimingOfSettings(const IniFile& ini);
+// Only an explicit "Yes" combines; the largest request is kept within 1..125 registers.
+bool CombineRegistersOfSettings(const IniFile& ini);
+int LargestRequestOfSettings(const IniFile& ini);
 
 }  // namespace modbus

@@ -13,6 +13,7 @@ void TrafficQueue::setOnArrival(std::function<void()> handler)
 void TrafficQueue::push(TrafficRecord record)
 {
     std::lock_guard lock(mutex_);
+    if (record.kind == TrafficKind::Transaction) ++transactions_;
     if (record.kind == TrafficKind::Transaction && record.meaning.empty()) record.meaning = meaning_;
     if (records_.size() >= capacity_) {
         records_.pop_front();
@@ -61,6 +62,12 @@ std::string TrafficQueue::setMeaning(std::string meaning)
     std::lock_guard lock(mutex_);
     std::swap(meaning_, meaning);
     return meaning;
+}
+
+std::uint64_t TrafficQueue::transactionCount() const
+{
+    std::lock_guard lock(mutex_);
+    return transactions_;
 }
 
 void TrafficQueue::amendLastMeaning(const std::string& meaning)

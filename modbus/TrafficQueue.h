@@ -7,6 +7,7 @@
 #include "modbus/TrafficRecord.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -41,12 +42,15 @@ public:
     // Replaces the meaning of the newest transaction still waiting here, once
     // its outcome (a value read) is known.
     void amendLastMeaning(const std::string& meaning);
+    // Transactions pushed since the queue was made, taken or not.
+    std::uint64_t transactionCount() const;
 
 private:
     mutable std::mutex mutex_;
     std::size_t capacity_;
     std::deque<TrafficRecord> records_;
     std::size_t dropped_ = 0;
+    std::uint64_t transactions_ = 0;
     std::string meaning_;
     std::function<void()> onArrival_;
 };

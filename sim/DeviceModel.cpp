@@ -150,12 +150,15 @@ Reply DeviceModel::handle(const Bytes& m)
     const std::uint8_t writeCode = alternative ? kWriteAlternative : kWrite;
     Bytes data;
     int exception = 0;
+    const auto limited = [this](int frameLimit) {
+        return setup_.maxRegisters > 0 ? std::min(frameLimit, setup_.maxRegisters) : frameLimit;
+    };
 
     if (function == readCode && !broadcast) {
         const std::uint16_t start = m.size() >= 6 ? be16(m, 2) : 0;
         const int count = m.size() >= 6 ? be16(m, 4) : 0;
         reply.summary = "read " + std::to_string(start) + " x" + std::to_string(count);
-        if (m.size() != 6 || count < 1 || count > kMaxReadRegisters) {
+        if (m.size() != 6 || count < 1 || count > limited(kMaxReadRegisters)) {
             exception = IllegalValue;
         } else {
             exception = readRegisters(start, count, data);
@@ -169,7 +172,7 @@ Reply DeviceModel::handle(const Bytes& m)
         const int count = m.size() >= 7 ? be16(m, 4) : 0;
         const std::size_t byteCount = m.size() >= 7 ? m[6] : 0;
         reply.summary = "write " + std::to_string(start) + " x" + std::to_string(count);
-        if (m.size() < 7 || count < 1 || count > kMaxWriteRegisters || byteCount != static_cast<std::size_t>(2 * count) ||
+        if (m.size() < 7 || count < 1 || count > limited(kMaxWriteRegisters) || byteCount != static_cast<std::size_t>(2 * count) ||
             m.size() != 7 + byteCount) {
             exception = IllegalValue;
         } else {

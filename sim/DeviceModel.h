@@ -39,6 +39,7 @@ struct DeviceSetup {
     LineConfig line;
     int resetSilenceMs = 3000;
     int restartSilenceMs = 2000;
+    int maxRegisters = 0;  // fewer than a frame carries: longer requests are refused
 };
 
 struct Reply {

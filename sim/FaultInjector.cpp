@@ -22,6 +22,12 @@ bool FaultInjector::silentFor(const Bytes& message) const
     for (const auto silent : settings_.silentRegisters) {
         if (silent == startRegister(message)) return true;
     }
+    if (message.size() < 6) return false;
+    // Reads and writes alike carry their register count after the start.
+    const int count = message[4] << 8 | message[5];
+    for (const auto covered : settings_.silentCoveredRegisters) {
+        if (covered >= startRegister(message) && covered < startRegister(message) + count) return true;
+    }
     return false;
 }
 

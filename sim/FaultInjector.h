@@ -19,6 +19,7 @@ struct FaultSettings {
     int idleGarbageMs = 0;
     std::vector<std::uint16_t> silentRegisters;
     std::vector<LateRegister> lateRegisters;
+    std::vector<std::uint16_t> silentCoveredRegisters;
 };
 
 class FaultInjector {
@@ -27,7 +28,8 @@ public:
 
     // Counts a request meant for the device; false once the device has gone silent for good.
     bool admitRequest();
-    // True for a request the device never answers because of the register it starts at.
+    // True for a request the device never answers because of the register it
+    // starts at, or of a register among those it reads or writes.
     bool silentFor(const Bytes& message) const;
     // How much later than usual a request is answered because of the register it starts at.
     int lateByFor(const Bytes& message) const;

@@ -51,6 +51,7 @@ int RequestFramer::gapMs() const { return protocol_ == Protocol::Rtu ? rtuGapMs_
 void RequestFramer::feed(const std::uint8_t* data, std::size_t length, Millis now)
 {
     if (length == 0) return;
+    if (buffer_.empty()) firstByte_ = now;
     buffer_.insert(buffer_.end(), data, data + length);
     if (buffer_.size() > kMaxBuffered) buffer_.erase(buffer_.begin(), buffer_.end() - kMaxBuffered);
     lastByte_ = now;
@@ -66,7 +67,11 @@ bool RequestFramer::next(ReceivedFrame& frame, Millis now)
 {
     frame = ReceivedFrame{};
     if (buffer_.empty()) return false;
-    return protocol_ == Protocol::Rtu ? nextRtu(frame, now) : nextAscii(frame, now);
+    frame.firstByte = firstByte_;
+    const bool taken = protocol_ == Protocol::Rtu ? nextRtu(frame, now) : nextAscii(frame, now);
+    // What stays buffered came with the last bytes at the latest.
+    if (taken) firstByte_ = lastByte_;
+    return taken;
 }
 
 bool RequestFramer::nextRtu(ReceivedFrame& frame, Millis now)

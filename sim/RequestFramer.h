@@ -19,6 +19,7 @@ struct ReceivedFrame {
     Bytes raw;      // as it came over the line
     Bytes message;  // address, function and data; checksum removed (sound frames only)
     bool sound = false;
+    Millis firstByte = 0;  // when its first byte came
 };
 
 class RequestFramer {
@@ -44,6 +45,7 @@ private:
     int rtuGapMs_ = 20;
     Bytes buffer_;
     Millis lastByte_ = 0;
+    Millis firstByte_ = 0;  // of the oldest byte still buffered
 };
 
 // Adds the checksum and, for ASCII, the character framing.

@@ -130,6 +130,7 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
              return true;
          })},
         {"--response-delay", number(0, 60000, o.responseDelayMs)},
+        {"--max-registers", number(1, 125, o.maxRegisters)},
         {"--reset-silence", number(0, 60000, o.resetSilenceMs)},
         {"--restart-silence", number(0, 60000, o.restartSilenceMs)},
         {"--drop-every", number(0, 1000000, o.dropEvery)},
@@ -141,6 +142,12 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
              RegisterRange r;
              if (!toRange(v, r) || r.first != r.last) return false;
              o.silentRegisters.push_back(r.first);
+             return true;
+         })},
+        {"--silent-covering", Setter([&o](const std::string& v) {
+             RegisterRange r;
+             if (!toRange(v, r) || r.first != r.last) return false;
+             o.silentCoveredRegisters.push_back(r.first);
              return true;
          })},
         {"--late-register", Setter([&o](const std::string& v) {
@@ -228,8 +235,11 @@ Behaviour
   --ignore-write A[-B]    writes to registers A..B are answered but not kept (repeatable)
   --reset-silence MS      silence after a factory reset (default 3000)
   --restart-silence MS    silence after a restart (default 2000)
-  --emulate-baud          delay each answer by its time on the wire
-  --response-delay MS     extra delay before each answer
+  --emulate-baud          a line as slow as the speed: a request counts as heard only its
+                          wire time after its first byte, the answer follows after the
+                          3.5-character gap (RTU) and leaves at the speed's pace
+  --response-delay MS     the instrument's own delay before each answer
+  --max-registers N       a read or write of more than N registers gets exception 3
 Faults
   --drop-every N          leave every Nth answer out
   --corrupt-every N       spoil the checksum of every Nth answer
@@ -237,6 +247,7 @@ Faults
   --idle-garbage MS       send a few random bytes every MS while idle
   --silent-after N        stop answering after N requests
   --silent-register N     never answer a request that starts at register N (repeatable)
+  --silent-covering N     never answer a request whose registers include N (repeatable)
   --late-register N:MS    answer a request that starts at register N MS later, still hearing
                           the requests that come meanwhile and answering each in turn (repeatable)
 Observability

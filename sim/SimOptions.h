@@ -56,6 +56,7 @@ struct SimOptions {
     std::vector<RegisterRange> writeProtected;
     std::vector<RegisterRange> writeIgnored;
     bool emulateBaud = false;
+    int maxRegisters = 0;  // 0: as many as a frame carries
     int responseDelayMs = 0;
     int resetSilenceMs = 3000;
     int restartSilenceMs = 2000;
@@ -67,6 +68,7 @@ struct SimOptions {
     int idleGarbageMs = 0;
     long silentAfter = -1;
     std::vector<std::uint16_t> silentRegisters;
+    std::vector<std::uint16_t> silentCoveredRegisters;
     std::vector<LateRegister> lateRegisters;
 
     // Observability.

@@ -52,6 +52,15 @@ int wireTimeMs(std::size_t bytes, const LineConfig& line)
     return static_cast<int>((bits * 1000 + line.speed - 1) / line.speed);
 }
 
+int frameGapMs(const LineConfig& line)
+{
+    if (line.protocol != Protocol::Rtu || line.speed <= 0) return 0;
+    // 3.5 characters, and a fixed 1.75 ms above 19200 bit/s, rounded up.
+    if (line.speed > 19200) return 2;
+    const long long bits = 35LL * line.bitsPerCharacter();
+    return static_cast<int>((bits * 1000 + 10LL * line.speed - 1) / (10LL * line.speed));
+}
+
 bool buildDevice(const SimOptions& options, const std::string& exe, DeviceModel& device, std::string& description,
                  std::string& error)
 {
@@ -85,6 +94,7 @@ bool buildDevice(const SimOptions& options, const std::string& exe, DeviceModel&
     setup.line = options.line;
     setup.resetSilenceMs = options.resetSilenceMs;
     setup.restartSilenceMs = options.restartSilenceMs;
+    setup.maxRegisters = options.maxRegisters;
     if (!device.setup(setup, error)) return false;
     description = options.model + " (" + type + ") firmware " + version + ", serial " + std::to_string(options.serial) +
                   ", " + std::to_string(setup.parameters.size()) + " parameters, " + options.line.text();
@@ -96,7 +106,8 @@ Simulator::Simulator(const SimOptions& options, DeviceModel& device, std::vector
       device_(device),
       others_(std::move(others)),
       faults_(FaultSettings{options.dropEvery, options.corruptEvery, options.foreignSlaveEvery, options.silentAfter,
-                            options.idleGarbageMs, options.silentRegisters, options.lateRegisters})
+                            options.idleGarbageMs, options.silentRegisters, options.lateRegisters,
+                            options.silentCoveredRegisters})
 {
     configureFramer();
 }
@@ -242,15 +253,21 @@ void Simulator::handleFrame(const ReceivedFrame& frame, Millis now)
     pending_.frame = frameMessage(line.protocol, message);
     faults_.spoilFrame(line.protocol, pending_.frame);
     pending_.traffic = rx + " | " + reply.summary + (note.empty() ? "" : " | " + note);
+    // On a line as slow as its speed the request is whole only its wire time
+    // after its first byte, and the answer takes its own after the frame gap.
+    Millis heard = now;
     int delay = options_.responseDelayMs;
-    if (options_.emulateBaud) delay += wireTimeMs(pending_.frame.size(), line);
+    if (options_.emulateBaud) {
+        heard = std::max(now, frame.firstByte + wireTimeMs(frame.raw.size(), line));
+        delay += frameGapMs(line) + wireTimeMs(pending_.frame.size(), line);
+    }
     if (const int lateBy = faults_.lateByFor(frame.message); lateBy > 0 && frame.message[0] == line.address) {
         delay += lateBy;
         pending_.late = true;
         pending_.traffic += " | " + std::to_string(lateBy) + " ms late (fault)";
     }
-    pending_.due = now + delay;
-    if (delay == 0) finishAnswer(now);
+    pending_.due = heard + delay;
+    if (pending_.due <= now) finishAnswer(now);
 }
 
 void Simulator::takeHeardMeanwhile(Millis now)

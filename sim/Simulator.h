@@ -23,6 +23,8 @@ bool buildDevice(const SimOptions& options, const std::string& executablePath, D
 
 // Milliseconds that `bytes` characters take on the wire.
 int wireTimeMs(std::size_t bytes, const LineConfig& line);
+// The silence that separates two RTU frames at the line's speed; none in ASCII.
+int frameGapMs(const LineConfig& line);
 
 class Simulator {
 public:

@@ -1,6 +1,7 @@
 #include "PortSetupFixture.h"
 #include "modbus/UpDown.h"
 #include "support/PtyPeer.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -102,6 +103,10 @@ TEST(Modconfig, SettersReachTheWorkerAndTheLockStopsAllButTheAddress)
         {"rtu", [&] { f.SetRtuTimeout(20); }, [&] { return f.RtuTimeout(); }, [&] { return t.RtuTimeout(); }, 20},
         {"timing", [&] { f.SetWrittenTiming(true); }, [&] { return f.WrittenTiming() ? 1 : 0; },
          [&] { return t.WrittenTiming() ? 1 : 0; }, 1},
+        {"combine", [&] { f.SetCombineRegisters(true, 125); }, [&] { return f.CombineRegisters() ? 1 : 0; },
+         [&] { return t.CombineRegisters() ? 1 : 0; }, 1},
+        {"largest request", [&] { f.SetCombineRegisters(true, 8); }, [&] { return f.LargestRequest(); },
+         [&] { return t.LargestRequest(); }, 8},
     };
     auto* lock = d.get<QCheckBox>("LockCheckBox");
     lock->setChecked(true);
@@ -206,6 +211,26 @@ TEST(Modconfig, NumberFieldsTakeDigitsOnlyAndAnEmptiedFieldKeepsItsValue)
     QTest::keyClicks(address, "2x47");
     EXPECT_EQ(address->text(), "247");
     EXPECT_EQ(d.form.SlaveAddress(), 247);
+
+    // Combining: the box and the largest request reach the worker as they are clicked and typed.
+    d.form.SetMiscellaneousVisible(true);
+    QApplication::processEvents();  // the shown group takes its place in the layout
+    auto* combine = d.get<QCheckBox>("CombineCheckBox");
+    const QPoint onBox(8, combine->height() / 2);  // the row is wider than the box and its text
+    EXPECT_FALSE(combine->isChecked());
+    QTest::mouseClick(combine, Qt::LeftButton, {}, onBox);
+    EXPECT_TRUE(d.thread.CombineRegisters());
+    auto* largest = d.get<QLineEdit>("LargestRequestEdit");
+    EXPECT_EQ(largest->text(), "125");
+    largest->setFocus();
+    largest->selectAll();
+    QTest::keyClicks(largest, "16");
+    EXPECT_EQ(d.thread.LargestRequest(), 16);
+    QTest::keyClicks(largest, "0");
+    EXPECT_EQ(d.thread.LargestRequest(), 125) << "160 is more than a frame carries";
+    EXPECT_FALSE(testsupport::saveScreenshot(&d.form, "port-setup-combine").isEmpty());
+    QTest::mouseClick(combine, Qt::LeftButton, {}, onBox);
+    EXPECT_FALSE(d.thread.CombineRegisters());
 }
 
 TEST(Modconfig, ThePortListIsInNumberOrderAndSelectedPortReadsTheNumber)

@@ -44,12 +44,13 @@ TEST(PortSettings, SurviveARestartOfTheComponent)
         s.SelectProtocol(0);
         s.SelectPort(6);
         s.ConfigForm()->SetWrittenTiming(true);
+        s.ConfigForm()->SetCombineRegisters(true, 40);
         ASSERT_TRUE(s.SavePortSettings(path));
     }
     EXPECT_EQ(dir.read("setwright.ini"),
               "[Modbus]\r\nPort=COM6\r\nProtocol=ASCII\r\nSpeed=19200\r\nDatabits=8 bits\r\nParity=None\r\n"
               "Stopbits=1 bit\r\nRetries=4\r\nTimeOut=700\r\nRTUTimeOut=30\r\nSlaveAddress=9\r\n"
-              "FullTurnaround=Yes\r\n");
+              "FullTurnaround=Yes\r\nCombineRegisters=Yes\r\nLargestRequest=40\r\n");
 
     TModbus again;
     again.SetShowAddress(true);
@@ -65,6 +66,8 @@ TEST(PortSettings, SurviveARestartOfTheComponent)
     EXPECT_EQ(worker->ResponseTimeout(), 700);
     EXPECT_EQ(worker->RtuTimeout(), 30);
     EXPECT_TRUE(worker->WrittenTiming());
+    EXPECT_TRUE(worker->CombineRegisters());
+    EXPECT_EQ(worker->LargestRequest(), 40);
     EXPECT_EQ(again.GetBusAddress(), 9);
     EXPECT_EQ(testsupport::statusOf(*again.ConfigForm()), "Status: Connected");
 }
@@ -161,6 +164,30 @@ TEST(PortSettings, TheReceptionTimingIsFastUnlessTheFileSaysOtherwise)
     EXPECT_TRUE(s.strip.ModThread()->WrittenTiming());
     s.strip.LoadPortSettings(settingsFile(dir, "Port=COM1\n"));
     EXPECT_FALSE(s.strip.ModThread()->WrittenTiming()) << "a missing key is the fast way";
+}
+
+TEST(PortSettings, RegistersAreCombinedOnlyWhenTheFileSaysYesAndRequestsStayWithinAFrame)
+{
+    TemporaryPorts ports;
+    TempDir dir;
+    struct Case {
+        const char* keys;
+        bool combine;
+        int largest;
+    } cases[] = {
+        {"CombineRegisters=yes\nLargestRequest=8\n", true, 8},
+        {"CombineRegisters=Yes\n", true, 125},
+        {"CombineRegisters=1\nLargestRequest=500\n", false, 125},
+        {"CombineRegisters=YES\nLargestRequest=0\n", true, 1},
+        {"Port=COM1\n", false, 125},
+    };
+    for (const auto& c : cases) {
+        Strip s;
+        s.strip.LoadPortSettings(settingsFile(dir, c.keys));
+        EXPECT_EQ(s.strip.ModThread()->CombineRegisters(), c.combine) << c.keys;
+        EXPECT_EQ(s.strip.ModThread()->LargestRequest(), c.largest) << c.keys;
+        EXPECT_EQ(testsupport::child<QCheckBox>(s.strip.ConfigForm(), "CombineCheckBox")->isChecked(), c.combine);
+    }
 }
 
 TEST(PortSettings, NothingChangesWhileTheSettingsAreLocked)

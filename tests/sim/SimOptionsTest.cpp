@@ -12,7 +12,8 @@ TEST(SimOptionsTest, ParsesEveryKindOfOption)
     ASSERT_TRUE(sim::parseOptions({"--model", "S482-P", "--version=030700", "--serial", "12345", "--protocol", "ascii",
                                    "--speed", "19200", "--stop-bits", "2", "--address", "7", "--write-protect",
                                    "3000-3009", "--set", "TAG=AB", "--verbose", "--no-logbook-clearing",
-                                   "--drop-every", "3", "--late-register", "1602:300"},
+                                   "--drop-every", "3", "--late-register", "1602:300", "--max-registers", "8",
+                                   "--silent-covering", "1100"},
                                   o, error))
         << error;
     EXPECT_EQ(o.version, "030700");
@@ -27,6 +28,8 @@ TEST(SimOptionsTest, ParsesEveryKindOfOption)
     ASSERT_EQ(o.lateRegisters.size(), 1u);
     EXPECT_EQ(o.lateRegisters[0].address, 1602);
     EXPECT_EQ(o.lateRegisters[0].delayMs, 300);
+    EXPECT_EQ(o.maxRegisters, 8);
+    EXPECT_EQ(o.silentCoveredRegisters, std::vector<std::uint16_t>{1100});
 }
 
 // "--version" first named the firmware; with a value it still does, alone at the end it asks for the program's.
@@ -57,6 +60,7 @@ TEST(SimOptionsTest, RejectsBadValues)
         {"--version", "30700"}, {"--firmware", "30700"}, {"--protocol", "tcp"}, {"--stop-bits", "3"}, {"--address", "0"},
         {"--serial", "x"},      {"--set", "=1"},        {"--write-protect", "9-3"}, {"--frobnicate"},
         {"--model"},            {"--late-register", "1602"}, {"--late-register", "1602:0"},
+        {"--max-registers", "0"}, {"--max-registers", "126"},
     };
     for (const auto& args : bad) {
         sim::SimOptions o;

@@ -257,23 +257,58 @@ TEST(SimulatorProcessTest, InjectedFaultsHitTheRightAnswers)
 TEST(SimulatorProcessTest, DelaysAnswersByTheWireTimeAndTheResponseDelay)
 {
     // A 64-register logbook text at 2400 bit/s: 133 bytes of 10 bits, 554 ms on the wire.
+    // A 120-register write at 9600 bit/s: 249 bytes, 260 ms before the device has heard it;
+    // its refusal (5 bytes) follows after the 4 ms gap.
+    const std::vector<std::uint16_t> manyRegisters(120, 0);
     struct Case {
         std::vector<std::string> args;
+        Bytes request;
+        int speed;
+        std::size_t answerBytes;
         long long atLeastMs;
     } cases[] = {
-        {{"--speed", "2400", "--emulate-baud"}, 540},
-        {{"--speed", "2400", "--response-delay", "300"}, 300},
+        {{"--speed", "2400", "--emulate-baud"}, rtu(readRequest(1, 8208, 64)), 2400, 133, 540},
+        {{"--speed", "2400", "--response-delay", "300"}, rtu(readRequest(1, 8208, 64)), 2400, 133, 300},
+        {{"--speed", "9600", "--emulate-baud"}, rtu(writeRequest(1, 60000, manyRegisters)), 9600, 5, 265},
     };
     for (const auto& c : cases) {
         SimProcess sim(withLibrary(c.args));
         ASSERT_TRUE(sim.started()) << sim.errors();
         RawMaster master;
-        ASSERT_TRUE(master.open(sim.port(), 2400));
+        ASSERT_TRUE(master.open(sim.port(), c.speed));
         const long long start = nowMs();
-        const Bytes answer = master.transact(rtu(readRequest(1, 8208, 64)), 3000, 20);
+        const Bytes answer = master.transact(c.request, 3000, 20);
         const long long took = nowMs() - start;
-        EXPECT_EQ(answer.size(), 133u) << c.args[1];
+        EXPECT_EQ(answer.size(), c.answerBytes) << c.args[1];
         EXPECT_GE(took, c.atLeastMs) << c.args[2];
+    }
+}
+
+// Instruments that take fewer registers than a frame carries refuse longer
+// requests with exception 3; a register that breaks every request touching it
+// leaves requests beside it alone.
+TEST(SimulatorProcessTest, RefusesLongRequestsAndKeepsQuietOverACoveredRegister)
+{
+    const std::vector<std::uint16_t> nine(9, 0x2020);
+    struct Case {
+        std::vector<std::string> args;
+        Bytes request;
+        Bytes answerStart;  // address, function and the first data byte; empty: no answer
+    } cases[] = {
+        {{"--max-registers", "8"}, readRequest(1, 8208, 9), {1, 0x83, 3}},
+        {{"--max-registers", "8"}, readRequest(1, 8208, 8), {1, 0x03, 16}},
+        {{"--max-registers", "8"}, writeRequest(1, 4640, nine), {1, 0x90, 3}},
+        {{"--silent-covering", "8210"}, readRequest(1, 8208, 4), {}},
+        {{"--silent-covering", "8210"}, readRequest(1, 8208, 2), {1, 0x03, 4}},
+    };
+    for (const auto& c : cases) {
+        SimProcess sim(withLibrary(c.args));
+        ASSERT_TRUE(sim.started()) << sim.errors();
+        RawMaster master;
+        ASSERT_TRUE(master.open(sim.port()));
+        const Bytes message = rtuMessage(master.transact(rtu(c.request), 300));
+        const Bytes start(message.begin(), message.begin() + static_cast<long>(std::min<std::size_t>(3, message.size())));
+        EXPECT_EQ(start, c.answerStart) << c.args[0] << " " << c.args[1] << " request of " << c.request.size() << " bytes";
     }
 }
 
