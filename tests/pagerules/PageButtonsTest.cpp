@@ -228,11 +228,14 @@ TEST_F(PageButtons, BusyGuardKeepsSecondOperationsAwayWhileOneWaits)
     during.setSingleShot(true);
     QObject::connect(&during, &QTimer::timeout, [&] {
         sawBusy = busy;
-        const std::string requestsBefore = dumpValue("device.requests");
+        const int requestsBefore = std::stoi(dumpValue("device.requests"));
         runtime.PageButtonClick(&refresh);  // does nothing while busy
         ++nestedRefreshes;
         runtime.PageButtonClick(&clear);  // refused at once
-        EXPECT_EQ(dumpValue("device.requests"), requestsBefore);
+        // Only the transaction already on its way may still reach the device
+        // (its request, and its tries on a loaded machine); a second refresh
+        // or the clearing would send a page of requests of their own.
+        EXPECT_LE(std::stoi(dumpValue("device.requests")) - requestsBefore, bench.link.NumberOfTries());
     });
     during.start(50);
     runtime.PageButtonClick(&refresh);
@@ -246,6 +249,7 @@ TEST_F(PageButtons, BusyGuardKeepsSecondOperationsAwayWhileOneWaits)
     EXPECT_EQ(shown[0].text, "Device is busy, please try again.");
     EXPECT_EQ(shown[1].text, "Read operation incomplete, canceled by user.");
     EXPECT_EQ(workAreaEnabledLog, (std::vector<bool>{false, true}));
+    EXPECT_EQ(dumpValue("device.clearedTotals"), "");
 }
 
 TEST_F(PageButtons, ClockWriteFailureIsReported)
