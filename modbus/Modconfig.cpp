@@ -5,6 +5,7 @@
 #include "modbus/PortSettingsFile.h"
 #include "modbus/UpDown.h"
 #include "platform/PortAccess.h"
+#include "platform/NetworkPorts.h"
 #include "platform/PortDiscovery.h"
 #include "platform/PortNames.h"
 #include "platform/PortWatcher.h"
@@ -51,7 +52,7 @@ void setBackground(QLineEdit* edit, const QColor& colour)
     edit->setPalette(palette);
 }
 
-QString portName(int number) { return QStringLiteral("COM") + QString::number(number); }
+QString portName(int number) { return QString::fromStdString(platform::portDisplayName(number)); }
 
 }  // namespace
 
@@ -278,7 +279,8 @@ bool TModConfigForm::selectIfShown(QComboBox* box, int index)
 
 void TModConfigForm::SelectPort(int portNumber)
 {
-    if (locked() || portNumber < 0 || portNumber > platform::kMaxPortNumber) return;
+    if (locked() || portNumber < 0 || (portNumber > platform::kMaxPortNumber && !platform::isNetworkPort(portNumber)))
+        return;
     const QString wanted = portNumber == 0 ? QString(kNoPortItem) : portName(portNumber);
     if (ComPortComboBox->currentText() == wanted) return;
     // A port that is not in the list leaves the selection as it is; that port is opened again.
@@ -365,8 +367,10 @@ void TModConfigForm::SetWrittenTiming(bool on)
 int TModConfigForm::SelectedPort()
 {
     if (ComPortComboBox->currentIndex() < 0) ComPortComboBox->setCurrentIndex(0);
+    const QString text = ComPortComboBox->currentText();
+    if (platform::looksLikeNetworkAddress(text.toStdString())) return platform::networkPortNumber(text.toStdString());
     bool isNumber = false;
-    const int number = ComPortComboBox->currentText().mid(3).toInt(&isNumber, 10);
+    const int number = text.mid(3).toInt(&isNumber, 10);
     if (!isNumber || number < 0 || number > platform::kMaxPortNumber) {
         ComPortComboBox->setCurrentIndex(0);
         return 0;
