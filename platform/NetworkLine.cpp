@@ -66,6 +66,8 @@ bool NetworkLine::open(const std::string& path, int& error)
 {
     close();
     openFailure_.clear();
+    // A wake-up meant for the connection before must not end this one's connecting.
+    clearInterrupt();
     NetworkAddress address;
     std::string reason;
     if (!parseNetworkAddress(path, address, reason)) {

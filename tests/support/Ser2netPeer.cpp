@@ -77,6 +77,18 @@ Ser2netPeer::Ser2netPeer(const std::string& device, const std::string& line)
                           << "connection: &rfc2217\n"
                           << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << telnetPort_ << "\n"
                           << "  connector: serialdev," << device << "," << line << ",local\n";
+    if (!start()) rawPort_ = 0;
+}
+
+bool Ser2netPeer::restart()
+{
+    stop();
+    return start();
+}
+
+bool Ser2netPeer::start()
+{
+    const std::string config = folder_.file("ser2net.yaml");
     const std::string log = folder_.file("ser2net.log");
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -88,8 +100,9 @@ Ser2netPeer::Ser2netPeer(const std::string& device, const std::string& line)
     }
     if (pid_ < 0 || !loopbackPortListening(rawPort_, 5000) || !loopbackPortListening(telnetPort_, 5000)) {
         stop();
-        rawPort_ = 0;
+        return false;
     }
+    return true;
 }
 
 Ser2netPeer::~Ser2netPeer() { stop(); }

@@ -32,8 +32,12 @@ public:
     // The server dies at once, as a device server losing power does.
     void kill();
     void stop();
+    // Serves again on the same ports, as a device server back from a power cut.
+    bool restart();
 
 private:
+    bool start();
+
     TempDir folder_;
     pid_t pid_ = -1;
     int rawPort_ = 0;
