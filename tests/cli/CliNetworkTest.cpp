@@ -229,3 +229,25 @@ TEST(CliNetwork, AServerKilledMidWriteEndsWithThreeAndAnErrorLog)
         EXPECT_LE(count, whole == wholeWrites.end() ? 0 : whole->second) << "register " << reg;
     }
 }
+
+// The simulator's own raw server: one master after another, each finds the device as the last one left it.
+TEST(CliNetwork, TheSimulatorServesATcpPortOfItsOwn)
+{
+    testsupport::TempDir dir;
+    simtest::SimProcess sim({"--library", simtest::shippedLibrary(), "--tcp", "0", "--serial", "31", "--dump",
+                             dir.file("dump.txt")});
+    ASSERT_TRUE(sim.started()) << sim.errors();
+    ASSERT_EQ(sim.port().rfind("tcp://127.0.0.1:", 0), 0u) << sim.port();
+    dir.write("no-settings.ini", "");
+    const std::vector<std::string> line = {"--port", sim.port(), "--settings", dir.file("no-settings.ini"),
+                                           "--timeout", "300"};
+    std::vector<std::string> args = {"read", "--out", dir.file("device.kvc")};
+    args.insert(args.end(), line.begin(), line.end());
+    ASSERT_EQ(clitest::runCli(args).status, 0);
+    EXPECT_EQ(valueIn(dir.file("device.kvc"), "SERIALNO"), "31");
+    args = {"write", edited(dir.file("device.kvc"), {{"TAGNUMBER", "9"}}), "--yes"};
+    args.insert(args.end(), line.begin(), line.end());
+    const CliResult write = clitest::runCli(args);
+    EXPECT_EQ(write.status, 0) << write.err;
+    EXPECT_EQ(simtest::dumpValue(sim.dump(dir.file("dump.txt")), "TAGNUMBER"), "9");
+}
