@@ -1,6 +1,7 @@
 #include "modbus/Modconfig.h"
 
 #include "modbus/Modthread.h"
+#include "modbus/NetworkPortDialog.h"
 #include "modbus/PortComboBox.h"
 #include "modbus/PortSettingsFile.h"
 #include "modbus/UpDown.h"
@@ -141,6 +142,10 @@ void TModConfigForm::buildControls()
     buttons->addWidget(ConnectButton);
     buttons->addWidget(ReleaseButton);
     commGrid->addLayout(buttons, row++, 0, 1, 2);
+    AddNetworkPortButton = new QPushButton("Add network port…", communication);
+    AddNetworkPortButton->setObjectName("AddNetworkPortButton");
+    AddNetworkPortButton->setToolTip("A serial device server on the network: raw TCP or RFC 2217");
+    commGrid->addWidget(AddNetworkPortButton, row++, 0, 1, 2);
     commGrid->addWidget(new QLabel("Port list changed:", communication), row, 0);
     ComportChanged = new QLineEdit(communication);
     ComportChanged->setObjectName("ComportChanged");
@@ -249,6 +254,7 @@ void TModConfigForm::buildControls()
     connect(ComModeComboBox, &QComboBox::activated, this, &TModConfigForm::ComModeComboBoxSelect);
     connect(ConnectButton, &QPushButton::clicked, this, &TModConfigForm::ConnectButtonClick);
     connect(ReleaseButton, &QPushButton::clicked, this, &TModConfigForm::ReleaseButtonClick);
+    connect(AddNetworkPortButton, &QPushButton::clicked, this, &TModConfigForm::AddNetworkPortClick);
     connect(ProtocolASCIIRadio, &QRadioButton::clicked, this, &TModConfigForm::ProtocolRadioClick);
     connect(ProtocolRTURadio, &QRadioButton::clicked, this, &TModConfigForm::ProtocolRadioClick);
     connect(FullTimingCheckBox, &QCheckBox::clicked, this, [this](bool on) {
@@ -283,6 +289,10 @@ void TModConfigForm::SelectPort(int portNumber)
         return;
     const QString wanted = portNumber == 0 ? QString(kNoPortItem) : portName(portNumber);
     if (ComPortComboBox->currentText() == wanted) return;
+    if (platform::isNetworkPort(portNumber) && !networkPorts_.contains(wanted)) {
+        networkPorts_ << wanted;
+        RefreshPortList();
+    }
     // A port that is not in the list leaves the selection as it is; that port is opened again.
     if (const int index = ComPortComboBox->findText(wanted); index >= 0) ComPortComboBox->setCurrentIndex(index);
     ComPortComboBoxSelect();
@@ -399,6 +409,39 @@ void TModConfigForm::ComPortComboBoxSelect()
 }
 
 void TModConfigForm::ConnectButtonClick() { ComPortComboBoxSelect(); }
+
+void TModConfigForm::AddNetworkPortClick()
+{
+    auto* dialog = new NetworkPortDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { AddNetworkPort(dialog->Address()); });
+    dialog->open();
+}
+
+void TModConfigForm::SetNetworkPorts(const QStringList& addresses)
+{
+    networkPorts_.clear();
+    for (const QString& address : addresses) {
+        platform::NetworkAddress parsed;
+        std::string ignored;
+        // A hand-edited settings file may hold anything: only what reads as a network port is kept.
+        if (!platform::parseNetworkAddress(address.trimmed().toStdString(), parsed, ignored)) continue;
+        const QString canonical = QString::fromStdString(parsed.text());
+        if (!networkPorts_.contains(canonical)) networkPorts_ << canonical;
+    }
+    RefreshPortList();
+}
+
+void TModConfigForm::AddNetworkPort(const QString& address)
+{
+    const int number = platform::networkPortNumber(address.toStdString());
+    if (number == 0 || locked()) return;
+    const QString canonical = portName(number);
+    if (!networkPorts_.contains(canonical)) networkPorts_ << canonical;
+    RefreshPortList();
+    ComPortComboBox->setCurrentIndex(ComPortComboBox->findText(canonical));
+    ComPortComboBoxSelect();
+}
 
 void TModConfigForm::ReleaseButtonClick()
 {
@@ -536,6 +579,14 @@ void TModConfigForm::RefreshPortList()
             ComPortComboBox->addItem(presentPorts_[i]);
             ComPortComboBox->setItemData(i + 1, portFriendlyNames_[i], Qt::ToolTipRole);
         }
+        for (const QString& address : networkPorts_) {
+            const bool telnet = address.startsWith("rfc2217://");
+            const QString name = QString("Serial device server, ") + (telnet ? "RFC 2217" : "raw TCP") + " (" +
+                                 address + ")";
+            ComPortComboBox->addItem(address);
+            ComPortComboBox->setItemData(ComPortComboBox->count() - 1, name, Qt::ToolTipRole);
+            portFriendlyNames_ << name;
+        }
         // Ascending, so that of several changes the highest port number stays shown.
         for (int n = 1; n <= platform::kMaxPortNumber; ++n) {
             const QString name = portName(n);
@@ -615,7 +666,10 @@ void TModConfigForm::UpdateStatus()
         StatusLabel->setText("Status: Connected");
     } else {
         StatusLabel->setText("Status: Not connected");
-        if (thread_->PortNumber() != 0 && thread_->LastOpenError() != 0) {
+        if (platform::isNetworkPort(thread_->PortNumber()) && thread_->LastOpenError() != 0) {
+            advice = "Unable to connect to " + portName(thread_->PortNumber()) + ": " +
+                     QString::fromStdString(thread_->LastOpenErrorText()) + ".";
+        } else if (thread_->PortNumber() != 0 && thread_->LastOpenError() != 0) {
             const std::string path = platform::devicePathForPort(thread_->PortNumber());
             advice = QString::fromStdString(
                 platform::openFailureAdvice(path.empty() ? portName(thread_->PortNumber()).toStdString() : path,

@@ -14,6 +14,8 @@ class ModbusLink;
 inline constexpr const char* kSettingsSection = "Modbus";
 // Our own key for the reception timing; missing means the fast way.
 inline constexpr const char* kWrittenTimingKey = "FullTurnaround";
+// Our own key for the network ports the user added, separated by ";".
+inline constexpr const char* kNetworkPortsKey = "NetworkPorts";
 
 // The Port Setup lists' texts, which are also what the file stores.
 const QStringList& SpeedItems();
