@@ -77,6 +77,10 @@ bool NetworkLine::open(const std::string& path, int& error)
     }
     kind_ = address.kind;
     if (!connectTo(address, error)) return false;
+    if (kind_ == NetworkKind::Raw && !awaitServerGreeting(error)) {
+        close();
+        return false;
+    }
     if (kind_ == NetworkKind::Rfc2217) {
         TelnetComPort::Bytes greeting;
         {
@@ -84,7 +88,7 @@ bool NetworkLine::open(const std::string& path, int& error)
             telnet_ = TelnetComPort();
             greeting = telnet_.greeting();
         }
-        if (!sendRaw(greeting.data(), greeting.size(), error, kConnectMs)) {
+        if (!sendRaw(greeting.data(), greeting.size(), error, kConnectMs) || !awaitServerGreeting(error)) {
             close();
             return false;
         }
@@ -149,6 +153,36 @@ bool NetworkLine::connectTo(const NetworkAddress& address, int& error)
         openFailure_ = "no connection to " + address.host + " port " + std::to_string(address.port) + " within " +
                        std::to_string(kConnectMs / 1000) + " s (" + std::strerror(ETIMEDOUT) + ")";
     return false;
+}
+
+bool NetworkLine::awaitServerGreeting(int& error)
+{
+    // A server busy with another master (or still closing the last one's
+    // session) accepts, says why in a line of text and hangs up. That is told
+    // now, in its words, not as a dead line at the first request. A Telnet
+    // server speaks first and is heard out; a raw one is given a moment.
+    const auto start = LineClock::now();
+    auto deadline = start + std::chrono::milliseconds(kind_ == NetworkKind::Rfc2217 ? kGreetingMs : kRawGraceMs);
+    std::string said;
+    for (;;) {
+        pollfd fds[2] = {{fd_, POLLIN | POLLRDHUP, 0}, {wakeFd_, POLLIN, 0}};
+        const int ready = pollUntil(fds, 2, deadline);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (fds[1].revents & POLLIN)) return true;
+        std::uint8_t bytes[256];
+        const ssize_t n = readSome(bytes, sizeof bytes);
+        if (n > 0) {
+            for (ssize_t i = 0; i < n && said.size() < 200; ++i)
+                if (bytes[i] >= 0x20 && bytes[i] < 0x7F) said += static_cast<char>(bytes[i]);
+        } else if (n == 0 || errno != EAGAIN) {
+            error = n == 0 ? ECONNRESET : errno;
+            openFailure_ = "the server closed the connection at once (" +
+                           (said.empty() ? std::string(std::strerror(error)) : said) + ")";
+            return false;
+        }
+        // Once it has spoken, a short silence ends its greeting.
+        deadline = std::min(deadline, LineClock::now() + std::chrono::milliseconds(kGreetingSilenceMs));
+    }
 }
 
 void NetworkLine::close()

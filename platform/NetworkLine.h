@@ -18,6 +18,11 @@ public:
     static constexpr int kConnectMs = 3000;
     // What a network hop may add to an answer's time.
     static constexpr int kNetworkTimeoutMs = 100;
+    // How long a Telnet server is given to speak first, the silence that ends
+    // what it says, and how long a raw one may take to hang up on a new master.
+    static constexpr int kGreetingMs = 1000;
+    static constexpr int kGreetingSilenceMs = 100;
+    static constexpr int kRawGraceMs = 50;
 
     NetworkLine() = default;
     ~NetworkLine() override;
@@ -49,6 +54,7 @@ protected:
 
 private:
     bool connectTo(const NetworkAddress& address, int& error);
+    bool awaitServerGreeting(int& error);
     bool sendRaw(const std::uint8_t* data, std::size_t length, int& error, int timeoutMs);
     int socketError() const;
 

@@ -191,6 +191,26 @@ std::map<std::string, int> writesIn(const std::string& heard)
     return writes;
 }
 
+// A server whose serial line another master holds says so and hangs up: the tool passes its words on.
+TEST(CliNetwork, AServerBusyWithAnotherMasterIsNamedAsSuch)
+{
+    ServedLine served;
+    ASSERT_TRUE(served.started()) << served.line.sim->errors();
+    const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(served.server.rawPort()));
+    ASSERT_EQ(::connect(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    for (const std::string& port : {served.server.telnetAddress(), served.server.rawAddress()}) {
+        SCOPED_TRACE(port);
+        const CliResult result = served.run({"identify"}, port);
+        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_TRUE(has(result.err, "Unable to open " + port + ": the server closed the connection at once (")) << result.err;
+    }
+    ::close(other);
+}
+
 // The server dies half-way through a write: told once, in the system's words;
 // the rest fails at once, nothing is sent twice, and the error log names what
 // was not written.

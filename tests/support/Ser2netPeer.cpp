@@ -65,18 +65,20 @@ bool loopbackPortListening(int port, int timeoutMs)
     return false;
 }
 
-Ser2netPeer::Ser2netPeer(const std::string& device, const std::string& line)
+Ser2netPeer::Ser2netPeer(const std::string& device, const std::string& line, bool charDelay)
 {
     rawPort_ = freeLoopbackPort();
     telnetPort_ = freeLoopbackPort();
     while (telnetPort_ == rawPort_) telnetPort_ = freeLoopbackPort();
     const std::string config = folder_.file("ser2net.yaml");
+    const std::string options = charDelay ? "" : "  options:\n    chardelay: false\n";
     std::ofstream(config) << "connection: &raw\n"
                           << "  accepter: tcp,127.0.0.1," << rawPort_ << "\n"
                           << "  connector: serialdev," << device << "," << line << ",local\n"
-                          << "connection: &rfc2217\n"
+                          << options << "connection: &rfc2217\n"
                           << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << telnetPort_ << "\n"
-                          << "  connector: serialdev," << device << "," << line << ",local\n";
+                          << "  connector: serialdev," << device << "," << line << ",local\n"
+                          << options;
     if (!start()) rawPort_ = 0;
 }
 
@@ -90,6 +92,7 @@ bool Ser2netPeer::start()
 {
     const std::string config = folder_.file("ser2net.yaml");
     const std::string log = folder_.file("ser2net.log");
+    std::fflush(nullptr);  // the child would write our buffered output a second time
     pid_ = ::fork();
     if (pid_ == 0) {
         std::freopen(log.c_str(), "w", stderr);

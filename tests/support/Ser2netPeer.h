@@ -19,8 +19,10 @@ bool loopbackPortListening(int port, int timeoutMs);
 class Ser2netPeer {
 public:
     // `line` is ser2net's line text for the raw port (the Telnet port starts
-    // there too, until the master sets it), such as 9600n81.
-    explicit Ser2netPeer(const std::string& device, const std::string& line = "9600n81");
+    // there too, until the master sets it), such as 9600n81. Without
+    // `charDelay` the server passes the device's bytes on at once instead of
+    // waiting two characters' time for more.
+    explicit Ser2netPeer(const std::string& device, const std::string& line = "9600n81", bool charDelay = true);
     ~Ser2netPeer();
     Ser2netPeer(const Ser2netPeer&) = delete;
     Ser2netPeer& operator=(const Ser2netPeer&) = delete;
