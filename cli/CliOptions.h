@@ -16,7 +16,8 @@ enum ExitStatus : int {
     ExitSuccess = 0,
     ExitUsage = 1,
     ExitRefused = 2,          // no device, refused, file not valid
-    ExitFailedParameters = 3  // finished, but some parameters failed (see the error log)
+    ExitFailedParameters = 3,  // finished, but some parameters failed (see the error log)
+    ExitDiffer = 4             // compared, and the configurations differ
 };
 
 struct CliOptions {
@@ -41,6 +42,7 @@ struct CliOptions {
     int lastAddress = 247;
     bool json = false;
     bool list = false;
+    bool verify = false;
     std::string book;
     std::string clear;
     std::string out;
@@ -50,6 +52,7 @@ struct CliOptions {
     std::string model;
     std::string version;  // the firmware: --firmware, or --version after a command
     std::string options;
+    long long serial = -1;
 
     // Conduct.
     bool yes = false;
