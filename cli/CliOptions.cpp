@@ -125,6 +125,12 @@ platform::OptionTable optionTable(CliOptions& o)
         {"--timeout", number(1, 9999, o.timeoutMs)},
         {"--tries", number(1, 10, o.tries)},
         {"--settings", text(o.settingsFile)},
+        {"--jobs", Setter([&o](const std::string& v) {
+             long long n = 0;
+             if (!platform::toInteger(v, 1, 64, n)) return false;
+             o.jobs = static_cast<int>(n);
+             return true;
+         })},
         {"--addresses",
          Setter([&o](const std::string& v) { return toAddressRange(v, o.firstAddress, o.lastAddress); })},
         {"--book", text(o.book)},
@@ -144,7 +150,7 @@ platform::OptionTable optionTable(CliOptions& o)
          })},
     };
     const std::map<std::string, bool*> flags = {
-        {"--json", &o.json}, {"--list", &o.list}, {"--verify", &o.verify},       {"--yes", &o.yes},   {"-y", &o.yes},
+        {"--json", &o.json}, {"--list", &o.list}, {"--verify", &o.verify}, {"--resume", &o.resume},       {"--yes", &o.yes},   {"-y", &o.yes},
         {"--quiet", &o.quiet}, {"-q", &o.quiet},        {"--verbose", &o.verbose}, {"-v", &o.verbose},
         {"--help", &o.help}, {"-h", &o.help},
     };

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using clitest::CliResult;
+using clitest::errorLogOf;
 using clitest::CliRunOptions;
 using clitest::SimulatedLine;
 using simtest::readFile;
@@ -79,14 +80,6 @@ std::string valueIn(const std::string& file, const std::string& name)
     return match[1].str();
 }
 
-std::string errorLogOf(const std::string& err)
-{
-    std::smatch match;
-    if (!std::regex_search(err, match, std::regex(R"(error log: (.*?) ?((Read|Write)Log\S*\.txt))"))) return {};
-    std::string folder = match[1].str();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder + match[2].str();
-}
 
 }  // namespace
 

@@ -58,6 +58,15 @@ struct ServedPeer {
         master.SetProtocol(ProtocolRtu);
         master.SetResponseTimeout(300);
     }
+    // Opens the master on the server's raw or Telnet port; false with the reason as a test failure.
+    ::testing::AssertionResult open(bool telnet, int speedIndex, int dataBits = 0, int parity = 0, int stopBits = 0)
+    {
+        if (!server.started()) return ::testing::AssertionFailure() << "ser2net did not start";
+        const std::string address = telnet ? server.telnetAddress() : server.rawAddress();
+        if (!master.OpenPort(platform::networkPortNumber(address), speedIndex, dataBits, parity, stopBits))
+            return ::testing::AssertionFailure() << master.LastOpenErrorText();
+        return ::testing::AssertionSuccess();
+    }
     PtyPeer peer{kPeerPort};
     testsupport::Ser2netPeer server;
     TModThread master;
@@ -71,11 +80,8 @@ TEST(NetworkLine, BytesOf0xFFGoBothWaysOverRawAndRfc2217)
     for (const bool telnet : {false, true}) {
         SCOPED_TRACE(telnet ? "rfc2217" : "raw");
         ServedPeer served;
-        ASSERT_TRUE(served.server.started());
-        const std::string address = telnet ? served.server.telnetAddress() : served.server.rawAddress();
+        ASSERT_TRUE(served.open(telnet, kSpeed9600));
         TModThread& master = served.master;
-        ASSERT_TRUE(master.OpenPort(platform::networkPortNumber(address), kSpeed9600, 0, 0, 0))
-            << master.LastOpenErrorText();
         EXPECT_TRUE(master.IsNetworkLine());
         // A network hop's time is added to the wait for an answer.
         EXPECT_EQ(master.TotalTimeout(), 300 + platform::NetworkLine::kNetworkTimeoutMs);
@@ -98,10 +104,8 @@ TEST(NetworkLine, Rfc2217SetsTheServersLineAndRawLeavesItAlone)
     for (const bool telnet : {false, true}) {
         SCOPED_TRACE(telnet ? "rfc2217" : "raw");
         ServedPeer served;
-        ASSERT_TRUE(served.server.started());
-        const std::string address = telnet ? served.server.telnetAddress() : served.server.rawAddress();
+        ASSERT_TRUE(served.open(telnet, kSpeed19200, 1, 1, 1));
         TModThread& master = served.master;
-        ASSERT_TRUE(master.OpenPort(platform::networkPortNumber(address), kSpeed19200, 1, 1, 1));
         std::uint8_t value[2];
         ASSERT_EQ(master.ReadRegisters(value, 1, 2, 1), TransactionOk);
         EXPECT_EQ(served.peer.lineSpeed(), telnet ? 19200 : 9600);
