@@ -126,6 +126,12 @@ platform::OptionTable optionTable(CliOptions& o)
         {"--tries", number(1, 10, o.tries)},
         {"--largest-request", number(1, 125, o.largestRequest)},
         {"--settings", text(o.settingsFile)},
+        {"--jobs", Setter([&o](const std::string& v) {
+             long long n = 0;
+             if (!platform::toInteger(v, 1, 64, n)) return false;
+             o.jobs = static_cast<int>(n);
+             return true;
+         })},
         {"--addresses",
          Setter([&o](const std::string& v) { return toAddressRange(v, o.firstAddress, o.lastAddress); })},
         {"--book", text(o.book)},
@@ -145,7 +151,7 @@ platform::OptionTable optionTable(CliOptions& o)
          })},
     };
     const std::map<std::string, bool*> flags = {
-        {"--json", &o.json}, {"--list", &o.list}, {"--verify", &o.verify},       {"--yes", &o.yes},   {"-y", &o.yes},
+        {"--json", &o.json}, {"--list", &o.list}, {"--verify", &o.verify}, {"--resume", &o.resume},       {"--yes", &o.yes},   {"-y", &o.yes},
         {"--quiet", &o.quiet}, {"-q", &o.quiet},        {"--verbose", &o.verbose}, {"-v", &o.verbose},
         {"--help", &o.help}, {"-h", &o.help},        {"--combine", &o.combine},
     };

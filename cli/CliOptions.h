@@ -55,6 +55,8 @@ struct CliOptions {
     std::string version;  // the firmware: --firmware, or --version after a command
     std::string options;
     long long serial = -1;
+    int jobs = 4;         // site: ports at a time
+    bool resume = false;  // site: skip what the summary names as done
 
     // Conduct.
     bool yes = false;

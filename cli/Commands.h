@@ -16,5 +16,6 @@ int runNew(const CliOptions& options);
 int runExport(const CliOptions& options);
 int runDiff(const CliOptions& options);
 int runChanges(const CliOptions& options);
+int runSite(const CliOptions& options);
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include "definitions/IniFile.h"
 #include "modbus/HeadlessModbus.h"
 #include "modbus/PortSettingsFile.h"
+#include "platform/NetworkPorts.h"
 #include "platform/PortAccess.h"
 #include "platform/PortNames.h"
 #include "platform/WritableDirectory.h"
@@ -53,6 +54,11 @@ int privatePortFor(const std::string& devicePath, std::string& error)
 
 int resolvePort(const std::string& port, std::string& error)
 {
+    if (platform::looksLikeNetworkAddress(port)) {
+        platform::NetworkAddress address;
+        if (!platform::parseNetworkAddress(port, address, error)) return 0;
+        return platform::networkPortNumber(port);
+    }
     std::string number = port;
     if (number.size() > 3 && (number.rfind("COM", 0) == 0 || number.rfind("com", 0) == 0)) number = number.substr(3);
     if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
@@ -122,17 +128,22 @@ int openLine(const CliOptions& options, modbus::HeadlessModbus& link, std::strin
             error = "No port: give --port (the settings file " + settingsPath + " names none).";
             return ExitUsage;
         }
-        portText = "COM" + std::to_string(port);
+        portText = platform::portDisplayName(port);
     }
     const std::string device = platform::devicePathForPort(port);
+    const bool network = platform::isNetworkPort(port);
     std::error_code ignored;
-    if (device.empty() || !fs::exists(device, ignored)) {
+    if (device.empty() || (!network && !fs::exists(device, ignored))) {
         error = "Port " + portText + " is not present.";
         return ExitRefused;
     }
     link.SelectPort(port);
     if (!link.ModThread()->IsPortOpen()) {
         const int reason = link.ModThread()->LastOpenError();
+        if (network) {
+            error = "Unable to open " + portText + ": " + link.ModThread()->LastOpenErrorText() + ".";
+            return ExitRefused;
+        }
         error = "Unable to open " + portText + " (" + device + "): " + std::strerror(reason);
         const std::string advice = platform::openFailureAdvice(device, reason);
         if (!advice.empty()) error += "\n" + advice;

@@ -39,9 +39,16 @@ Commands
   diff --port P B.kvc [--json]           the same between the device (read, nothing written) and a file
   changes --serial N [--model M]         the change log of the instrument: every parameter a write sent
                                          to it, from the window or this tool, one line each
+  site PLAN.csv --out DIR [--jobs N] [--resume]
+                                         every instrument of a plan (lines: port, address, expected
+                                         model or serial, configuration, backup|write|write+verify|
+                                         logbooks); one port's lines in turn, up to N ports (4) at
+                                         once; files and DIR/summary.csv in DIR; --resume skips the
+                                         lines the summary names ok; exit 0 only when all succeeded
 
 Line (every device command; without them the window's saved port settings are used)
-  --port P                COM name (COM5), number (5) or device path (/dev/ttyUSB0)
+  --port P                COM name (COM5), number (5), device path (/dev/ttyUSB0) or
+                          network port (tcp://HOST:PORT raw, rfc2217://HOST:PORT)
   --speed N               1200 2400 4800 9600 14400 19200 38400 57600 115200
   --parity none|even|odd  --data-bits 8|7  --stop-bits 1|2  --protocol rtu|ascii
   --address N             slave address 1..247
@@ -64,7 +71,7 @@ written to, never replaced.
 
 Exit status: 0 success; 1 usage error; 2 no device, refused, or file not valid;
 3 finished with failed parameters (the error log's path is printed);
-4 diff: the configurations differ.
+4 diff: the configurations differ; 130 site: interrupted (the summary says what was left).
 Messages go to stderr. A question without --yes is asked on the terminal, and
 refused when standard input is not a terminal.
 )";

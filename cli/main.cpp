@@ -36,6 +36,7 @@ int main(int argc, char** argv)
         {"export", cli::runExport},
         {"diff", cli::runDiff},
         {"changes", cli::runChanges},
+        {"site", cli::runSite},
     };
     cli::CliOptions options;
     std::string error;

@@ -2,7 +2,9 @@
 
 #include "modbus/ModbusCodec.h"
 #include "modbus/ModbusLink.h"
+#include "modbus/Modthread.h"
 #include "modbus/PortSettingsFile.h"
+#include "platform/NetworkPorts.h"
 #include "platform/PortNames.h"
 
 #include <algorithm>
@@ -48,9 +50,16 @@ std::string IdentificationAttempts::report(const std::string& failure) const
     const int port = link_.SelectedPort();
     std::string text = failure + "\r\n\r\n";
     if (port <= 0) return text + "No port is selected.";
-    text += "Port: COM" + std::to_string(port);
+    text += "Port: " + platform::portDisplayName(port);
     const std::string device = platform::devicePathForPort(port);
-    if (!device.empty()) text += " (" + device + ")";
+    if (platform::isNetworkPort(port)) {
+        const modbus::TModThread* thread = link_.ModThread();
+        if (thread && thread->IsPortOpen() && !thread->HeardSinceOpen())
+            text += "\r\nThe server accepted the connection, but nothing came back through it: no device answers "
+                    "behind it (check the server's serial line and the bus).";
+    } else if (!device.empty()) {
+        text += " (" + device + ")";
+    }
     text += "\r\nTried:";
     for (const std::string& attempt : tried_) text += "\r\n  " + attempt;
     return text;

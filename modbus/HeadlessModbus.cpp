@@ -1,5 +1,8 @@
 #include "modbus/HeadlessModbus.h"
 
+#include "platform/NetworkPorts.h"
+#include "platform/PortNames.h"
+
 #include "modbus/TimingTables.h"
 
 namespace modbus {
@@ -19,7 +22,7 @@ void HeadlessModbus::SetBusAddress(int address)
 void HeadlessModbus::SelectPort(int portNumber)
 {
     if (locked_) return;
-    if (portNumber < 0 || portNumber > 255) return;
+    if (portNumber < 0 || (portNumber > platform::kMaxPortNumber && !platform::isNetworkPort(portNumber))) return;
     port_ = portNumber;
     thread_->OpenPort(port_, thread_->SpeedIndex(), thread_->DataBitsIndex(), thread_->ParityIndex(),
                       thread_->StopBitsIndex());

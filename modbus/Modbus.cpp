@@ -1,5 +1,7 @@
 #include "modbus/Modbus.h"
 
+#include "platform/NetworkPorts.h"
+
 #include "modbus/Modconfig.h"
 #include "modbus/Modthread.h"
 #include "modbus/PortLoss.h"
@@ -288,7 +290,7 @@ void TModbus::UpdateStatusBar()
     if (thread_) {
         int port = thread_->PortNumber();
         if (port == 0) port = form_ ? form_->SelectedPort() : thread_->LastPortNumber();
-        portPanel_->SetText(port == 0 ? QString("----") : "COM" + QString::number(port));
+        portPanel_->SetText(port == 0 ? QString("----") : QString::fromStdString(platform::portDisplayName(port)));
         lightPanel_->SetText(QString::number(thread_->State()));
         triesPanel_->setText(QString::fromStdString(thread_->TriesText()));
         statusPanel_->setText(QString::fromStdString(thread_->StatusText()));

@@ -1,10 +1,12 @@
 #include "modbus/Modconfig.h"
 
 #include "modbus/Modthread.h"
+#include "modbus/NetworkPortDialog.h"
 #include "modbus/PortComboBox.h"
 #include "modbus/PortSettingsFile.h"
 #include "modbus/UpDown.h"
 #include "platform/PortAccess.h"
+#include "platform/NetworkPorts.h"
 #include "platform/PortDiscovery.h"
 #include "platform/PortNames.h"
 #include "platform/PortWatcher.h"
@@ -51,7 +53,7 @@ void setBackground(QLineEdit* edit, const QColor& colour)
     edit->setPalette(palette);
 }
 
-QString portName(int number) { return QStringLiteral("COM") + QString::number(number); }
+QString portName(int number) { return QString::fromStdString(platform::portDisplayName(number)); }
 
 }  // namespace
 
@@ -140,6 +142,10 @@ void TModConfigForm::buildControls()
     buttons->addWidget(ConnectButton);
     buttons->addWidget(ReleaseButton);
     commGrid->addLayout(buttons, row++, 0, 1, 2);
+    AddNetworkPortButton = new QPushButton("Add network port…", communication);
+    AddNetworkPortButton->setObjectName("AddNetworkPortButton");
+    AddNetworkPortButton->setToolTip("A serial device server on the network: raw TCP or RFC 2217");
+    commGrid->addWidget(AddNetworkPortButton, row++, 0, 1, 2);
     commGrid->addWidget(new QLabel("Port list changed:", communication), row, 0);
     ComportChanged = new QLineEdit(communication);
     ComportChanged->setObjectName("ComportChanged");
@@ -259,6 +265,7 @@ void TModConfigForm::buildControls()
     connect(ComModeComboBox, &QComboBox::activated, this, &TModConfigForm::ComModeComboBoxSelect);
     connect(ConnectButton, &QPushButton::clicked, this, &TModConfigForm::ConnectButtonClick);
     connect(ReleaseButton, &QPushButton::clicked, this, &TModConfigForm::ReleaseButtonClick);
+    connect(AddNetworkPortButton, &QPushButton::clicked, this, &TModConfigForm::AddNetworkPortClick);
     connect(ProtocolASCIIRadio, &QRadioButton::clicked, this, &TModConfigForm::ProtocolRadioClick);
     connect(ProtocolRTURadio, &QRadioButton::clicked, this, &TModConfigForm::ProtocolRadioClick);
     connect(FullTimingCheckBox, &QCheckBox::clicked, this, [this](bool on) {
@@ -292,9 +299,14 @@ bool TModConfigForm::selectIfShown(QComboBox* box, int index)
 
 void TModConfigForm::SelectPort(int portNumber)
 {
-    if (locked() || portNumber < 0 || portNumber > platform::kMaxPortNumber) return;
+    if (locked() || portNumber < 0 || (portNumber > platform::kMaxPortNumber && !platform::isNetworkPort(portNumber)))
+        return;
     const QString wanted = portNumber == 0 ? QString(kNoPortItem) : portName(portNumber);
     if (ComPortComboBox->currentText() == wanted) return;
+    if (platform::isNetworkPort(portNumber) && !networkPorts_.contains(wanted)) {
+        networkPorts_ << wanted;
+        RefreshPortList();
+    }
     // A port that is not in the list leaves the selection as it is; that port is opened again.
     if (const int index = ComPortComboBox->findText(wanted); index >= 0) ComPortComboBox->setCurrentIndex(index);
     ComPortComboBoxSelect();
@@ -389,8 +401,10 @@ void TModConfigForm::SetCombineRegisters(bool on, int largestRequest)
 int TModConfigForm::SelectedPort()
 {
     if (ComPortComboBox->currentIndex() < 0) ComPortComboBox->setCurrentIndex(0);
+    const QString text = ComPortComboBox->currentText();
+    if (platform::looksLikeNetworkAddress(text.toStdString())) return platform::networkPortNumber(text.toStdString());
     bool isNumber = false;
-    const int number = ComPortComboBox->currentText().mid(3).toInt(&isNumber, 10);
+    const int number = text.mid(3).toInt(&isNumber, 10);
     if (!isNumber || number < 0 || number > platform::kMaxPortNumber) {
         ComPortComboBox->setCurrentIndex(0);
         return 0;
@@ -421,6 +435,39 @@ void TModConfigForm::ComPortComboBoxSelect()
 }
 
 void TModConfigForm::ConnectButtonClick() { ComPortComboBoxSelect(); }
+
+void TModConfigForm::AddNetworkPortClick()
+{
+    auto* dialog = new NetworkPortDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { AddNetworkPort(dialog->Address()); });
+    dialog->open();
+}
+
+void TModConfigForm::SetNetworkPorts(const QStringList& addresses)
+{
+    networkPorts_.clear();
+    for (const QString& address : addresses) {
+        platform::NetworkAddress parsed;
+        std::string ignored;
+        // A hand-edited settings file may hold anything: only what reads as a network port is kept.
+        if (!platform::parseNetworkAddress(address.trimmed().toStdString(), parsed, ignored)) continue;
+        const QString canonical = QString::fromStdString(parsed.text());
+        if (!networkPorts_.contains(canonical)) networkPorts_ << canonical;
+    }
+    RefreshPortList();
+}
+
+void TModConfigForm::AddNetworkPort(const QString& address)
+{
+    const int number = platform::networkPortNumber(address.toStdString());
+    if (number == 0 || locked()) return;
+    const QString canonical = portName(number);
+    if (!networkPorts_.contains(canonical)) networkPorts_ << canonical;
+    RefreshPortList();
+    ComPortComboBox->setCurrentIndex(ComPortComboBox->findText(canonical));
+    ComPortComboBoxSelect();
+}
 
 void TModConfigForm::ReleaseButtonClick()
 {
@@ -559,6 +606,14 @@ void TModConfigForm::RefreshPortList()
             ComPortComboBox->addItem(presentPorts_[i]);
             ComPortComboBox->setItemData(i + 1, portFriendlyNames_[i], Qt::ToolTipRole);
         }
+        for (const QString& address : networkPorts_) {
+            const bool telnet = address.startsWith("rfc2217://");
+            const QString name = QString("Serial device server, ") + (telnet ? "RFC 2217" : "raw TCP") + " (" +
+                                 address + ")";
+            ComPortComboBox->addItem(address);
+            ComPortComboBox->setItemData(ComPortComboBox->count() - 1, name, Qt::ToolTipRole);
+            portFriendlyNames_ << name;
+        }
         // Ascending, so that of several changes the highest port number stays shown.
         for (int n = 1; n <= platform::kMaxPortNumber; ++n) {
             const QString name = portName(n);
@@ -642,7 +697,10 @@ void TModConfigForm::UpdateStatus()
         StatusLabel->setText("Status: Connected");
     } else {
         StatusLabel->setText("Status: Not connected");
-        if (thread_->PortNumber() != 0 && thread_->LastOpenError() != 0) {
+        if (platform::isNetworkPort(thread_->PortNumber()) && thread_->LastOpenError() != 0) {
+            advice = "Unable to connect to " + portName(thread_->PortNumber()) + ": " +
+                     QString::fromStdString(thread_->LastOpenErrorText()) + ".";
+        } else if (thread_->PortNumber() != 0 && thread_->LastOpenError() != 0) {
             const std::string path = platform::devicePathForPort(thread_->PortNumber());
             advice = QString::fromStdString(
                 platform::openFailureAdvice(path.empty() ? portName(thread_->PortNumber()).toStdString() : path,

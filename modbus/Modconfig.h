@@ -97,6 +97,11 @@ public:
     const QStringList& PresentPorts() const { return presentPorts_; }
     // The system's names of those ports, each ending in "(COMn)".
     const QStringList& PortFriendlyNames() const { return portFriendlyNames_; }
+    // Serial device servers the user added (tcp://HOST:PORT, rfc2217://HOST:PORT), listed after the COM ports.
+    const QStringList& NetworkPorts() const { return networkPorts_; }
+    void SetNetworkPorts(const QStringList& addresses);
+    // Remembers a network port, lists it and opens it, as choosing a port in the list does.
+    void AddNetworkPort(const QString& address);
     // The friendly name of a port ("COM5"), or "" when none is known.
     QString FriendlyNameOf(const QString& portName) const;
     platform::PortWatcher* Watcher() const { return watcher_; }
@@ -105,6 +110,8 @@ public:
     void ComPortComboBoxSelect();
     void ConnectButtonClick();
     void ReleaseButtonClick();
+    // Asks for a network port's host, TCP port and kind.
+    void AddNetworkPortClick();
     void ComSpeedComboBoxSelect();
     void ComDatabitsComboBoxSelect();
     void ComParityComboBoxSelect();
@@ -146,6 +153,7 @@ private:
     platform::PortWatcher* watcher_ = nullptr;
     QStringList presentPorts_;
     QStringList portFriendlyNames_;
+    QStringList networkPorts_;
     bool addressVisible_ = true;
     bool miscellaneousVisible_ = false;
 
@@ -157,6 +165,7 @@ private:
     QComboBox* ComStopbitsComboBox = nullptr;
     QPushButton* ConnectButton = nullptr;
     QPushButton* ReleaseButton = nullptr;
+    QPushButton* AddNetworkPortButton = nullptr;
     QLineEdit* ComportChanged = nullptr;
     QLabel* PortAdviceLabel = nullptr;
     QStatusBar* ComportStatusBar = nullptr;

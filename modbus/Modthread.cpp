@@ -131,9 +131,9 @@ void TModThread::waitOnIdleLine(std::unique_lock<std::mutex>& lock)
     // held before the state is looked at again, so no wake-up is lost.
     int error = 0;
     lock.unlock();
-    const platform::WaitOutcome outcome = port_.waitForInput(kIdleFallbackMs, error);
+    const platform::WaitOutcome outcome = line().waitForInput(kIdleFallbackMs, error);
     lock.lock();
-    port_.clearInterrupt();
+    line().clearInterrupt();
     if (outcome == platform::WaitOutcome::HungUp && runFlag_ == 2) lineHungUp(lock, "ModThread ReadFile - GetLastError", error);
 }
 
@@ -161,9 +161,9 @@ void TModThread::reportLineGone(const char* title, int portNumber, const std::st
 
 void TModThread::idleDrain(std::unique_lock<std::mutex>&)
 {
-    if (lineLost_ || port_.bytesWaiting() <= 0) return;
+    if (lineLost_ || line().bytesWaiting() <= 0) return;
     std::uint8_t stray[kReceiveBufferSize];
-    const std::size_t count = port_.readWaiting(stray, sizeof stray);
+    const std::size_t count = line().readWaiting(stray, sizeof stray);
     if (count == 0) return;
     if (inTransaction_) {
         // Between the tries of a transaction: a late answer, or the rest of a spoilt one.
@@ -179,6 +179,7 @@ void TModThread::lineHeard(Clock::time_point at)
 {
     lineActiveAt_ = std::max(lineActiveAt_, at);
     ++lineActivity_;
+    heardSinceOpen_ = true;
     notifyAll();
 }
 
@@ -203,7 +204,7 @@ void TModThread::turnAround(std::unique_lock<std::mutex>& lock)
     // the moment the last bit is on the wire: a device may answer 3.5
     // characters later, and an RS-485 answer into a keyed transmitter is lost.
     lock.unlock();
-    const bool sent = port_.endTransmission();
+    const bool sent = line().endTransmission();
     lock.lock();
     lineActiveAt_ = std::max(lineActiveAt_, Clock::now());
     if (!sent && stillSending()) {
@@ -218,7 +219,7 @@ void TModThread::turnAround(std::unique_lock<std::mutex>& lock)
     }
     if (!stillSending()) return;
     receiveLength_ = 0;
-    port_.clearInterrupt();
+    line().clearInterrupt();
     setState(StateReceiving);
 }
 
@@ -247,14 +248,17 @@ void TModThread::receive(std::unique_lock<std::mutex>& lock)
     Clock::time_point lastByteAt{};
     lock.unlock();
     const platform::ReadOutcome outcome =
-        port_.readFrame(answer, sizeof answer, total, interval, count, error, frameEnd, &lastByteAt);
+        line().readFrame(answer, sizeof answer, total, interval, count, error, frameEnd, &lastByteAt);
     if (outcome == platform::ReadOutcome::Error) {
         platform::showSystemError("ModThread ReadFile - GetLastError", error);
         count = 0;
     }
     lock.lock();
     receptionEndedAt_ = Clock::now();
-    if (count > 0) lineActiveAt_ = std::max(lineActiveAt_, lastByteAt);
+    if (count > 0) {
+        lineActiveAt_ = std::max(lineActiveAt_, lastByteAt);
+        heardSinceOpen_ = true;
+    }
     if (outcome == platform::ReadOutcome::HungUp) {
         count = 0;
         if (runFlag_ == 2) lineHungUp(lock, "ModThread ReadFile - GetLastError", error);
@@ -579,7 +583,7 @@ bool TModThread::waitForQuietLine(int protocol)
     {
         std::lock_guard lock(mutex_);
         // Bounded: a line that never falls silent must not hold the master for ever.
-        limit = (settling_ ? settleFrom_ : Clock::now()) + milliseconds(responseTimeout_);
+        limit = (settling_ ? settleFrom_ : Clock::now()) + milliseconds(responseTimeout_ + networkMs_);
     }
     for (;;) {
         Clock::time_point quietAt;
@@ -596,7 +600,7 @@ bool TModThread::waitForQuietLine(int protocol)
                 // Once something has come, the silence that ends a frame ends the wait.
                 const Clock::time_point settled = lineActiveAt_ > settleFrom_
                                                       ? lineActiveAt_ + milliseconds(intervalTimeout_)
-                                                      : settleFrom_ + milliseconds(responseTimeout_);
+                                                      : settleFrom_ + milliseconds(responseTimeout_ + networkMs_);
                 quietAt = std::max(quietAt, settled);
             }
             heard = lineActivity_;
@@ -639,13 +643,13 @@ bool TModThread::send(const Bytes& frame)
         }
         writing_ = true;
         setState(StateSending);
-        port_.interrupt();  // the idle worker sleeps on the line
-        port_.purgeInput();
-        if (rtsByHand_) port_.setRts(true);
+        line().interrupt();  // the idle worker sleeps on the line
+        line().purgeInput();
+        if (rtsByHand_) line().setRts(true);
     }
     std::size_t written = 0;
     int error = 0;
-    const bool ok = port_.writeAll(frame.data(), frame.size(), written, error);
+    const bool ok = line().writeAll(frame.data(), frame.size(), written, error);
     bool report = false;
     bool gone = false;
     int portNumber = 0;
@@ -680,7 +684,7 @@ void TModThread::CancelTransaction()
     }
     wake_ = true;
     workerWake_.notify_all();
-    port_.interrupt();
+    line().interrupt();
 }
 
 // ---- port and line settings -----------------------------------------------
@@ -700,20 +704,44 @@ bool TModThread::OpenPort(int portNumber, int speedIndex, int dataBitsIndex, int
     }
     if (portNumber == 0) return true;
     const std::string path = platform::devicePathForPort(portNumber);
+    const bool network = platform::looksLikeNetworkAddress(path);
+    platform::Line* chosen = network ? static_cast<platform::Line*>(&network_) : &serial_;
+    {
+        std::lock_guard lock(mutex_);
+        line_ = chosen;
+        networkMs_ = chosen->extraLatencyMs();
+    }
     int error = path.empty() ? ENOENT : 0;
-    const bool opened = !path.empty() && port_.open(path, error);
+    bool opened = false;
+    if (!path.empty() && network) {
+        // Resolving and connecting take their time: the window goes on meanwhile.
+        bool done = false;
+        std::thread opener([&] {
+            const bool ok = chosen->open(path, error);
+            std::lock_guard lock(mutex_);
+            opened = ok;
+            done = true;
+            notifyAll();
+        });
+        waitFor([&] { return done; }, -1);
+        opener.join();
+    } else if (!path.empty()) {
+        opened = chosen->open(path, error);
+    }
     {
         std::lock_guard lock(mutex_);
         lastOpenError_ = opened ? 0 : error;
+        lastOpenErrorText_ = opened ? std::string() : chosen->openErrorText(error);
         if (opened) devicePath_ = PortDevicePath(portNumber);
     }
     if (!opened) return false;
 
     {
         std::lock_guard lock(mutex_);
-        rtsByHand_ = port_.rtsControl() == platform::RtsControl::ByHand;
+        rtsByHand_ = line().rtsControl() == platform::RtsControl::ByHand;
         portOpen_ = true;
         lineLost_ = false;
+        heardSinceOpen_ = false;
         lineActiveAt_ = {};
         settling_ = false;
         discarded_.clear();
@@ -741,7 +769,7 @@ void TModThread::ClosePort()
         runFlag_ = 1;
         wake_ = true;
         workerWake_.notify_all();
-        port_.interrupt();
+        line().interrupt();
     }
     // Every use of the line by the worker ends promptly once interrupted; the
     // descriptor is closed only after the worker has let go of it. The request
@@ -753,11 +781,11 @@ void TModThread::ClosePort()
         runFlag_ = 1;
         wake_ = true;
         workerWake_.notify_all();
-        port_.interrupt();
+        line().interrupt();
     }
     std::lock_guard lock(mutex_);
-    port_.purgeInput();
-    port_.close();
+    line().purgeInput();
+    line().close();
     portOpen_ = false;
     lineLost_ = false;
     rtsByHand_ = false;
@@ -796,17 +824,28 @@ void TModThread::lineSettingChanged()
 void TModThread::applyLine()
 {
     LineError failure;
+    bool gone = false;
+    int portNumber = 0;
+    std::string devicePath;
     {
         std::lock_guard lock(mutex_);
+        // A dead line is left alone until it is opened again; it was reported when it died.
+        if (lineLost_) return;
         const platform::LineSettings wanted{kSpeeds[speedIndex_], kParityLetters[parityIndex_],
                                             dataBitsIndex_ == 1 ? 7 : 8, stopBitsIndex_ == 1 ? 2 : 1};
         std::string step;
-        if (!port_.applyLineSettings(wanted, failure.error, step)) {
+        if (!line().applyLineSettings(wanted, failure.error, step)) {
             failure.title = step == "parse" ? "ModThread BuildCommDCB - GetLastError"
                                             : "ModThread SetCommState - GetLastError";
+            gone = platform::isLineGoneError(failure.error);
+            if (gone) {
+                lineLost_ = true;
+                portNumber = portNumber_;
+                devicePath = devicePath_;
+            }
         }
         platform::LineSettings applied = wanted;
-        port_.currentLineSettings(applied);
+        line().currentLineSettings(applied);
         const int bits = BitsPerCharacter(applied.dataBits, applied.parity != 'N', applied.stopBits);
         const LineTiming timing = LookUpTiming(applied.baud, bits);
         charTime_ = timing.charTimeMs;
@@ -815,7 +854,8 @@ void TModThread::applyLine()
         applyTimeouts();
     }
     // Shown without the lock: the dialog runs an event loop of its own.
-    if (failure.title) platform::showSystemError(failure.title, failure.error);
+    if (gone) reportLineGone(failure.title, portNumber, devicePath, failure.error);
+    else if (failure.title) platform::showSystemError(failure.title, failure.error);
 }
 
 void TModThread::applyTimeouts()
@@ -823,7 +863,9 @@ void TModThread::applyTimeouts()
     if (rtuTimeout_ != 0) intervalTimeout_ = rtuTimeout_;
     else if (protocol_ == ProtocolRtu) intervalTimeout_ = (frameGap_ < 16 && rtsByHand_) ? 16 : frameGap_;
     else intervalTimeout_ = 50;
-    totalTimeout_ = responseTimeout_;
+    // Frames may reach us in more pieces, and later, over a network.
+    if (networkMs_ > 0) intervalTimeout_ = std::max(intervalTimeout_, networkMs_ / 2);
+    totalTimeout_ = responseTimeout_ + networkMs_;
 }
 
 void TModThread::setLineIndex(int& field, int index, int last)
@@ -920,6 +962,8 @@ SETWRIGHT_GETTER(int, LastPortNumber, lastPortNumber_)
 SETWRIGHT_GETTER(bool, IsPortOpen, portOpen_)
 SETWRIGHT_GETTER(bool, LineLost, lineLost_)
 SETWRIGHT_GETTER(int, LastOpenError, lastOpenError_)
+SETWRIGHT_GETTER(std::string, LastOpenErrorText, lastOpenErrorText_)
+SETWRIGHT_GETTER(bool, HeardSinceOpen, heardSinceOpen_)
 SETWRIGHT_GETTER(bool, RtsByHand, rtsByHand_)
 SETWRIGHT_GETTER(std::string, DevicePath, devicePath_)
 SETWRIGHT_GETTER(int, CharTime, charTime_)
@@ -933,6 +977,12 @@ SETWRIGHT_GETTER(std::string, TrafficLog, trafficLog_)
 SETWRIGHT_GETTER(bool, MemoRemember, memoRemember_)
 
 #undef SETWRIGHT_GETTER
+
+bool TModThread::IsNetworkLine() const
+{
+    std::lock_guard lock(mutex_);
+    return portOpen_ && line_.load() == &network_;
+}
 
 void TModThread::SetOnStatus(std::function<void()> handler)
 {

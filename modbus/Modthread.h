@@ -22,6 +22,7 @@
 #include "modbus/MasterNotifier.h"
 #include "modbus/ModbusCodec.h"
 #include "modbus/TrafficQueue.h"
+#include "platform/NetworkLine.h"
 #include "platform/SerialPort.h"
 
 
@@ -117,6 +118,12 @@ public:
     bool LineLost() const;
     // errno of the last OpenPort that failed (ENOENT when no device answers to the number); 0 after a success.
     int LastOpenError() const;
+    // Why the last OpenPort failed, in the system's words ("" after a success).
+    std::string LastOpenErrorText() const;
+    // The open port is a serial device server on the network.
+    bool IsNetworkLine() const;
+    // Any byte came in on the port since it was opened.
+    bool HeardSinceOpen() const;
     bool RtsByHand() const;
     // The device the port number led to when the port was last opened, links followed.
     std::string DevicePath() const;
@@ -153,6 +160,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    platform::Line& line() const { return *line_.load(); }
     int transact(bool write, std::uint8_t* buffer, std::uint8_t slave, int size, std::uint16_t startRegister,
                  std::uint16_t extraWord);
     bool send(const Bytes& frame);
@@ -192,10 +200,16 @@ private:
     std::condition_variable callerWake_;
     MasterNotifier* notifier_ = nullptr;
 
-    platform::SerialPort port_;
+    // The line in use: the serial port or the network's; chosen while no port is open.
+    platform::SerialPort serial_;
+    platform::NetworkLine network_;
+    std::atomic<platform::Line*> line_ = &serial_;
+    // What the network adds to every wait for an answer (0 on a serial line).
+    int networkMs_ = 0;
     int portNumber_ = 0;
     int lastPortNumber_ = 0;
     int lastOpenError_ = 0;
+    std::string lastOpenErrorText_;
     std::string devicePath_;
     bool portOpen_ = false;
     bool rtsByHand_ = false;
@@ -238,6 +252,7 @@ private:
     // The last byte sent or received, and a count of the times input was heard.
     Clock::time_point lineActiveAt_{};
     unsigned lineActivity_ = 0;
+    bool heardSinceOpen_ = false;
     Clock::time_point receptionEndedAt_{};
     // After a time-out or a spoilt answer: the rest of it, or a late answer, may still come.
     bool settling_ = false;

@@ -3,6 +3,7 @@
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
 #include "platform/MessageSeam.h"
+#include "platform/NetworkPorts.h"
 #include "platform/PortNames.h"
 #include "platform/PortWatcher.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 std::string portText(int portNumber, const std::string& devicePath)
 {
+    if (platform::isNetworkPort(portNumber)) return "The network port " + platform::networkPortAddress(portNumber);
     std::string text = "The serial port COM" + std::to_string(portNumber);
     if (!devicePath.empty()) text += " (" + devicePath + ")";
     return text;
@@ -33,7 +35,7 @@ bool present(int portNumber)
 std::string PortDevicePath(int portNumber)
 {
     const std::string path = platform::devicePathForPort(portNumber);
-    if (path.empty()) return path;
+    if (path.empty() || platform::isNetworkPort(portNumber)) return path;
     std::error_code error;
     const auto device = std::filesystem::canonical(path, error);
     return error ? path : device.string();

@@ -16,6 +16,9 @@ void TModbus::LoadPortSettings(const std::string& path)
     if (!form_) return;
     IniFile ini;
     ini.load(path);  // an unreadable file reads as empty: every key keeps the value in use
+    if (ini.hasKey(kSettingsSection, kNetworkPortsKey))
+        form_->SetNetworkPorts(
+            QString::fromStdString(ini.readString(kSettingsSection, kNetworkPortsKey)).split(';', Qt::SkipEmptyParts));
     ApplyPortSettings(ini, *this, true, showAddress_);
     form_->SetWrittenTiming(WrittenTimingOfSettings(ini));
     form_->SetCombineRegisters(CombineRegistersOfSettings(ini), LargestRequestOfSettings(ini));
@@ -50,6 +53,9 @@ bool TModbus::SavePortSettings(const std::string& path)
     write(kWrittenTimingKey, form_->WrittenTiming() ? "Yes" : "No");
     write(kCombineRegistersKey, form_->CombineRegisters() ? "Yes" : "No");
     write(kLargestRequestKey, QString::number(form_->LargestRequest()));
+    // Only when there are any, so a file of serial ports alone stays as older versions wrote it.
+    if (!form_->NetworkPorts().isEmpty() || ini.hasKey(section, kNetworkPortsKey))
+        write(kNetworkPortsKey, form_->NetworkPorts().join(';'));
     return ini.save(path);
 }
 

@@ -3,6 +3,7 @@
 #include "definitions/IniFile.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
+#include "platform/NetworkPorts.h"
 
 #include <QString>
 
@@ -36,9 +37,10 @@ int SettingItemIndex(const QStringList& items, const std::string& text, int fall
 int PortOfSettings(const IniFile& ini)
 {
     if (!ini.hasKey(kSettingsSection, "Port")) return -1;
+    const std::string text = ini.readString(kSettingsSection, "Port");
+    if (platform::looksLikeNetworkAddress(text)) return platform::networkPortNumber(text);
     bool isNumber = false;
-    const int port =
-        QString::fromStdString(ini.readString(kSettingsSection, "Port")).toUpper().mid(3).toInt(&isNumber, 10);
+    const int port = QString::fromStdString(text).toUpper().mid(3).toInt(&isNumber, 10);
     return isNumber ? port : 0;
 }
 

@@ -17,6 +17,8 @@ inline constexpr const char* kWrittenTimingKey = "FullTurnaround";
 // Our own keys for joining neighbouring registers; missing means one parameter per request.
 inline constexpr const char* kCombineRegistersKey = "CombineRegisters";
 inline constexpr const char* kLargestRequestKey = "LargestRequest";
+// Our own key for the network ports the user added, separated by ";".
+inline constexpr const char* kNetworkPortsKey = "NetworkPorts";
 
 // The Port Setup lists' texts, which are also what the file stores.
 const QStringList& SpeedItems();

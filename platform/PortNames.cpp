@@ -1,5 +1,7 @@
 #include "platform/PortNames.h"
 
+#include "platform/NetworkPorts.h"
+
 #include "platform/ProgramDirectory.h"
 
 #include <cstdio>
@@ -68,6 +70,7 @@ std::string portsDirectory()
 
 std::string devicePathForPort(int portNumber)
 {
+    if (isNetworkPort(portNumber)) return networkPortAddress(portNumber);
     if (portNumber < 1 || portNumber > kMaxPortNumber) return {};
     const std::string entry = folderEntry(portNumber);
     struct stat st {};

@@ -18,7 +18,8 @@ constexpr int kMaxPortNumber = 255;
 
 std::string portsDirectory();
 // The device path of COMn, or "" for a number no rule gives a device
-// (COMn in the ports folder, present or not, when only the folder counts).
+// (COMn in the ports folder, present or not, when only the folder counts);
+// the address of a network port (NetworkPorts.h).
 std::string devicePathForPort(int portNumber);
 // Port numbers whose device exists now, ascending.
 std::vector<int> presentPorts();

@@ -1,6 +1,7 @@
 #include "platform/SerialPort.h"
 
 #include "platform/CustomBaud.h"
+#include "platform/PollDeadline.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -19,25 +19,7 @@
 namespace platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The time left until `deadline`, rounded up: a wait never ends before its
-// deadline, or a pause the line allows would end a frame early.
-timespec timeUntil(Clock::time_point deadline)
-{
-    const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return timespec{0, 0};
-    return timespec{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
-}
-
-bool passed(Clock::time_point deadline) { return Clock::now() >= deadline; }
-
-// poll() for one or two descriptors until `deadline`.
-int pollUntil(pollfd* fds, nfds_t count, Clock::time_point deadline)
-{
-    const timespec left = timeUntil(deadline);
-    return ::ppoll(fds, count, &left, nullptr);
-}
+using Clock = LineClock;
 
 // A USB serial adapter reports the output drained once it holds the bytes, not
 // once they have left its own transmitter.
@@ -83,15 +65,7 @@ int baudOf(speed_t speed)
 
 }  // namespace
 
-bool isLineGoneError(int error) { return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE; }
-
-SerialPort::SerialPort() { wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
-
-SerialPort::~SerialPort()
-{
-    close();
-    if (wakeFd_ >= 0) ::close(wakeFd_);
-}
+SerialPort::~SerialPort() { close(); }
 
 bool SerialPort::open(const std::string& path, int& error)
 {
@@ -352,61 +326,7 @@ std::size_t SerialPort::readWaiting(std::uint8_t* buffer, std::size_t capacity)
     return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-ReadOutcome SerialPort::readFrame(std::uint8_t* buffer, std::size_t capacity, int totalMs, int intervalMs,
-                                  std::size_t& count, int& error, const FrameEnd& frameEnd,
-                                  Clock::time_point* lastByteAt)
-{
-    count = 0;
-    error = 0;
-    if (fd_ < 0) {
-        error = EBADF;
-        return ReadOutcome::Error;
-    }
-    const auto totalDeadline = Clock::now() + std::chrono::milliseconds(totalMs);
-    auto deadline = totalDeadline;
-    while (count < capacity) {
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        const int ready = pollUntil(fds, 2, deadline);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            return ReadOutcome::Error;
-        }
-        if (fds[1].revents & POLLIN) {
-            clearInterrupt();
-            return ReadOutcome::Interrupted;
-        }
-        if (ready == 0) {
-            if (!passed(deadline)) continue;
-            return count > 0 ? ReadOutcome::Complete : ReadOutcome::TimedOut;
-        }
-        const ssize_t n = ::read(fd_, buffer + count, capacity - count);
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EINTR) continue;
-            error = errno;
-            if (!isLineGoneError(error)) return ReadOutcome::Error;
-            // What arrived before the line died is still an answer; the next wait sees the hang-up.
-            if (count > 0) return ReadOutcome::Complete;
-            return ReadOutcome::HungUp;
-        }
-        if (n == 0) {
-            // End of file on a terminal: the other end hung up.
-            if (count > 0) return ReadOutcome::Complete;
-            error = EIO;
-            return ReadOutcome::HungUp;
-        }
-        count += static_cast<std::size_t>(n);
-        const auto arrived = Clock::now();
-        if (lastByteAt) *lastByteAt = arrived;
-        if (frameEnd) {
-            const std::size_t frame = frameEnd(buffer, count);
-            if (frame > 0 && frame <= count) return ReadOutcome::Complete;
-        }
-        const auto intervalDeadline = arrived + std::chrono::milliseconds(intervalMs);
-        deadline = std::min(intervalDeadline, totalDeadline);
-    }
-    return ReadOutcome::Complete;
-}
+ssize_t SerialPort::readSome(std::uint8_t* buffer, std::size_t capacity) { return ::read(fd_, buffer, capacity); }
 
 int SerialPort::hangUpError()
 {
@@ -433,18 +353,6 @@ WaitOutcome SerialPort::waitForInput(int timeoutMs, int& error)
         return WaitOutcome::HungUp;
     }
     return WaitOutcome::Input;
-}
-
-void SerialPort::interrupt()
-{
-    const std::uint64_t one = 1;
-    if (wakeFd_ >= 0) [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof(one));
-}
-
-void SerialPort::clearInterrupt()
-{
-    std::uint64_t value = 0;
-    if (wakeFd_ >= 0) [[maybe_unused]] auto n = ::read(wakeFd_, &value, sizeof(value));
 }
 
 }  // namespace platform

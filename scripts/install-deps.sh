@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libudev-dev
-  python3 python3-pymodbus python3-serial python3-serial-asyncio mbpoll socat
+  python3 python3-pymodbus python3-serial python3-serial-asyncio mbpoll socat ser2net
   xvfb xauth locales fonts-dejavu-core
   help2man dpkg-dev file lintian appstream man-db
 )

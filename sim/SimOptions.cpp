@@ -107,6 +107,7 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
              return true;
          })},
         {"--link", text(o.link)},
+        {"--tcp", number(0, 65535, o.tcpPort)},
         {"--address", number(1, 247, o.line.address)},
         {"--protocol", Setter([&o](const std::string& v) {
              if (v == "rtu") o.line.protocol = Protocol::Rtu;
@@ -228,6 +229,8 @@ Line
   --speed N               bit/s (default 9600)
   --stop-bits 1|2         (default 1)
   --link PATH             also make PATH a symbolic link to the port (removed on exit)
+  --tcp PORT              serve on 127.0.0.1:PORT instead, the frames unchanged over TCP, one
+                          master at a time (0: a free port); "port:" then gives tcp://127.0.0.1:PORT
 Behaviour
   --logbooks FILE         logbooks from FILE instead of generated ones
   --no-logbook-clearing   register 8224 is not held

@@ -49,6 +49,7 @@ struct SimOptions {
     // Line.
     LineConfig line;
     std::string link;
+    int tcpPort = -1;  // >= 0: served on this loopback TCP port instead of a pseudo-terminal (0: a free one)
 
     // Behaviour and realism.
     std::string logbooksFile;

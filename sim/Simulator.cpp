@@ -114,6 +114,11 @@ Simulator::Simulator(const SimOptions& options, DeviceModel& device, std::vector
 
 bool Simulator::open(std::string& error)
 {
+    if (overTcp()) {
+        if (!tcp_.open(options_.tcpPort, error)) return false;
+        nextGarbage_ = nowMs() + faults_.idleGarbageMs();
+        return true;
+    }
     if (!pty_.open(error)) return false;
     if (!options_.link.empty() && !pty_.makeLink(options_.link, error)) return false;
     nextGarbage_ = nowMs() + faults_.idleGarbageMs();
@@ -150,7 +155,7 @@ void Simulator::serve(int signalFd)
 {
     for (;;) {
         Millis now = nowMs();
-        pollfd fds[2] = {{pty_.fd(), POLLIN, 0}, {signalFd, POLLIN, 0}};
+        pollfd fds[2] = {{lineFd(), POLLIN, 0}, {signalFd, POLLIN, 0}};
         const int ready = ::poll(fds, 2, nextTimeout(now));
         if (ready < 0 && errno != EINTR) break;
         now = nowMs();
@@ -173,7 +178,7 @@ void Simulator::serve(int signalFd)
         if (faults_.idleGarbageMs() > 0 && now >= nextGarbage_) {
             if (!pending_.active && framer_.idle()) {
                 const Bytes noise = faults_.garbage();
-                pty_.write(noise.data(), noise.size());
+                writeLine(noise.data(), noise.size());
                 trace("idle noise " + trafficText(Protocol::Rtu, noise));
             }
             nextGarbage_ = now + faults_.idleGarbageMs();
@@ -187,12 +192,23 @@ void Simulator::readLine(Millis now)
 {
     std::uint8_t buffer[512];
     for (;;) {
-        const std::size_t n = pty_.read(buffer, sizeof buffer);
+        const std::size_t n = readLineBytes(buffer, sizeof buffer);
         if (n == 0) break;
         // While it is silent the device hears nothing at all.
         if (now < silentUntil_ || device_.inShelfMode()) continue;
         framer_.feed(buffer, n, now);
     }
+}
+
+std::size_t Simulator::readLineBytes(std::uint8_t* buffer, std::size_t capacity)
+{
+    return overTcp() ? tcp_.read(buffer, capacity) : pty_.read(buffer, capacity);
+}
+
+void Simulator::writeLine(const std::uint8_t* data, std::size_t length)
+{
+    if (overTcp()) tcp_.write(data, length);
+    else pty_.write(data, length);
 }
 
 void Simulator::takeFrames(Millis now)
@@ -207,7 +223,8 @@ void Simulator::handleFrame(const ReceivedFrame& frame, Millis now)
     const std::string rx = "rx " + trafficText(line.protocol, frame.raw);
     // What the program set on its port: a real line at another speed or
     // stop-bit count would deliver only garbage.
-    const LineShape shape = pty_.shape();
+    // Over TCP the frames travel unchanged, whatever the master's line settings.
+    const LineShape shape = overTcp() ? LineShape{line.speed, line.stopBits} : pty_.shape();
     if (shape.speed != line.speed || shape.stopBits != line.stopBits) {
         trace(rx + " | garbled: port at " + std::to_string(shape.speed) + " bit/s " + std::to_string(shape.stopBits) +
               " stop, device at " + std::to_string(line.speed) + " bit/s " + std::to_string(line.stopBits) + " stop");
@@ -284,7 +301,7 @@ void Simulator::takeHeardMeanwhile(Millis now)
 void Simulator::finishAnswer(Millis now)
 {
     if (!pending_.dropped) {
-        pty_.write(pending_.frame.data(), pending_.frame.size());
+        writeLine(pending_.frame.data(), pending_.frame.size());
         trace(pending_.traffic + " | tx " + trafficText(device_.line().protocol, pending_.frame));
     } else {
         trace(pending_.traffic);

@@ -7,6 +7,7 @@
 #include "sim/PtyLine.h"
 #include "sim/RequestFramer.h"
 #include "sim/SimOptions.h"
+#include "sim/TcpServerLine.h"
 
 #include <deque>
 #include <string>
@@ -32,7 +33,7 @@ public:
     Simulator(const SimOptions& options, DeviceModel& device, std::vector<DeviceModel*> others = {});
     // Opens the port (and the link); false with a message.
     bool open(std::string& error);
-    const std::string& portPath() const { return pty_.slavePath(); }
+    const std::string& portPath() const { return overTcp() ? tcp_.address() : pty_.slavePath(); }
     // Serves until SIGINT or SIGTERM; SIGINT, SIGTERM and SIGUSR1 must be
     // blocked in the calling thread and delivered through `signalFd`.
     void serve(int signalFd);
@@ -61,11 +62,16 @@ private:
     void configureFramer();
     int nextTimeout(Millis now) const;
     void trace(const std::string& line) const;
+    bool overTcp() const { return options_.tcpPort >= 0; }
+    int lineFd() const { return overTcp() ? tcp_.fd() : pty_.fd(); }
+    std::size_t readLineBytes(std::uint8_t* buffer, std::size_t capacity);
+    void writeLine(const std::uint8_t* data, std::size_t length);
 
     SimOptions options_;
     DeviceModel& device_;
     std::vector<DeviceModel*> others_;
     PtyLine pty_;
+    TcpServerLine tcp_;
     RequestFramer framer_;
     FaultInjector faults_;
     PendingAnswer pending_;

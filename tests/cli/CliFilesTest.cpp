@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 using clitest::CliResult;
+using clitest::errorLogOf;
 using clitest::CliRunOptions;
 using clitest::SimulatedLine;
 using simtest::readFile;
@@ -36,16 +37,6 @@ std::string newConfiguration(const testsupport::TempDir& dir, const std::string&
     const CliResult made = clitest::runCli({"new", "--model", "S482-P", "--version", "030700", "--out", file});
     EXPECT_EQ(made.status, 0) << made.err;
     return file;
-}
-
-// The error log a transfer names on stderr.
-std::string errorLogOf(const std::string& err)
-{
-    std::smatch match;
-    if (!std::regex_search(err, match, std::regex(R"(error log: (.*?) ?((Read|Write)Log\S*\.txt))"))) return {};
-    std::string folder = match[1].str();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder + match[2].str();
 }
 
 }  // namespace

@@ -7,10 +7,21 @@
 #include "support/TempDir.h"
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace clitest {
+
+// The error log a transfer names on stderr ("" when none).
+inline std::string errorLogOf(const std::string& err)
+{
+    std::smatch match;
+    if (!std::regex_search(err, match, std::regex(R"(error log: (.*?) ?((Read|Write)Log\S*\.txt))"))) return {};
+    std::string folder = match[1].str();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + match[2].str();
+}
 
 struct SimulatedLine {
     explicit SimulatedLine(std::vector<std::string> simArgs)

@@ -1,0 +1,353 @@
+// setwright-cli site PLAN.csv --jobs N --out DIR: every instrument of a plan,
+// each by a run of this same program, so a bus's instruments share nothing but
+// the line. Lines on one port run one after another (one bus, one master);
+// ports run side by side, up to N at a time.
+#include "cli/Commands.h"
+#include "cli/SitePlan.h"
+#include "platform/AtomicFile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<bool> interrupted{false};
+
+void onInterrupt(int) { interrupted = true; }
+
+std::string ownExecutable()
+{
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("setwright-cli") : path.string();
+}
+
+// The line options of this run, for every run it starts.
+std::vector<std::string> lineOptions(const CliOptions& o)
+{
+    std::vector<std::string> args;
+    static const char* speeds[] = {"1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"};
+    static const char* parities[] = {"none", "even", "odd"};
+    if (o.speedIndex && *o.speedIndex >= 0 && *o.speedIndex < 9) args.insert(args.end(), {"--speed", speeds[*o.speedIndex]});
+    if (o.parityIndex && *o.parityIndex >= 0 && *o.parityIndex < 3)
+        args.insert(args.end(), {"--parity", parities[*o.parityIndex]});
+    if (o.dataBitsIndex) args.insert(args.end(), {"--data-bits", *o.dataBitsIndex == 0 ? "8" : "7"});
+    if (o.stopBitsIndex) args.insert(args.end(), {"--stop-bits", *o.stopBitsIndex == 0 ? "1" : "2"});
+    if (o.protocol) args.insert(args.end(), {"--protocol", *o.protocol == 1 ? "rtu" : "ascii"});
+    if (o.mode) args.insert(args.end(), {"--mode", modeName(*o.mode)});
+    if (o.timeoutMs) args.insert(args.end(), {"--timeout", std::to_string(*o.timeoutMs)});
+    if (o.tries) args.insert(args.end(), {"--tries", std::to_string(*o.tries)});
+    if (!o.settingsFile.empty()) args.insert(args.end(), {"--settings", o.settingsFile});
+    return args;
+}
+
+class SiteRun {
+public:
+    SiteRun(const CliOptions& options, std::vector<SiteLine> lines, std::string folder)
+        : options_(options), lines_(std::move(lines)), folder_(std::move(folder)), outcomes_(lines_.size()),
+          states_(lines_.size(), "waiting"), executable_(ownExecutable()), terminal_(::isatty(STDERR_FILENO))
+    {
+    }
+
+    void markDone(const std::map<int, SiteOutcome>& done)
+    {
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const auto found = done.find(lines_[i].number);
+            if (found == done.end()) continue;
+            outcomes_[i] = found->second;
+            states_[i] = "done before";
+        }
+    }
+
+    void run(int jobs)
+    {
+        // Ports in the order the plan first names them; each one's lines in plan order.
+        std::vector<std::vector<std::size_t>> ports;
+        std::map<std::string, std::size_t> portIndex;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const auto [at, added] = portIndex.try_emplace(lines_[i].port, ports.size());
+            if (added) ports.emplace_back();
+            ports[at->second].push_back(i);
+        }
+        std::atomic<std::size_t> nextPort{0};
+        std::atomic<int> finished{0};
+        std::vector<std::thread> workers;
+        const int count = std::max(1, std::min<int>(jobs, static_cast<int>(ports.size())));
+        for (int j = 0; j < count; ++j) {
+            workers.emplace_back([&] {
+                for (std::size_t p = nextPort++; p < ports.size() && !interrupted; p = nextPort++)
+                    for (const std::size_t i : ports[p]) {
+                        if (interrupted) break;
+                        if (outcomes_[i].result != "ok") runLine(i);
+                    }
+                ++finished;
+            });
+        }
+        bool forwarded = false;
+        while (finished < count) {
+            if (interrupted && !forwarded) {
+                // Each running instrument ends its own way: its transaction, its error log, its exit.
+                std::lock_guard lock(mutex_);
+                for (const pid_t child : running_) ::kill(child, SIGINT);
+                forwarded = true;
+            }
+            draw(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        for (auto& w : workers) w.join();
+        draw(true);
+    }
+
+    const std::vector<SiteOutcome>& outcomes() const { return outcomes_; }
+
+private:
+    // Runs one step of an instrument; its output goes to the instrument's log. -1 when interrupted first.
+    int step(std::size_t i, std::vector<std::string> args, std::string* out = nullptr)
+    {
+        const SiteLine& line = lines_[i];
+        args.insert(args.end(), {"--port", line.port, "--address", std::to_string(line.address), "--quiet"});
+        const std::vector<std::string> common = lineOptions(options_);
+        args.insert(args.end(), common.begin(), common.end());
+        const std::string logPath = folder_ + "/" + line.name() + ".log";
+        std::error_code noLog;
+        const auto logged = std::filesystem::file_size(logPath, noLog);
+        stepStart_ = noLog ? 0 : logged;
+        const std::string outPath = folder_ + "/" + line.name() + ".stdout";
+        std::vector<std::string> argv = {executable_};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cargs;
+        for (auto& a : argv) cargs.push_back(a.data());
+        cargs.push_back(nullptr);
+        pid_t child = -1;
+        {
+            std::lock_guard lock(mutex_);
+            if (interrupted) return -1;
+            child = ::fork();
+            if (child == 0) {
+                const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+                const int stdoutFile = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                ::dup2(nothing, STDIN_FILENO);
+                ::dup2(stdoutFile, STDOUT_FILENO);
+                ::dup2(log, STDERR_FILENO);
+                // Ctrl+C reaches this program, which tells each instrument in turn.
+                ::setpgid(0, 0);
+                ::execv(cargs[0], cargs.data());
+                ::_exit(127);
+            }
+            if (child > 0) running_.push_back(child);
+        }
+        int status = 0;
+        while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        {
+            std::lock_guard lock(mutex_);
+            running_.erase(std::remove(running_.begin(), running_.end(), child), running_.end());
+        }
+        if (out) {
+            std::ifstream in(outPath);
+            std::stringstream text;
+            text << in.rdbuf();
+            *out = text.str();
+        }
+        std::error_code ignored;
+        if (!out || std::filesystem::file_size(outPath, ignored) == 0) std::filesystem::remove(outPath, ignored);
+        if (child < 0) return 127;
+        if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+        return WEXITSTATUS(status);
+    }
+
+    // What the last step said first: the reason it gave up.
+    std::string firstWordsOfLastStep(std::size_t i, std::uintmax_t from) const
+    {
+        std::ifstream in(folder_ + "/" + lines_[i].name() + ".log", std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(from));
+        std::string text;
+        while (std::getline(in, text)) {
+            if (!text.empty() && text.back() == '\r') text.pop_back();
+            if (text.find_first_not_of(" ") != std::string::npos) return text;
+        }
+        return {};
+    }
+
+    void setState(std::size_t i, const std::string& state)
+    {
+        std::lock_guard lock(mutex_);
+        states_[i] = state;
+        if (!terminal_) std::fprintf(stderr, "%s %s: %s\n", lines_[i].name().c_str(), lines_[i].action.c_str(), state.c_str());
+    }
+
+    void runLine(std::size_t i)
+    {
+        const SiteLine& line = lines_[i];
+        const auto start = Clock::now();
+        const std::string base = folder_ + "/" + line.name();
+        int status = 0;
+        std::string message;
+        if (!line.expect.empty()) {
+            setState(i, "identifying");
+            std::string found;
+            status = step(i, {"identify"}, &found);
+            if (status == 0 && !matches(found, line.expect)) {
+                status = ExitRefused;
+                message = "found another instrument than " + line.expect;
+            }
+        }
+        if (status == 0 && line.action == "backup") {
+            setState(i, "reading");
+            status = step(i, {"read", "--out", base + ".kvc"});
+        } else if (status == 0 && (line.action == "write" || line.action == "write+verify")) {
+            setState(i, line.action == "write" ? "writing" : "writing, verifying");
+            std::vector<std::string> args = {"write", line.config, "--yes"};
+            if (line.action == "write+verify") args.push_back("--verify");
+            status = step(i, args);
+        } else if (status == 0 && line.action == "logbooks") {
+            setState(i, "listing logbooks");
+            std::string list;
+            status = step(i, {"logbook", "--list"}, &list);
+            std::stringstream books(list);
+            std::string book;
+            while (status == 0 && std::getline(books, book)) {
+                const std::string index = book.substr(0, book.find(':'));
+                if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos) continue;
+                setState(i, "logbook " + index);
+                status = step(i, {"logbook", "--book", index, "--out", base + "-logbook-" + index + ".csv"});
+            }
+        }
+        SiteOutcome outcome;
+        outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        outcome.exitStatus = status < 0 ? -1 : status;
+        outcome.result = status == 0 ? "ok" : status < 0 ? "left" : "failed";
+        if (status != 0 && status > 0 && interrupted) outcome.result = "interrupted";
+        outcome.message = status == 0 ? std::string() : !message.empty() ? message : firstWordsOfLastStep(i, stepStart_);
+        {
+            std::lock_guard lock(mutex_);
+            outcomes_[i] = outcome;
+        }
+        setState(i, outcome.result + (outcome.message.empty() ? "" : " (" + outcome.message + ")"));
+    }
+
+    static bool matches(const std::string& identified, const std::string& expect)
+    {
+        std::stringstream in(identified);
+        std::string text;
+        const bool number = expect.find_first_not_of("0123456789") == std::string::npos;
+        while (std::getline(in, text)) {
+            const auto colon = text.find(": ");
+            if (colon == std::string::npos) continue;
+            const std::string key = text.substr(0, colon);
+            const std::string value = text.substr(colon + 2);
+            if (number && key == "serial" && std::stoll("0" + value) == std::stoll(expect)) return true;
+            if (!number && (key == "model" || key == "type" || key == "name") && value == expect) return true;
+        }
+        return false;
+    }
+
+    void draw(bool final)
+    {
+        std::lock_guard lock(mutex_);
+        if (!terminal_) return;
+        std::string text;
+        if (drawn_) text += "\033[" + std::to_string(lines_.size()) + "A";
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            char row[512];
+            std::snprintf(row, sizeof row, "\033[2K%-32.32s %-13s %.60s\n", lines_[i].name().c_str(),
+                          lines_[i].action.c_str(), states_[i].c_str());
+            text += row;
+        }
+        drawn_ = true;
+        std::fputs(text.c_str(), stderr);
+        if (final) std::fflush(stderr);
+    }
+
+    const CliOptions& options_;
+    std::vector<SiteLine> lines_;
+    std::string folder_;
+    std::vector<SiteOutcome> outcomes_;
+    std::vector<std::string> states_;
+    std::string executable_;
+    bool terminal_ = false;
+    bool drawn_ = false;
+    std::mutex mutex_;
+    std::vector<pid_t> running_;
+    // Where the log of the instrument a worker runs stood before its last step.
+    static thread_local std::uintmax_t stepStart_;
+};
+
+}  // namespace
+
+thread_local std::uintmax_t SiteRun::stepStart_ = 0;
+
+int runSite(const CliOptions& options)
+{
+    if (options.arguments.size() != 1 || options.out.empty()) {
+        std::fprintf(stderr, "setwright-cli: site needs a plan and --out DIR (setwright-cli site PLAN.csv --jobs N --out DIR)\n");
+        return ExitUsage;
+    }
+    std::vector<SiteLine> lines;
+    std::string error;
+    if (!readSitePlan(options.arguments[0], lines, error)) {
+        std::fprintf(stderr, "setwright-cli: %s\n", error.c_str());
+        return ExitRefused;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(options.out, made);
+    if (made || !std::filesystem::is_directory(options.out)) {
+        std::fprintf(stderr, "setwright-cli: Unable to make the folder %s: %s.\n", options.out.c_str(),
+                     made ? made.message().c_str() : "not a folder");
+        return ExitRefused;
+    }
+    const std::string summaryPath = options.out + "/summary.csv";
+    SiteRun site(options, lines, options.out);
+    if (options.resume) {
+        std::ifstream in(summaryPath, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        site.markDone(finishedInSummary(text.str(), lines));
+    }
+    interrupted = false;
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    struct sigaction previousInt {}, previousTerm {};
+    ::sigaction(SIGINT, &action, &previousInt);
+    ::sigaction(SIGTERM, &action, &previousTerm);
+    site.run(options.jobs);
+    ::sigaction(SIGINT, &previousInt, nullptr);
+    ::sigaction(SIGTERM, &previousTerm, nullptr);
+
+    const std::vector<SiteOutcome>& outcomes = site.outcomes();
+    if (!platform::writeFileAtomically(summaryPath, siteSummary(lines, outcomes))) {
+        std::fprintf(stderr, "setwright-cli: %s\n", platform::saveFailureText(summaryPath, errno).c_str());
+        return ExitRefused;
+    }
+    int ok = 0, failed = 0, left = 0;
+    for (const SiteOutcome& o : outcomes) {
+        if (o.result == "ok") ++ok;
+        else if (o.result == "failed") ++failed;
+        else ++left;
+    }
+    std::fprintf(stderr, "Site: %d of %zu instruments done, %d failed, %d left%s. Summary: %s\n", ok, outcomes.size(),
+                 failed, left, interrupted ? " (interrupted)" : "", summaryPath.c_str());
+    if (interrupted) return 130;
+    return ok == static_cast<int>(outcomes.size()) ? ExitSuccess : ExitFailedParameters;
+}
+
+}  // namespace cli

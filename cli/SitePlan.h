@@ -1,0 +1,40 @@
+// A site's plan for `setwright-cli site`: one instrument per line (port, slave
+// address, the model or serial expected, the configuration to write, what to
+// do), and the summary a run leaves, which a later --resume reads back.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct SiteLine {
+    int number = 0;  // the line in the plan file, 1 first
+    std::string port;
+    int address = 1;
+    std::string expect;  // model, type or serial number; empty: any
+    std::string config;  // the configuration file, for write and write+verify
+    std::string action;  // backup, write, write+verify, logbooks
+    // A name for the instrument's files: line, port and address.
+    std::string name() const;
+};
+
+struct SiteOutcome {
+    std::string result = "left";  // ok, failed, left (never started)
+    int exitStatus = -1;
+    double seconds = 0;
+    std::string message;
+};
+
+// Reads a plan: comma or semicolon separated, a header line naming "port" first
+// is skipped, as are empty lines and lines starting with #. Relative
+// configuration names are taken from the plan's folder. False with the line and reason.
+bool readSitePlan(const std::string& path, std::vector<SiteLine>& lines, std::string& error);
+
+// The summary as a CSV table (";", CR LF), one row per plan line.
+std::string siteSummary(const std::vector<SiteLine>& lines, const std::vector<SiteOutcome>& outcomes);
+// The plan lines (by number) a summary names as done: the same port, address and action, result ok.
+std::map<int, SiteOutcome> finishedInSummary(const std::string& summaryText, const std::vector<SiteLine>& lines);
+
+}  // namespace cli

@@ -1,0 +1,136 @@
+// The Port Setup dialog with serial device servers: adding one by typing, its
+// place beside the COM ports, its refusal in words, and the settings file.
+#include "PortSetupFixture.h"
+#include "modbus/Modbus.h"
+#include "modbus/NetworkPortDialog.h"
+#include "support/Screenshot.h"
+#include "support/Ser2netPeer.h"
+#include "support/SimProcess.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace modbus;
+using testsupport::child;
+using testsupport::portItems;
+using testsupport::statusOf;
+using testsupport::TemporaryPorts;
+
+namespace {
+
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) QTest::keyClick(widget, c.toLatin1());
+}
+
+// Opens "Add network port…" by a click and returns the dialog it showed.
+NetworkPortDialog* openAddDialog(TModConfigForm& form)
+{
+    QTest::mouseClick(child<QPushButton>(&form, "AddNetworkPortButton"), Qt::LeftButton);
+    auto* dialog = form.findChild<NetworkPortDialog*>();
+    if (dialog) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    }
+    return dialog;
+}
+
+}  // namespace
+
+TEST(NetworkPortSetup, ANetworkPortIsAddedByTypingListedAndConnected)
+{
+    TemporaryPorts ports;
+    ports.add(4);
+    simtest::SimProcess sim({"--library", simtest::shippedLibrary(), "--tcp", "0"});
+    ASSERT_TRUE(sim.started()) << sim.errors();
+    const QString address = QString::fromStdString(sim.port());
+    const QString tcpPort = address.mid(address.lastIndexOf(':') + 1);
+
+    TModThread thread;
+    TModConfigForm form(nullptr, &thread);
+    form.SelectProtocol(1);  // the simulator's RTU
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    NetworkPortDialog* dialog = openAddDialog(form);
+    ASSERT_NE(dialog, nullptr);
+    auto* ok = child<QPushButton>(dialog, "OkButton");
+    auto* host = child<QLineEdit>(dialog, "HostEdit");
+    EXPECT_FALSE(ok->isEnabled());
+
+    // The focus moves as a person moves it: click into the host, Tab on to the port.
+    QTest::mouseClick(host, Qt::LeftButton);
+    typeText(QApplication::focusWidget(), "127.0.0.1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(dialog, "TcpPortEdit"));
+    typeText(QApplication::focusWidget(), "0");
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(child<QLabel>(dialog, "ProblemLabel")->text(), "tcp://127.0.0.1:0: the port number must be 1 to 65535.");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    typeText(QApplication::focusWidget(), tcpPort);
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_TRUE(child<QLabel>(dialog, "ProblemLabel")->isHidden());
+    testsupport::saveScreenshot(dialog, "network-port-dialog");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    // Beside the COM ports, chosen and connected.
+    QTRY_VERIFY_WITH_TIMEOUT(thread.IsPortOpen(), 5000);
+    EXPECT_EQ(portItems(form), (QStringList{TModConfigForm::kNoPortItem, "COM4", address}));
+    EXPECT_EQ(form.SelectedPortText(), address);
+    EXPECT_EQ(form.NetworkPorts(), QStringList{address});
+    EXPECT_TRUE(thread.IsNetworkLine());
+    EXPECT_EQ(statusOf(form), "Status: Connected");
+    EXPECT_EQ(child<QLabel>(&form, "ComPortDescription")->text(), "Serial device server, raw TCP");
+    testsupport::saveScreenshot(&form, "port-setup-network");
+    std::uint8_t value[4];
+    EXPECT_EQ(thread.ReadRegisters(value, 1, 4, 165), TransactionOk);
+}
+
+TEST(NetworkPortSetup, ARefusedConnectionIsSaidInTheDialog)
+{
+    TemporaryPorts ports;
+    TModThread thread;
+    TModConfigForm form(nullptr, &thread);
+    const QString address = "rfc2217://127.0.0.1:" + QString::number(testsupport::freeLoopbackPort());
+    form.AddNetworkPort(address);
+    EXPECT_FALSE(thread.IsPortOpen());
+    EXPECT_EQ(statusOf(form), "Status: Not connected");
+    EXPECT_EQ(child<QLabel>(&form, "PortAdviceLabel")->text(),
+              "Unable to connect to " + address + ": Connection refused.");
+    // Still listed, ready for Connect once the server is there.
+    EXPECT_EQ(form.SelectedPortText(), address);
+}
+
+// The settings file keeps the network ports and the one in use; a file of serial ports only stays as it was.
+TEST(NetworkPortSetup, TheSettingsFileKeepsTheNetworkPorts)
+{
+    TemporaryPorts ports;
+    testsupport::TempDir dir;
+    const std::string path = dir.file("setwright.ini");
+    simtest::SimProcess sim({"--library", simtest::shippedLibrary(), "--tcp", "0"});
+    ASSERT_TRUE(sim.started()) << sim.errors();
+    const QString inUse = QString::fromStdString(sim.port());
+    const QString other = "rfc2217://[::1]:2217";
+    {
+        TModbus first;
+        first.ConfigForm()->AddNetworkPort(other);
+        first.ConfigForm()->AddNetworkPort(inUse);
+        ASSERT_TRUE(first.ModThread()->IsPortOpen());
+        ASSERT_TRUE(first.SavePortSettings(path));
+    }
+    const std::string saved = dir.read("setwright.ini");
+    EXPECT_NE(saved.find("\r\nPort=" + inUse.toStdString() + "\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nNetworkPorts=" + other.toStdString() + ";" + inUse.toStdString() + "\r\n"),
+              std::string::npos)
+        << saved;
+
+    TModbus again;
+    again.LoadPortSettings(path);
+    EXPECT_EQ(again.ConfigForm()->NetworkPorts(), (QStringList{other, inUse}));
+    EXPECT_TRUE(again.ModThread()->IsPortOpen());
+    EXPECT_EQ(again.ConfigForm()->SelectedPortText(), inUse);
+
+    // A hand-edited list: what is no network port is dropped, the rest kept once.
+    dir.write("edited.ini", "[Modbus]\nNetworkPorts=tcp://10.0.0.7:4001;COM3;;TCP://10.0.0.7:4001;tcp://x\n");
+    TModbus edited;
+    edited.LoadPortSettings(dir.file("edited.ini"));
+    EXPECT_EQ(edited.ConfigForm()->NetworkPorts(), QStringList{"tcp://10.0.0.7:4001"});
+}
