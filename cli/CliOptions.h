@@ -46,6 +46,9 @@ struct CliOptions {
     std::string out;
     std::string csv;
     std::string txt;
+    std::string pdf;       // the as-left report
+    std::string company;   // the header texts of a report or an export
+    std::string location;
     std::vector<int> menus;
     std::string model;
     std::string version;  // the firmware: --firmware, or --version after a command

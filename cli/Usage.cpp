@@ -12,7 +12,8 @@ Commands
   scan --port P [--addresses 1-247]      every slave address that answers, with model, firmware and serial
   identify --port P [--json]             the identification of the window's Connect, as "key: value" lines
   read --port P --out FILE.kvc           identify, read the whole configuration, save it (when some
-                                         parameters failed, an existing FILE is replaced only on yes)
+                                         parameters failed, an existing FILE is replaced only on yes);
+                                         --pdf REPORT.pdf also (or instead) writes the as-left report
   write --port P FILE.kvc [--menus N,M]  identify, load the file with the window's checks, write it
                                          (all menus, or the menus given by their numbers in the model's
                                          definition, e.g. 13,15: Flowmeter and Analog Output of an
@@ -29,8 +30,10 @@ Commands
   new --model M --firmware V [--options O] --out FILE.kvc
                                          a configuration with the model's defaults, no device
                                          (--version V is taken for --firmware V)
-  export FILE.kvc --csv OUT | --txt OUT  a configuration file as a table, no device (OUT - is standard
-                                         output)
+  export FILE.kvc --csv OUT | --txt OUT | --pdf OUT
+                                         a configuration file as a table, or as the as-left report
+                                         (PDF), no device (OUT - is standard output)
+  --company TEXT --location TEXT         the header texts of an export or a report
 
 Line (every device command; without them the window's saved port settings are used)
   --port P                COM name (COM5), number (5) or device path (/dev/ttyUSB0)

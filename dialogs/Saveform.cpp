@@ -68,8 +68,7 @@ TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::str
     lblExport = underlinedLabel(gbSaveConfig, "Export configuration:", "lblExport", 16, 76);
     rbExportCSV = radio(gbSaveConfig, "Export to .csv", "rbExportCSV", 24, 96);
     rbExportTXT = radio(gbSaveConfig, "Export to .txt", "rbExportTXT", 24, 118);
-    rbExportPrint = radio(gbSaveConfig, "Print", "rbExportPrint", 24, 140);
-    rbExportPrint->setEnabled(false);
+    rbExportPrint = radio(gbSaveConfig, "Report (.pdf)", "rbExportPrint", 24, 140);
     rbSaveKVC->setChecked(true);
 
     tfCompany = captionedEdit(gbSaveConfig, "Company name", "Label2", "tfCompany", 172, Label2);
@@ -86,6 +85,7 @@ TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::str
     connect(rbSaveKVC, &QRadioButton::clicked, this, [this] { rbSaveKVCClick(); });
     connect(rbExportCSV, &QRadioButton::clicked, this, [this] { rbExportCSVClick(); });
     connect(rbExportTXT, &QRadioButton::clicked, this, [this] { rbExportTXTClick(); });
+    connect(rbExportPrint, &QRadioButton::clicked, this, [this] { rbExportPrintClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     updateHeaderEdits();
@@ -120,6 +120,11 @@ void TSaveExportForm::Button1Click()
         dialog.defaultSuffix = "csv";
         dialog.fileName = "*.csv";
         dialog.filter = "Comma separated (*.csv);;Any file (*)";
+        copyHeaderTexts();
+    } else if (rbExportPrint->isChecked()) {
+        dialog.defaultSuffix = "pdf";
+        dialog.fileName = "*.pdf";
+        dialog.filter = "Report (*.pdf);;Any file (*)";
         copyHeaderTexts();
     }
     if (saveStep_) saveStep_();

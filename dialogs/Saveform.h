@@ -1,6 +1,6 @@
 // The question the save command asks first: save a configuration file, or
-// export it as CSV or text with a company name and a device location in its
-// header. It prepares the main window's save-file request and runs the main
+// export it as CSV, text or an as-left report (PDF) with a company name and a
+// device location in its header. It prepares the main window's save-file request and runs the main
 // window's save step, then closes, whether or not a file was written.
 #pragma once
 
@@ -28,6 +28,7 @@ public:
     void rbSaveKVCClick() { updateHeaderEdits(); }
     void rbExportCSVClick() { updateHeaderEdits(); }
     void rbExportTXTClick() { updateHeaderEdits(); }
+    void rbExportPrintClick() { updateHeaderEdits(); }
     void Button1Click();
     void btnCancelClick();
 

@@ -31,14 +31,15 @@ protected:
     std::unique_ptr<TSaveExportForm> dialog;
 };
 
-TEST_F(SaveForm, StartsOnSaveWithHeaderEditsOffAndPrintNeverOffered)
+TEST_F(SaveForm, StartsOnSaveWithHeaderEditsOffAndOffersTheReport)
 {
     TSaveExportForm& form = open();
     EXPECT_EQ(form.windowTitle(), "Save or export configuration");
     EXPECT_TRUE(form.rbSaveKVC->isChecked());
     EXPECT_FALSE(form.tfCompany->isEnabled());
     EXPECT_FALSE(form.tfLocation->isEnabled());
-    EXPECT_FALSE(form.rbExportPrint->isEnabled());
+    EXPECT_TRUE(form.rbExportPrint->isEnabled());
+    EXPECT_EQ(form.rbExportPrint->text(), "Report (.pdf)");
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_FALSE(testsupport::saveScreenshot(&form, "save-or-export").isEmpty());
@@ -46,7 +47,7 @@ TEST_F(SaveForm, StartsOnSaveWithHeaderEditsOffAndPrintNeverOffered)
 
 struct ChoiceCase {
     const char* label;
-    int choice;  // 0 kvc, 1 csv, 2 txt
+    int choice;  // 0 kvc, 1 csv, 2 txt, 3 report
     const char* suffix;
     const char* fileName;
     const char* filter;
@@ -61,7 +62,7 @@ TEST_P(SaveChoice, PreparesTheFileDialogAndRunsTheSaveStep)
 {
     const ChoiceCase& c = GetParam();
     TSaveExportForm& form = open();
-    QRadioButton* choices[] = {form.rbSaveKVC, form.rbExportCSV, form.rbExportTXT};
+    QRadioButton* choices[] = {form.rbSaveKVC, form.rbExportCSV, form.rbExportTXT, form.rbExportPrint};
     QTest::mouseClick(choices[c.choice], Qt::LeftButton, {}, QPoint(5, 10));
     ASSERT_TRUE(choices[c.choice]->isChecked());
     EXPECT_EQ(form.tfCompany->isEnabled(), c.choice != 0);
@@ -81,6 +82,7 @@ const ChoiceCase choiceCases[] = {
     {"configuration file", 0, "kvc", "*.kvc", "Configuration (*.kvc);;Any file (*)", false},
     {"csv export", 1, "csv", "*.csv", "Comma separated (*.csv);;Any file (*)", true},
     {"text export", 2, "txt", "*.txt", "Text files (*.txt);;Any file (*)", true},
+    {"report", 3, "pdf", "*.pdf", "Report (*.pdf);;Any file (*)", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Choices, SaveChoice, testing::ValuesIn(choiceCases));
