@@ -78,8 +78,9 @@ void TEConfigForm::btnSaveConfigurationClick()
 {
     exportCompanyName.clear();
     exportDeviceLocation.clear();
+    exportWithCaptions = false;
     TSaveExportForm dialog(this, &exportDeviceLocation, &exportCompanyName, &SaveDialog1,
-                           [this] { SaveConfigButtonClick(); });
+                           [this] { SaveConfigButtonClick(); }, &exportWithCaptions);
     dialog.exec();
 }
 
@@ -106,7 +107,9 @@ void TEConfigForm::SaveConfigButtonClick()
             tell("Unable to save the report.\r\n" + platform::saveFailureText(file, errno));
         return;
     }
-    if (dataController.saveConfiguration(file, separator)) {
+    const bool saved = separator != '=' && exportWithCaptions ? dataController.saveReadableExport(file, separator)
+                                                               : dataController.saveConfiguration(file, separator);
+    if (saved) {
         // Only a configuration file can be loaded back; an export leaves the edits unsaved.
         if (separator == '=') configChanged = false;
         UpdateIdentification();

@@ -146,7 +146,7 @@ platform::OptionTable optionTable(CliOptions& o)
          })},
     };
     const std::map<std::string, bool*> flags = {
-        {"--json", &o.json}, {"--list", &o.list},       {"--yes", &o.yes},   {"-y", &o.yes},
+        {"--json", &o.json}, {"--captions", &o.captions}, {"--list", &o.list},       {"--yes", &o.yes},   {"-y", &o.yes},
         {"--quiet", &o.quiet}, {"-q", &o.quiet},        {"--verbose", &o.verbose}, {"-v", &o.verbose},
         {"--help", &o.help}, {"-h", &o.help},
     };

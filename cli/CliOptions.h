@@ -40,6 +40,7 @@ struct CliOptions {
     int firstAddress = 1;
     int lastAddress = 247;
     bool json = false;
+    bool captions = false;  // an export with captions, shown values and units
     bool list = false;
     std::string book;
     std::string clear;

@@ -62,9 +62,10 @@ std::string optionSuffix(const std::string& options)
 
 constexpr const char* kUnableToSave = "Unable to save configuration.";
 
-int saveTo(DataController& controller, const std::string& path, char separator)
+// The outcome of a save to `path`, with errno telling why it failed.
+int savedOrWhy(bool saved, const std::string& path)
 {
-    if (!controller.saveConfiguration(path, separator)) {
+    if (!saved) {
         const int reason = errno;
         tell("", std::string(kUnableToSave) + "\n" + platform::saveFailureText(path, reason));
         return ExitRefused;
@@ -73,12 +74,21 @@ int saveTo(DataController& controller, const std::string& path, char separator)
     return ExitSuccess;
 }
 
-// An export to "-" goes to standard output, for a pipe.
-int exportTo(DataController& controller, const std::string& path, char separator)
+int saveTo(DataController& controller, const std::string& path, char separator)
 {
-    if (path != "-") return saveTo(controller, path, separator);
+    return savedOrWhy(controller.saveConfiguration(path, separator), path);
+}
+
+// An export to "-" goes to standard output, for a pipe.
+int exportTo(DataController& controller, const std::string& path, char separator, bool captions)
+{
+    if (path != "-")
+        return savedOrWhy(captions ? controller.saveReadableExport(path, separator)
+                                   : controller.saveConfiguration(path, separator),
+                          path);
     std::fflush(stdout);
-    if (!platform::writeAll(STDOUT_FILENO, controller.configurationText(separator))) {
+    const std::string text = captions ? controller.readableExportText(separator) : controller.configurationText(separator);
+    if (!platform::writeAll(STDOUT_FILENO, text)) {
         const int reason = errno;
         tell("", std::string(kUnableToSave) + "\n" + platform::saveFailureText("standard output", reason));
         return ExitRefused;
@@ -358,7 +368,8 @@ int runExport(const CliOptions& options)
     if (toPdf) return reportTo(controller, options);
     controller.device.setCompanyName(options.company);
     controller.device.setDeviceLocation(options.location);
-    return toCsv ? exportTo(controller, options.csv, ';') : exportTo(controller, options.txt, '\t');
+    return toCsv ? exportTo(controller, options.csv, ';', options.captions)
+                 : exportTo(controller, options.txt, '\t', options.captions);
 }
 
 }  // namespace cli

@@ -34,6 +34,8 @@ Commands
                                          a configuration file as a table, or as the as-left report
                                          (PDF), no device (OUT - is standard output)
   --company TEXT --location TEXT         the header texts of an export or a report
+  --captions                             an export with each parameter's caption, shown value and
+                                         unit after its value, UTF-8 with a byte-order mark
 
 Line (every device command; without them the window's saved port settings are used)
   --port P                COM name (COM5), number (5) or device path (/dev/ttyUSB0)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,9 +22,10 @@ class TSaveExportForm : public QDialog {
     Q_OBJECT
 public:
     // `location` and `company` are the main window's export texts, `saveDialog`
-    // its save-file request and `saveStep` its save step; none is owned.
+    // its save-file request, `saveStep` its save step and `withCaptions` its
+    // choice of a readable export; none is owned.
     TSaveExportForm(QWidget* owner, std::string* location, std::string* company, platform::FileRequest* saveDialog,
-                    std::function<void()> saveStep);
+                    std::function<void()> saveStep, bool* withCaptions = nullptr);
 
     void rbSaveKVCClick() { updateHeaderEdits(); }
     void rbExportCSVClick() { updateHeaderEdits(); }
@@ -39,6 +41,7 @@ public:
     QRadioButton* rbExportCSV;
     QRadioButton* rbExportTXT;
     QRadioButton* rbExportPrint;
+    QCheckBox* cbWithCaptions;
     QLabel* Label2;
     QLineEdit* tfCompany;
     QLabel* Label3;
@@ -53,4 +56,5 @@ private:
     std::string* company_;
     platform::FileRequest* saveDialog_;
     std::function<void()> saveStep_;
+    bool* withCaptions_;
 };

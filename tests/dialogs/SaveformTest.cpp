@@ -3,6 +3,7 @@
 #include "dialogs/Saveform.h"
 #include "support/Screenshot.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,10 +17,14 @@ class SaveForm : public testing::Test {
 protected:
     TSaveExportForm& open()
     {
-        dialog = std::make_unique<TSaveExportForm>(nullptr, &location, &company, &request, [this] {
-            ++saveSteps;
-            suffixAtSave = request.defaultSuffix;
-        });
+        dialog = std::make_unique<TSaveExportForm>(
+            nullptr, &location, &company, &request,
+            [this] {
+                ++saveSteps;
+                suffixAtSave = request.defaultSuffix;
+                captionsAtSave = withCaptions;
+            },
+            &withCaptions);
         return *dialog;
     }
 
@@ -28,6 +33,8 @@ protected:
     platform::FileRequest request;
     int saveSteps = 0;
     std::string suffixAtSave;
+    bool withCaptions = false;
+    bool captionsAtSave = false;
     std::unique_ptr<TSaveExportForm> dialog;
 };
 
@@ -96,6 +103,39 @@ TEST_F(SaveForm, SwitchingBackToSaveDisablesTheEditsAndDropsTheTypedTexts)
     EXPECT_FALSE(form.tfCompany->isEnabled());
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     EXPECT_EQ(company, "");
+}
+
+// Captions are columns of a table export; a file to load back or a report has none to add.
+TEST_F(SaveForm, CaptionsAreAskedForOnlyWithATableExport)
+{
+    TSaveExportForm& form = open();
+    EXPECT_FALSE(form.cbWithCaptions->isEnabled());
+    const std::pair<QRadioButton*, bool> choices[] = {
+        {form.rbExportCSV, true}, {form.rbExportTXT, true}, {form.rbExportPrint, false}, {form.rbSaveKVC, false}};
+    for (const auto& [choice, offered] : choices) {
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(5, 10));
+        EXPECT_EQ(form.cbWithCaptions->isEnabled(), offered) << choice->text().toStdString();
+    }
+    // Ticked for a CSV export, then the user goes back to the configuration file: no captions.
+    QTest::mouseClick(form.rbExportCSV, Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(form.cbWithCaptions, Qt::LeftButton, {}, QPoint(5, 10));
+    ASSERT_TRUE(form.cbWithCaptions->isChecked());
+    QTest::mouseClick(form.rbSaveKVC, Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_FALSE(captionsAtSave);
+}
+
+TEST_F(SaveForm, ATickedCsvExportAsksForCaptions)
+{
+    TSaveExportForm& form = open();
+    QTest::mouseClick(form.rbExportCSV, Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(form.cbWithCaptions, Qt::LeftButton, {}, QPoint(5, 10));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(testsupport::saveScreenshot(&form, "save-or-export-captions").isEmpty());
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_TRUE(captionsAtSave);
+    EXPECT_EQ(suffixAtSave, "csv");
 }
 
 TEST_F(SaveForm, CancelSavesNothing)
