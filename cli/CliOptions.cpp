@@ -133,6 +133,7 @@ platform::OptionTable optionTable(CliOptions& o)
         {"--csv", text(o.csv)},
         {"--txt", text(o.txt)},
         {"--pdf", text(o.pdf)},
+        {"--chart", text(o.chart)},
         {"--company", text(o.company)},
         {"--location", text(o.location)},
         {"--traffic", text(o.traffic)},

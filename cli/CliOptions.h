@@ -48,6 +48,7 @@ struct CliOptions {
     std::string csv;
     std::string txt;
     std::string pdf;       // the as-left report
+    std::string chart;     // a logbook's chart as PNG
     std::string company;   // the header texts of a report or an export
     std::string location;
     std::vector<int> menus;

@@ -19,9 +19,10 @@ Commands
                                          definition, e.g. 13,15: Flowmeter and Analog Output of an
                                          S482-P); the device's clock is not set
   logbook --port P --list                the device's logbooks, "INDEX: NAME"
-  logbook --port P --book NAME|INDEX --out FILE.csv
+  logbook --port P --book NAME|INDEX --out FILE.csv [--chart FILE.png]
                                          read a logbook into a CSV file (as the log data window saves it);
-                                         --out - writes it to standard output
+                                         --out - writes it to standard output; --chart draws the log data
+                                         window's chart of its numbers over date and time (either or both)
   logbook --port P --clear NAME|INDEX --yes
                                          delete a logbook on the device
   command --port P restart|factory-reset|shelf|clear-total NAME|line N --yes

@@ -6,14 +6,19 @@
 #include "platform/ProgramDirectory.h"
 #include "support/PdfText.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
 
 #include <regex>
 #include <sstream>
-#include <sys/stat.h>
 
 using clitest::CliResult;
 using clitest::SimulatedLine;
+using simtest::readFile;
 using testsupport::pdfText;
 
 namespace {
@@ -125,4 +130,30 @@ TEST(CliReport, AnExportedReportGoesWhereTheNameLeadsAndFailsInWords)
 
     // One output at a time.
     EXPECT_EQ(clitest::runCli({"export", plant, "--pdf", dir.file("a.pdf"), "--csv", dir.file("a.csv")}).status, 1);
+}
+
+// A logbook's chart without a window: the same picture as the log data window's "Save picture".
+TEST(CliChart, ALogbookOfNumbersIsDrawnAndOneOfWordsIsRefused)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "12345"});
+    const std::string png = line.ports.file("totals.png");
+    const std::string csv = line.ports.file("totals.csv");
+    const CliResult drawn = line.run({"logbook", "--book", "Totals", "--chart", png, "--out", csv});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    const QImage picture(QString::fromStdString(png));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(1200, 700));
+    // Not a blank page: the two series' lines are in it.
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3) colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 20u);
+    EXPECT_NE(readFile(csv).find("## read;Date;Time;Total;Grand total"), std::string::npos);
+
+    const CliResult words = line.run({"logbook", "--book", "Events", "--chart", line.ports.file("events.png")});
+    EXPECT_EQ(words.status, 2);
+    EXPECT_NE(words.err.find("no records with a date, a time and numbers"), std::string::npos) << words.err;
+    EXPECT_FALSE(std::filesystem::exists(line.ports.file("events.png")));
+
+    EXPECT_EQ(line.run({"logbook", "--list", "--chart", png}).status, 1);
 }
