@@ -2,120 +2,252 @@
 
 #include "platform/AtomicFile.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextDocument>
 
-#include <cmath>
+#include <algorithm>
+#include <array>
 
 namespace report {
 namespace {
 
-QString html(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); }
-
 const char* const kTitle = "As-left configuration report";
 const char* const kDiffersNote = "* the value differs from the model's default configuration";
+
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // The line at the top of every page: whose instrument and which.
 QString pageHeader(const ReportContent& content)
 {
     QStringList parts{QString::fromLatin1(kTitle)};
     for (const auto& [label, value] : content.identity)
-        if (label == "Model" || label == "Serial number") parts << QString::fromStdString(label + " " + value);
-    if (!content.company.empty()) parts << QString::fromStdString(content.company);
-    if (!content.location.empty()) parts << QString::fromStdString(content.location);
+        if (label == "Model" || label == "Serial number") parts << text(label + " " + value);
+    if (!content.company.empty()) parts << text(content.company);
+    if (!content.location.empty()) parts << text(content.location);
     return parts.join(QStringLiteral(" \u2013 "));
 }
 
-}  // namespace
-
-QString reportHtml(const ReportContent& content)
+QFont reportFont(double points, bool bold = false, bool italic = false)
 {
-    QString out;
-    out.reserve(256 * 1024);
-    out += QStringLiteral("<html><body><h2>%1</h2>").arg(QString::fromLatin1(kTitle));
-    out += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
-    const auto headerRow = [&out](const char* label, const std::string& value) {
-        out += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(QString::fromLatin1(label), html(value));
-    };
-    headerRow("Company", content.company);
-    headerRow("Location", content.location);
-    for (const auto& [label, value] : content.identity) headerRow(label.c_str(), value);
-    headerRow("Date", content.dateTime);
-    headerRow("Tool", content.toolVersion);
-    out += QStringLiteral("</table><p><i>%1</i></p>").arg(QString::fromLatin1(kDiffersNote));
-
-    for (const ReportMenu& menu : content.menus) {
-        out += QStringLiteral("<h3>%1</h3>").arg(html(menu.title));
-        out += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-                              "style=\"border-collapse: collapse; border-color: #808080\">"
-                              "<thead><tr bgcolor=\"#e0e0e0\"><th width=\"45%\" align=\"left\">Parameter</th>"
-                              "<th width=\"35%\" align=\"left\">Value</th><th width=\"16%\" align=\"left\">Unit</th>"
-                              "<th width=\"4%\"></th></tr></thead>");
-        for (const ReportRow& row : menu.rows) {
-            out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td align=\"center\">%4</td></tr>")
-                       .arg(html(row.caption), html(row.value), html(row.unit),
-                            row.differsFromDefault ? QStringLiteral("*") : QString());
-        }
-        out += QStringLiteral("</table>");
-    }
-    out += QStringLiteral("</body></html>");
-    return out;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    // Ligatures would put "ﬁ" where the reader searches for "fi" in the PDF; any letter spacing turns them off.
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
+    return font;
 }
+
+// Lays the report out row by row on the device's pages: laid out once to count
+// the pages (no painter), then again to paint them with "Page n of N".
+class PageLayout {
+public:
+    PageLayout(const ReportContent& content, QPagedPaintDevice& device)
+        : content_(content), device_(device), header_(pageHeader(content))
+    {
+        const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
+        mm_ = device.logicalDpiX() / 25.4;
+        width_ = paper.width();
+        top_ = 10 * mm_;
+        bottom_ = paper.height() - 8 * mm_;
+        pageHeight_ = paper.height();
+        const double columns[] = {0.45, 0.35, 0.16, 0.04};
+        double x = 0;
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            columns_[i] = {x, columns[i] * width_};
+            x += columns[i] * width_;
+        }
+    }
+
+    // Returns the number of pages; paints them when `painter` is given.
+    int run(QPainter* painter, int pages)
+    {
+        painter_ = painter;
+        pages_ = pages;
+        page_ = 0;
+        startPage();
+        paragraph(QString::fromLatin1(kTitle), reportFont(14, true), 2 * mm_);
+        const auto identityRow = [this](const QString& label, const std::string& value) {
+            const std::array<QString, 2> cells = {label, text(value)};
+            plainRow(cells);
+        };
+        identityRow(QStringLiteral("Company"), content_.company);
+        identityRow(QStringLiteral("Location"), content_.location);
+        for (const auto& [label, value] : content_.identity) identityRow(text(label), value);
+        identityRow(QStringLiteral("Date"), content_.dateTime);
+        identityRow(QStringLiteral("Tool"), content_.toolVersion);
+        y_ += 2 * mm_;
+        paragraph(QString::fromLatin1(kDiffersNote), reportFont(8.5, false, true), 3 * mm_);
+
+        for (const ReportMenu& menu : content_.menus) {
+            const QFont titleFont = reportFont(10.5, true);
+            // A title stays with its table's heading and first row.
+            const double title = QFontMetricsF(titleFont, &device_).height() + mm_;
+            const double first = menu.rows.empty() ? 0 : rowHeight(cellsOf(menu.rows.front()));
+            if (y_ + title + headingHeight() + first > bottom_) newPage();
+            paragraph(text(menu.title), titleFont, mm_);
+            heading();
+            for (const ReportRow& row : menu.rows) {
+                const std::array<QString, 4> cells = cellsOf(row);
+                const double height = rowHeight(cells);
+                if (y_ + height > bottom_) {
+                    newPage();
+                    heading();
+                }
+                tableRow(cells, height, false);
+            }
+            y_ += 3 * mm_;
+        }
+        finishPage();
+        return page_;
+    }
+
+private:
+    struct Column {
+        double x = 0;
+        double width = 0;
+    };
+
+    static std::array<QString, 4> cellsOf(const ReportRow& row)
+    {
+        return {text(row.caption), text(row.value), text(row.unit),
+                row.differsFromDefault ? QStringLiteral("*") : QString()};
+    }
+
+    double padding() const { return 0.8 * mm_; }
+
+    double textHeight(const QString& cell, const QFont& font, double width) const
+    {
+        if (cell.isEmpty()) return QFontMetricsF(font, &device_).height();
+        return QFontMetricsF(font, &device_)
+            .boundingRect(QRectF(0, 0, width - 2 * padding(), 1e6), Qt::TextWordWrap, cell)
+            .height();
+    }
+
+    double rowHeight(const std::array<QString, 4>& cells) const
+    {
+        double height = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            height = std::max(height, textHeight(cells[i], body_, columns_[i].width));
+        return height + 2 * padding();
+    }
+
+    double headingHeight() const { return QFontMetricsF(bold_, &device_).height() + 2 * padding(); }
+
+    void heading()
+    {
+        const std::array<QString, 4> cells = {QStringLiteral("Parameter"), QStringLiteral("Value"),
+                                              QStringLiteral("Unit"), QString()};
+        tableRow(cells, headingHeight(), true);
+    }
+
+    void tableRow(const std::array<QString, 4>& cells, double height, bool isHeading)
+    {
+        if (painter_ != nullptr) {
+            painter_->setFont(isHeading ? bold_ : body_);
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const QRectF cell(columns_[i].x, y_, columns_[i].width, height);
+                if (isHeading) painter_->fillRect(cell, QColor(0xe0, 0xe0, 0xe0));
+                painter_->setPen(QPen(QColor(0x80, 0x80, 0x80), 0.2 * mm_));
+                painter_->drawRect(cell);
+                painter_->setPen(Qt::black);
+                const Qt::Alignment align = i == 3 ? Qt::AlignHCenter : Qt::AlignLeft;
+                painter_->drawText(cell.adjusted(padding(), padding(), -padding(), -padding()),
+                                   static_cast<int>(align | Qt::AlignTop | Qt::TextWordWrap), cells[i]);
+            }
+        }
+        y_ += height;
+    }
+
+    // A label and its value, without lines, as the report's head shows the instrument.
+    void plainRow(const std::array<QString, 2>& cells)
+    {
+        const double labelWidth = 30 * mm_;
+        const double height = std::max(textHeight(cells[0], bold_, labelWidth),
+                                       textHeight(cells[1], body_, width_ - labelWidth)) + 0.6 * mm_;
+        if (y_ + height > bottom_) newPage();
+        if (painter_ != nullptr) {
+            painter_->setPen(Qt::black);
+            painter_->setFont(bold_);
+            painter_->drawText(QRectF(0, y_, labelWidth, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, cells[0]);
+            painter_->setFont(body_);
+            painter_->drawText(QRectF(labelWidth, y_, width_ - labelWidth, height),
+                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, cells[1]);
+        }
+        y_ += height;
+    }
+
+    void paragraph(const QString& line, const QFont& font, double after)
+    {
+        const double height = textHeight(line, font, width_);
+        if (y_ + height > bottom_) newPage();
+        if (painter_ != nullptr) {
+            painter_->setPen(Qt::black);
+            painter_->setFont(font);
+            painter_->drawText(QRectF(0, y_, width_, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
+        }
+        y_ += height + after;
+    }
+
+    void startPage()
+    {
+        ++page_;
+        y_ = top_;
+    }
+
+    void newPage()
+    {
+        finishPage();
+        if (painter_ != nullptr) device_.newPage();
+        startPage();
+    }
+
+    // The header and the page number, on every page.
+    void finishPage()
+    {
+        if (painter_ == nullptr) return;
+        painter_->setFont(small_);
+        painter_->setPen(Qt::darkGray);
+        painter_->drawText(QRectF(0, 0, width_, top_ - 2 * mm_), Qt::AlignLeft | Qt::AlignBottom, header_);
+        painter_->setPen(QPen(Qt::darkGray, 0.2 * mm_));
+        painter_->drawLine(QPointF(0, top_ - 1.5 * mm_), QPointF(width_, top_ - 1.5 * mm_));
+        const QRectF footer(0, bottom_ + 2 * mm_, width_, pageHeight_ - bottom_ - 2 * mm_);
+        painter_->drawText(footer, Qt::AlignLeft | Qt::AlignTop, text(content_.dateTime));
+        painter_->drawText(footer, Qt::AlignRight | Qt::AlignTop, QStringLiteral("Page %1 of %2").arg(page_).arg(pages_));
+    }
+
+    const ReportContent& content_;
+    QPagedPaintDevice& device_;
+    const QString header_;
+    const QFont body_ = reportFont(8.5);
+    const QFont bold_ = reportFont(8.5, true);
+    const QFont small_ = reportFont(7.5);
+    std::array<Column, 4> columns_;
+    double mm_ = 1;
+    double width_ = 0;
+    double top_ = 0;
+    double bottom_ = 0;
+    double pageHeight_ = 0;
+    double y_ = 0;
+    int page_ = 0;
+    int pages_ = 0;
+    QPainter* painter_ = nullptr;
+};
+
+}  // namespace
 
 void paintReport(const ReportContent& content, QPagedPaintDevice& device)
 {
-    QTextDocument document;
-    document.setUndoRedoEnabled(false);
-    // Measured at the device's resolution, so what is laid out is what is painted.
-    document.documentLayout()->setPaintDevice(&device);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.5);
-    // Ligatures would put "ﬁ" where the reader searches for "fi" in the PDF; any letter spacing turns them off.
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
-    document.setDefaultFont(font);
-    document.setHtml(reportHtml(content));
-
-    const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    const double dotsPerMm = device.logicalDpiX() / 25.4;
-    const double headerHeight = 10 * dotsPerMm;
-    const double footerHeight = 8 * dotsPerMm;
-    const QSizeF body(paper.width(), paper.height() - headerHeight - footerHeight);
-    document.setPageSize(body);
-    const int pages = document.pageCount();
-
+    PageLayout layout(content, device);
+    const int pages = layout.run(nullptr, 0);
     QPainter painter(&device);
-    QFont small = font;
-    small.setPointSizeF(7.5);
-    const QString header = pageHeader(content);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0) device.newPage();
-        painter.setFont(small);
-        painter.setPen(Qt::darkGray);
-        const QRectF headerRect(0, 0, body.width(), headerHeight - 2 * dotsPerMm);
-        painter.drawText(headerRect, Qt::AlignLeft | Qt::AlignBottom, header);
-        painter.drawLine(QPointF(0, headerHeight - 1.5 * dotsPerMm), QPointF(body.width(), headerHeight - 1.5 * dotsPerMm));
-        const QRectF footerRect(0, paper.height() - footerHeight + 2 * dotsPerMm, body.width(), footerHeight - 2 * dotsPerMm);
-        painter.drawText(footerRect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(content.dateTime));
-        painter.drawText(footerRect, Qt::AlignRight | Qt::AlignTop,
-                         QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
-
-        painter.save();
-        painter.translate(0, headerHeight - page * body.height());
-        const QRectF visible(0, page * body.height(), body.width(), body.height());
-        painter.setClipRect(visible);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = visible;
-        context.palette.setColor(QPalette::Text, Qt::black);
-        document.documentLayout()->draw(&painter, context);
-        painter.restore();
-    }
+    layout.run(&painter, pages);
 }
 
 std::string reportPdfBytes(const ReportContent& content)

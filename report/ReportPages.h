@@ -1,11 +1,10 @@
 // The as-left report on paper: an A4 document with a header and the page
-// number on every page, laid out by Qt's text engine. Qt Gui only, so the
+// number on every page, its tables laid out row by row with the painter (a
+// table of 2000 rows takes the text engine seconds). Qt Gui only, so the
 // command line can write it without a window.
 #pragma once
 
 #include "controller/ReportContent.h"
-
-#include <QString>
 
 #include <string>
 
@@ -13,11 +12,8 @@ class QPagedPaintDevice;
 
 namespace report {
 
-// The report's body as the text engine takes it: a heading, the identity
-// table, then one titled table per menu whose header row repeats on a new page.
-QString reportHtml(const ReportContent& content);
-
-// Lays the report out on `device`'s pages (a PDF writer, a printer).
+// Lays the report out on `device`'s pages (a PDF writer, a printer): a title,
+// the identity, then one titled table per menu whose heading repeats on a new page.
 void paintReport(const ReportContent& content, QPagedPaintDevice& device);
 
 // The report as a PDF file, written aside and renamed into place; false with
