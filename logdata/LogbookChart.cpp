@@ -229,7 +229,8 @@ bool LogbookChartView::savePicture()
     const std::string path = platform::chooseFile(request);
     if (path.empty()) return false;
     if (platform::writeFileAtomically(path, pngBytes(picture()).toStdString())) return true;
-    platform::showMessage({"Save picture", "The picture could not be saved.\r\n" + platform::saveFailureText(path, errno),
+    const int reason = errno;
+    platform::showMessage({"Save picture", "The picture could not be saved.\r\n" + platform::saveFailureText(path, reason),
                            platform::MessageIcon::Error});
     return false;
 }
