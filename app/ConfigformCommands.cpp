@@ -4,6 +4,7 @@
 #include "app/Configform.h"
 
 #include "app/BusyGuard.h"
+#include "controller/ChangeLog.h"
 #include "controller/ValueOrigins.h"
 #include "app/MonitorAccess.h"
 #include "dialogs/Startupform.h"
@@ -175,6 +176,7 @@ void TEConfigForm::btnWriteToDeviceClick()
         } else {
             writing = true;
             std::string message;
+            changelog::Recorder changes(dataController, "window");
             if (dataController.WriteConfiguration(message, {}, true) && message.empty()) {
                 SetStatusText(2, " Status: values were written correctly to the device.");
                 configChanged = false;

@@ -141,13 +141,15 @@ platform::OptionTable optionTable(CliOptions& o)
         {"--model", text(o.model)},
         {"--firmware", text(o.version)},
         {"--version", text(o.version)},  // the firmware's first name, still taken after a command
+        {"--serial", Setter([&o](const std::string& v) { return platform::toInteger(v, 0, 2147483647LL, o.serial); })},
         {"--options", Setter([&o](const std::string& v) {
              o.options = v;
              return true;
          })},
     };
     const std::map<std::string, bool*> flags = {
-        {"--json", &o.json}, {"--captions", &o.captions}, {"--list", &o.list},       {"--yes", &o.yes},   {"-y", &o.yes},
+        {"--json", &o.json}, {"--captions", &o.captions}, {"--list", &o.list}, {"--verify", &o.verify},
+        {"--yes", &o.yes},   {"-y", &o.yes},
         {"--quiet", &o.quiet}, {"-q", &o.quiet},        {"--verbose", &o.verbose}, {"-v", &o.verbose},
         {"--help", &o.help}, {"-h", &o.help},
     };

@@ -16,7 +16,8 @@ enum ExitStatus : int {
     ExitSuccess = 0,
     ExitUsage = 1,
     ExitRefused = 2,          // no device, refused, file not valid
-    ExitFailedParameters = 3  // finished, but some parameters failed (see the error log)
+    ExitFailedParameters = 3,  // finished, but some parameters failed (see the error log)
+    ExitDiffer = 4             // compared, and the configurations differ
 };
 
 struct CliOptions {
@@ -42,6 +43,7 @@ struct CliOptions {
     bool json = false;
     bool captions = false;  // an export with captions, shown values and units
     bool list = false;
+    bool verify = false;
     std::string book;
     std::string clear;
     std::string out;
@@ -55,6 +57,7 @@ struct CliOptions {
     std::string model;
     std::string version;  // the firmware: --firmware, or --version after a command
     std::string options;
+    long long serial = -1;
 
     // Conduct.
     bool yes = false;

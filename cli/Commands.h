@@ -14,5 +14,7 @@ int runRead(const CliOptions& options);
 int runWrite(const CliOptions& options);
 int runNew(const CliOptions& options);
 int runExport(const CliOptions& options);
+int runDiff(const CliOptions& options);
+int runChanges(const CliOptions& options);
 
 }  // namespace cli

@@ -2,6 +2,8 @@
 // the device, made from a model's defaults, exported as a table.
 #include "cli/Commands.h"
 #include "cli/DeviceSession.h"
+#include "controller/ChangeLog.h"
+#include "controller/WriteVerification.h"
 #include "controller/ValueOrigins.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageSeam.h"
@@ -268,21 +270,38 @@ int runWrite(const CliOptions& options)
                                platform::MessageIcon::Question,
                                platform::MessageButtons::OkCancel}) != platform::MessageAnswer::Ok)
         return ExitRefused;
-    message.clear();
     controller.TakeWriteStateFromValues();
-    if (!controller.WriteConfiguration(message, options.menus, true)) {
+    changelog::Recorder changes(controller, "command line");
+    verify::Outcome outcome;
+    if (options.verify) {
+        outcome = verify::writeAndReadBack(controller, options.menus, true);
+    } else {
+        outcome.started = controller.WriteConfiguration(outcome.writeMessage, options.menus, true);
+    }
+    message = outcome.writeMessage;
+    if (!outcome.started) {
         tell("Write Device", message.empty() ? kCommunicationError : message);
         return ExitRefused;
     }
-    if (!message.empty()) {
+    if (!changes.allLogged()) tell("", "The change log " + changelog::pathFor(controller.device) + " could not be written.");
+    const bool writeFailed = !message.empty();
+    if (writeFailed) {
         tell("Write Device", kCommunicationError);
         tell("", " Status: " + message);
-        const std::string result = resultText(controller);
+        const std::string result = options.verify ? outcome.writeResult : resultText(controller);
         if (!result.empty() && result != message) tell("", result);
+    } else {
+        std::fputs(" Status: values were written correctly to the device.\n", stderr);
+    }
+    if (!options.verify) return writeFailed ? ExitFailedParameters : ExitSuccess;
+    if (!outcome.differences.empty())
+        std::fputs(configdiff::tableText(outcome.differences, "", "", "Written", "Read back").c_str(), stdout);
+    if (!outcome.differences.empty() || !outcome.readMessage.empty()) {
+        tell("Read back", verify::outcomeText(outcome));
         return ExitFailedParameters;
     }
-    std::fputs(" Status: values were written correctly to the device.\n", stderr);
-    return ExitSuccess;
+    std::fputs(" Read back: the device holds every value written.\n", stderr);
+    return writeFailed ? ExitFailedParameters : ExitSuccess;
 }
 
 int runNew(const CliOptions& options)

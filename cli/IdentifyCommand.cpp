@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
+#include "controller/ConfigurationText.h"
 #include "modbus/Modthread.h"
 #include "modbus/PortSettingsFile.h"
 
@@ -10,27 +11,6 @@
 #include <vector>
 
 namespace cli {
-namespace {
-
-std::string jsonString(const std::string& text)
-{
-    std::string quoted = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            quoted += escape;
-        } else {
-            quoted += static_cast<char>(c);
-        }
-    }
-    return quoted + "\"";
-}
-
-}  // namespace
 
 int runIdentify(const CliOptions& options)
 {
@@ -53,7 +33,7 @@ int runIdentify(const CliOptions& options)
     if (options.json) {
         std::string text = "{";
         for (std::size_t i = 0; i < fields.size(); ++i)
-            text += (i ? ", " : "") + jsonString(fields[i].first) + ": " + jsonString(fields[i].second);
+            text += (i ? ", " : "") + configtext::jsonString(fields[i].first) + ": " + configtext::jsonString(fields[i].second);
         std::printf("%s}\n", text.c_str());
     } else {
         // The texts are the device's: shown, never acted on by the terminal.

@@ -14,10 +14,13 @@ Commands
   read --port P --out FILE.kvc           identify, read the whole configuration, save it (when some
                                          parameters failed, an existing FILE is replaced only on yes);
                                          --pdf REPORT.pdf also (or instead) writes the as-left report
-  write --port P FILE.kvc [--menus N,M]  identify, load the file with the window's checks, write it
+  write --port P FILE.kvc [--menus N,M] [--verify]
+                                         identify, load the file with the window's checks, write it
                                          (all menus, or the menus given by their numbers in the model's
                                          definition, e.g. 13,15: Flowmeter and Analog Output of an
-                                         S482-P); the device's clock is not set
+                                         S482-P); the device's clock is not set; --verify reads the
+                                         written parameters back and names (exit 3) every one the
+                                         device did not keep
   logbook --port P --list                the device's logbooks, "INDEX: NAME"
   logbook --port P --book NAME|INDEX --out FILE.csv [--chart FILE.png]
                                          read a logbook into a CSV file (as the log data window saves it);
@@ -37,6 +40,11 @@ Commands
   --company TEXT --location TEXT         the header texts of an export or a report
   --captions                             an export with each parameter's caption, shown value and
                                          unit after its value, UTF-8 with a byte-order mark
+  diff A.kvc B.kvc [--json]              the settings whose values differ, as the pages show them,
+                                         and those only one file's firmware has; no device
+  diff --port P B.kvc [--json]           the same between the device (read, nothing written) and a file
+  changes --serial N [--model M]         the change log of the instrument: every parameter a write sent
+                                         to it, from the window or this tool, one line each
 
 Line (every device command; without them the window's saved port settings are used)
   --port P                COM name (COM5), number (5) or device path (/dev/ttyUSB0)
@@ -59,7 +67,8 @@ A file name that is a symbolic link saves to its target; a pipe or a device is
 written to, never replaced.
 
 Exit status: 0 success; 1 usage error; 2 no device, refused, or file not valid;
-3 finished with failed parameters (the error log's path is printed).
+3 finished with failed parameters (the error log's path is printed);
+4 diff: the configurations differ.
 Messages go to stderr. A question without --yes is asked on the terminal, and
 refused when standard input is not a terminal.
 )";

@@ -35,6 +35,8 @@ int main(int argc, char** argv)
         {"write", cli::runWrite},
         {"new", cli::runNew},
         {"export", cli::runExport},
+        {"diff", cli::runDiff},
+        {"changes", cli::runChanges},
     };
     cli::CliOptions options;
     std::string error;

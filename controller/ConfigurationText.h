@@ -43,4 +43,7 @@ struct WholeNumber {
 };
 std::optional<WholeNumber> parseWhole(const std::string& text);
 
+// A text as a JSON string, quotes included; control characters escaped.
+std::string jsonString(const std::string& text);
+
 }  // namespace configtext

@@ -53,6 +53,7 @@ void DataController::moveFrom(DataController& other) noexcept
     identificationMode = other.identificationMode;
     reportedLabelRules = std::move(other.reportedLabelRules);
     lastLoad = std::move(other.lastLoad);
+    parameterSent = std::move(other.parameterSent);
     other.parameters.clear();
     other.parameterIndex.clear();
 }
@@ -62,6 +63,8 @@ void DataController::Reset()
     ClearParameters();
     DataController fresh(modbus);
     fresh.toolVersionText = toolVersionText;
+    // Whoever listens to writes (the change log) listens to every session.
+    fresh.parameterSent = parameterSent;
     *this = std::move(fresh);
 }
 

@@ -17,6 +17,7 @@
 #include "definitions/Paramlabelclass.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -109,6 +110,9 @@ public:
     // taken from the parameters' values as the pages take them. The device's
     // clock is left as it runs: the time in a file is not the time now.
     void TakeWriteStateFromValues();
+    // Told of every parameter a write sent, with the transaction's result, the
+    // moment its transaction ended (before the next one starts).
+    std::function<void(const Parameter& parameter, int result)> parameterSent;
     // Stops a running read or write before its next parameter (closing the program).
     void CancelTransfer();
 

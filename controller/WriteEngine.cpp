@@ -2,12 +2,11 @@
 // first, then menu by menu the parameters the device takes in its present
 // state, with the port following the device's own communication settings so
 // that the rest of the write still reaches it.
+#include "controller/ClockSettings.h"
 #include "controller/ConfigurationTransfer.h"
 #include "controller/TrafficNote.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
-
-#include <set>
 
 namespace {
 
@@ -18,12 +17,6 @@ constexpr int kSpeedIndex9600 = 3;
 bool startsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
-}
-
-bool isClockSetting(const std::string& name)
-{
-    static const std::set<std::string> names = {"LOGTIME", "LOGDATE", "NZLTIME", "NZLDATE", "PULSEFREQ"};
-    return names.count(name) != 0;
 }
 
 // A line setting as the port's setters take it; a value no setter knows stays out of their range.
@@ -42,7 +35,7 @@ bool DataController::writeSelected(const Parameter& parameter, ProgressView& pro
         result = WriteTextParameter(parameter);
         return true;
     }
-    if (isClockSetting(name)) {
+    if (controller::isClockSetting(name)) {
         // The clock goes to the device only once the user set it; the others never.
         if (!device.getTimeSettingsPending() || (name != "LOGTIME" && name != "LOGDATE")) return false;
         result = WriteNumericValue(parameter);
@@ -140,7 +133,9 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
         for (const Parameter* parameter : members) {
             if (parameter->getName() != "FLOWMTRAUTOKUNIT" || parameter->getAddress() == 0) continue;
             if (IsNotRead(*parameter)) continue;
-            if (WriteNumericValue(*parameter) != modbus::TransactionOk) failed(*parameter);
+            const int sent = WriteNumericValue(*parameter);
+            if (parameterSent) parameterSent(*parameter, sent);
+            if (sent != modbus::TransactionOk) failed(*parameter);
         }
     }
 
@@ -159,6 +154,7 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
             if (parameter->getAccess() == 1 && !IsNotRead(*parameter)) {
                 int transferResult = modbus::TransactionOk;
                 if (writeSelected(*parameter, progress, transferResult)) {
+                    if (parameterSent) parameterSent(*parameter, transferResult);
                     if (transferResult != modbus::TransactionOk) {
                         failed(*parameter);
                     } else {

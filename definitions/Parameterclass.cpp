@@ -95,6 +95,13 @@ ValueSnapshot Parameter::snapshot() const
     return now;
 }
 
+void Parameter::restore(const ValueSnapshot& saved)
+{
+    if (floatKind) floatValue = std::bit_cast<float>(saved.floatBits);
+    else if (textKind) textValue = saved.textValue;
+    else value = saved.value;
+}
+
 void Parameter::setOrigin(ValueSource source)
 {
     origin.source = source;

@@ -69,6 +69,8 @@ public:
 
     // The value as it is now, of whichever kind the parameter is.
     ValueSnapshot snapshot() const;
+    // The value of a snapshot back, of the parameter's own kind; the origin stays.
+    void restore(const ValueSnapshot& saved);
     // The value as it is now came from `source`; a value from the device is
     // also kept as the value last read.
     void setOrigin(ValueSource source);

@@ -8,7 +8,8 @@
 #
 # Leaves in DIR: identify.txt, readback.kvc, logbook-<index>.csv. Exit status 0
 # when the device holds the prepared values; otherwise setwright-cli's status
-# (2 no device / refused, 3 failed parameters), or 4 when values differ.
+# (2 no device / refused, 3 failed parameters or a written value the device did
+# not keep), or 4 when the configuration read back differs from the prepared one.
 set -euo pipefail
 
 cli="${SETWRIGHT_CLI:-$(dirname "$0")/../build/setwright-cli}"
@@ -33,33 +34,24 @@ step() { echo "== $*" >&2; }
 step "identify"
 "$cli" identify "${line[@]}" | tee "$out/identify.txt"
 
-step "write $config"
-"$cli" write "$config" --yes "${line[@]}"
+step "write $config, read back and compared"
+# --verify reads the written parameters back and ends with 3, naming each value
+# the device did not keep.
+"$cli" write "$config" --yes --verify "${line[@]}"
 
 step "read back"
 "$cli" read --out "$out/readback.kvc" "${line[@]}"
 
 step "compare"
-# The parameters' values: every "NAME = value" line outside the header, the
-# [MODEL] section, the runtime values and the device information and identity
-# (which the device reports of itself), and the clocks (the write leaves them
-# running).
-values() {
-  tr -d '\r' < "$1" | awk -F'=' '
-    /^\[/ { section = $0; next }
-    section == "" || section == "[MODEL]" || section == "[RUNTIME]" || section == "[DEVICE INFO]" { next }
-    NF < 2 { next }
-    {
-      key = $1; gsub(/[ \t]+$/, "", key)
-      if (key == "MODEL" || key == "INTERNALID" || key == "VERSION" || key == "SERIAL") next
-      if (key == "LOGTIME" || key == "LOGDATE" || key == "NZLTIME" || key == "NZLDATE") next
-      value = substr($0, index($0, "=") + 1); gsub(/^[ \t]+|[ \t]+$/, "", value)
-      print section " " key " = " value
-    }' | sort
-}
-if ! diff <(values "$config") <(values "$out/readback.kvc") >&2; then
-  echo "The device does not hold the prepared values (above: < prepared, > device)." >&2
+# Every setting of the prepared file against the whole configuration read
+# back (values the device keeps of itself, such as its clocks, are left out).
+status=0
+"$cli" diff "$config" "$out/readback.kvc" >&2 || status=$?
+if [ "$status" -eq 4 ]; then
+  echo "The device does not hold the prepared values (above: This = prepared, Other = device)." >&2
   exit 4
+elif [ "$status" -ne 0 ]; then
+  exit "$status"
 fi
 echo "The device holds the prepared values." >&2
 

@@ -219,6 +219,12 @@ int DeviceModel::writeRegisters(std::uint16_t start, int count, const Bytes& wir
     for (const auto& range : setup_.writeProtected) {
         if (overlaps(start, count, range.first, range.last - range.first + 1)) return WriteProtected;
     }
+    for (const auto& range : setup_.writeIgnored) {
+        if (overlaps(start, count, range.first, range.last - range.first + 1)) {
+            reply.summary += " (not kept)";
+            return 0;
+        }
+    }
     const std::uint16_t value = be16(wire, 0);
     if (start == reg::Command || start == reg::ShelfMode || start == reg::LineCommand || start == reg::ClearTotals) {
         if (count != 1) return IllegalValue;

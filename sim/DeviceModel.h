@@ -33,6 +33,9 @@ struct DeviceSetup {
     std::vector<Logbook> logbooks;
     bool logbookClearing = true;
     std::vector<RegisterRange> writeProtected;
+    // Writes the device acknowledges and does not keep, as an instrument that
+    // quietly refuses a value it does not like.
+    std::vector<RegisterRange> writeIgnored;
     LineConfig line;
     int resetSilenceMs = 3000;
     int restartSilenceMs = 2000;

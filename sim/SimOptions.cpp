@@ -123,6 +123,12 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
              o.writeProtected.push_back(r);
              return true;
          })},
+        {"--ignore-write", Setter([&o](const std::string& v) {
+             RegisterRange r;
+             if (!toRange(v, r)) return false;
+             o.writeIgnored.push_back(r);
+             return true;
+         })},
         {"--response-delay", number(0, 60000, o.responseDelayMs)},
         {"--reset-silence", number(0, 60000, o.resetSilenceMs)},
         {"--restart-silence", number(0, 60000, o.restartSilenceMs)},
@@ -219,6 +225,7 @@ Behaviour
   --logbooks FILE         logbooks from FILE instead of generated ones
   --no-logbook-clearing   register 8224 is not held
   --write-protect A[-B]   writes to registers A..B answer exception 6 (repeatable)
+  --ignore-write A[-B]    writes to registers A..B are answered but not kept (repeatable)
   --reset-silence MS      silence after a factory reset (default 3000)
   --restart-silence MS    silence after a restart (default 2000)
   --emulate-baud          delay each answer by its time on the wire

@@ -54,6 +54,7 @@ struct SimOptions {
     std::string logbooksFile;
     bool logbookClearing = true;
     std::vector<RegisterRange> writeProtected;
+    std::vector<RegisterRange> writeIgnored;
     bool emulateBaud = false;
     int responseDelayMs = 0;
     int resetSilenceMs = 3000;

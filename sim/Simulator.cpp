@@ -81,6 +81,7 @@ bool buildDevice(const SimOptions& options, const std::string& exe, DeviceModel&
     }
     setup.logbookClearing = options.logbookClearing;
     setup.writeProtected = options.writeProtected;
+    setup.writeIgnored = options.writeIgnored;
     setup.line = options.line;
     setup.resetSilenceMs = options.resetSilenceMs;
     setup.restartSilenceMs = options.restartSilenceMs;

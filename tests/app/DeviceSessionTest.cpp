@@ -3,6 +3,7 @@
 // after the device was found.
 #include "app/Configform.h"
 #include "modbus/Modbus.h"
+#include "platform/WritableDirectory.h"
 #include "pages/Tabviewclass.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
@@ -220,6 +221,27 @@ TEST(DeviceSession, AFileNamesEveryValueItDoesNotHold)
     EXPECT_EQ(session.deviceValue("TAGNUMBER"), "0");
     EXPECT_EQ(session.deviceValue("FLOWRATEDEC"), "2");
     EXPECT_EQ(session.deviceValue("ANALOGRATEMAX"), "1000");
+}
+
+// A write from the window is logged as the command line's is, one line per parameter sent.
+TEST(DeviceSession, AWriteIsLoggedInTheInstrumentsChangeLog)
+{
+    DeviceSession session;
+    ASSERT_TRUE(session.ready()) << session.sim->errors();
+    ASSERT_TRUE(session.connectAndRead());
+    TEConfigForm& window = *session.window;
+    const std::string before = session.deviceValue("PULSEWIDTH");
+    ASSERT_NE(before, "20");
+    window.dataController.FindParameter("PULSEWIDTH")->setValue(20);
+    {
+        testsupport::ScriptedMessages messages;
+        messages.answerWith({MessageAnswer::Ok});
+        window.btnWriteToDeviceClick();
+    }
+    ASSERT_EQ(session.deviceValue("PULSEWIDTH"), "20");
+    const std::string log = simtest::readFile(platform::writablePath("changes/S482-P-0012345.csv"));
+    // Before: the value the read gave; never read parameters leave it empty.
+    EXPECT_NE(log.find(";window;COM9;1;PULSEWIDTH;Pulse width;" + before + ";20;written\r\n"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// What differs between two configuration files, or between the device and a
+// file: the table the window's compare lists, as text or JSON on stdout.
+#include "cli/Commands.h"
+#include "cli/DeviceSession.h"
+#include "controller/ConfigurationDiff.h"
+
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+// A file into a controller of its own, whose model the file sets up. A file
+// that is cut short or not a configuration is refused; values it does not
+// hold as it stands are named on stderr, as the window names them.
+int loadFile(const std::string& path, DataController& controller)
+{
+    controller.SetSessionMode(1);
+    std::string message;
+    if (!controller.loadConfiguration(path, false, message)) {
+        tell("", message);
+        return ExitRefused;
+    }
+    if (!controller.lastLoad.empty()) tell("", message);
+    controller.ComputeNotes();
+    return ExitSuccess;
+}
+
+int printDifferences(const CliOptions& options, const DataController& mine, const std::string& mineName,
+                     const DataController& other, const std::string& otherName)
+{
+    const std::string thisLabel = mineName + " (" + configdiff::identityText(mine) + ")";
+    const std::string otherLabel = otherName + " (" + configdiff::identityText(other) + ")";
+    const std::vector<configdiff::Difference> differences = configdiff::compare(mine, other);
+    const std::string text = options.json ? configdiff::jsonText(differences, thisLabel, otherLabel)
+                                          : configdiff::tableText(differences, thisLabel, otherLabel);
+    std::fputs(text.c_str(), stdout);
+    return differences.empty() ? ExitSuccess : ExitDiffer;
+}
+
+}  // namespace
+
+int runDiff(const CliOptions& options)
+{
+    const std::size_t files = options.arguments.size();
+    if (files < 1 || files > 2 || (files == 2 && !options.port.empty())) {
+        tell("", "diff needs two configuration files, or --port P and one file: diff A.kvc B.kvc | diff --port P B.kvc");
+        return ExitUsage;
+    }
+    DataController other;
+    if (const int status = loadFile(options.arguments.back(), other); status != ExitSuccess) return status;
+    if (files == 2) {
+        DataController mine;
+        if (const int status = loadFile(options.arguments[0], mine); status != ExitSuccess) return status;
+        return printDifferences(options, mine, options.arguments[0], other, options.arguments[1]);
+    }
+
+    DeviceSession session;
+    if (const int status = connectDevice(options, session); status != ExitSuccess) return status;
+    DataController& device = session.controller;
+    std::string message;
+    if (!device.ReadConfiguration(message, {}, true)) {
+        tell("Read Device", message.empty() ? "Error during communication. Please retry the operation." : message);
+        return ExitRefused;
+    }
+    device.ComputeNotes();
+    const int status = printDifferences(options, device, "device", other, options.arguments[0]);
+    if (!message.empty()) {
+        // The parameters that did not arrive hold no value of the device's: the table cannot speak for them.
+        tell("Read Device", message);
+        return ExitFailedParameters;
+    }
+    return status;
+}
+
+}  // namespace cli

@@ -1,0 +1,34 @@
+// A write that proves itself: the parameters it sent are read back from the
+// device and compared with what was sent, so a value the device acknowledged
+// but did not keep is named instead of being taken for written.
+#pragma once
+
+#include "controller/ConfigurationDiff.h"
+
+#include <string>
+#include <vector>
+
+class DataController;
+
+namespace verify {
+
+struct Outcome {
+    bool started = false;     // false: the write could not start (`writeMessage` says why)
+    std::string writeMessage; // the write's own result: "" when every parameter went out
+    std::string writeResult;  // the write's result as its progress window showed it (the error log's path)
+    std::string readMessage;  // the read-back's result: "" when every parameter came back
+    // Sent and acknowledged, yet read back otherwise: this = written, other = read back.
+    std::vector<configdiff::Difference> differences;
+    bool verified() const { return started && writeMessage.empty() && readMessage.empty() && differences.empty(); }
+};
+
+// Writes `menus` (all when empty) as DataController::WriteConfiguration does,
+// then reads the same menus back: afterwards the controller holds what the
+// device holds, and the outcome names every parameter whose value did not stay.
+Outcome writeAndReadBack(DataController& controller, const std::vector<int>& menus, bool showProgress);
+
+// For the user: "The device holds every value written." or the differences,
+// one line each, "Caption (NAME): written X, read back Y".
+std::string outcomeText(const Outcome& outcome);
+
+}  // namespace verify
