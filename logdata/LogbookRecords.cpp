@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <system_error>
 #include <cmath>
@@ -35,26 +36,70 @@ int columnNamed(const QStringList& columns, std::initializer_list<const char*> n
 const char* const kDateFormats[] = {"yyyy-M-d", "d.M.yyyy", "d-M-yyyy", "d/M/yyyy", "yyyy/M/d", "d.M.yy", "yy-M-d"};
 const char* const kTimeFormats[] = {"H:mm:ss", "H:mm"};
 
+// Up to three numbers split by one kind of separator: "2024-05-01", "1.5.2024", "23:59:00".
+int splitNumbers(const QString& text, QChar separator, std::array<int, 3>& parts)
+{
+    int count = 0;
+    int digits = 0;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c.isDigit() && c.unicode() < 128) {
+            if (++digits > 4) return 0;
+            value = value * 10 + (c.unicode() - '0');
+        } else if (c == separator && digits > 0 && count < 2) {
+            parts[static_cast<std::size_t>(count++)] = value;
+            digits = value = 0;
+        } else {
+            return 0;
+        }
+    }
+    if (digits == 0) return 0;
+    parts[static_cast<std::size_t>(count++)] = value;
+    return count;
+}
+
+// The common forms without the format parser, which a long logbook would wait for: year first with
+// "-" or "/", day first with ".", "-" or "/" and a four-digit year.
+QDate quickDate(const QString& text)
+{
+    for (const QChar separator : {QLatin1Char('-'), QLatin1Char('.'), QLatin1Char('/')}) {
+        std::array<int, 3> parts{};
+        if (splitNumbers(text, separator, parts) != 3) continue;
+        const int firstDigits = static_cast<int>(text.indexOf(separator));
+        if (firstDigits == 4 && separator != QLatin1Char('.')) return QDate(parts[0], parts[1], parts[2]);
+        if (text.size() - text.lastIndexOf(separator) - 1 == 4) return QDate(parts[2], parts[1], parts[0]);
+    }
+    return {};
+}
+
+QTime quickTime(const QString& text)
+{
+    std::array<int, 3> parts{};
+    const int count = splitNumbers(text, QLatin1Char(':'), parts);
+    if (count < 2 || text.size() - text.lastIndexOf(QLatin1Char(':')) - 1 != 2) return {};
+    return QTime(parts[0], parts[1], count == 3 ? parts[2] : 0);
+}
+
 bool readDateTime(const QString& date, const QString& time, QDateTime& when)
 {
     const QString d = date.trimmed();
     const QString t = time.trimmed();
+    QDate day = quickDate(d);
     for (const char* dateFormat : kDateFormats) {
-        const QDate day = QDate::fromString(d, QLatin1String(dateFormat));
-        if (!day.isValid()) continue;
-        if (t.isEmpty()) {
-            when = QDateTime(day, QTime(0, 0), Qt::LocalTime);
-            return true;
-        }
-        for (const char* timeFormat : kTimeFormats) {
-            const QTime clock = QTime::fromString(t, QLatin1String(timeFormat));
-            if (!clock.isValid()) continue;
-            when = QDateTime(day, clock, Qt::LocalTime);
-            return true;
-        }
-        return false;
+        if (day.isValid()) break;
+        day = QDate::fromString(d, QLatin1String(dateFormat));
+        // Qt reads a two-digit year as 19xx; a device's logbook was written in this century.
+        if (day.isValid() && !QByteArray(dateFormat).contains("yyyy")) day = day.addYears(100);
     }
-    return false;
+    if (!day.isValid()) return false;
+    QTime clock = t.isEmpty() ? QTime(0, 0) : quickTime(t);
+    for (const char* timeFormat : kTimeFormats) {
+        if (clock.isValid()) break;
+        clock = QTime::fromString(t, QLatin1String(timeFormat));
+    }
+    if (!clock.isValid()) return false;
+    when = QDateTime(day, clock, Qt::LocalTime);
+    return true;
 }
 
 // "2024-05-01 23:59:00" in one field: the date before the first blank, the time after it.

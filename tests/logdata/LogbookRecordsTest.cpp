@@ -63,6 +63,8 @@ TEST(LogbookRecords, DatesTimesAndNumbersAsDevicesWriteThem)
         {"year first", "Date;Time;Total", "2024-05-01;23:59:00;12.5", true, 12.5, {{2024, 5, 1}, {23, 59}}},
         {"single digits", "Date;Time;Total", "2024-5-1;7:05;3", true, 3, {{2024, 5, 1}, {7, 5}}},
         {"day first with points", "Date;Time;Total", "01.05.2024;07:05:30;-4", true, -4, {{2024, 5, 1}, {7, 5, 30}}},
+        {"day first with slashes", "Date;Time;Total", "1/5/2024;07:05:30;8", true, 8, {{2024, 5, 1}, {7, 5, 30}}},
+        {"two-digit year", "Date;Time;Total", "01.05.24;07:05;9", true, 9, {{2024, 5, 1}, {7, 5}}},
         {"decimal comma", "Datum;Zeit;Menge", "01.05.2024;07:05;1,5", true, 1.5, {{2024, 5, 1}, {7, 5}}},
         {"date and time in one field", "Timestamp;Total", "2024-05-01 07:05:00;2e3", true, 2000, {{2024, 5, 1}, {7, 5}}},
         {"no such day", "Date;Time;Total", "2024-02-30;07:05;1", false, 0, {}},
