@@ -71,6 +71,8 @@ public:
     std::string settingsFileName;
     std::string exportCompanyName;
     std::string exportDeviceLocation;
+    // The export asked for holds captions, shown values and units.
+    bool exportWithCaptions = false;
     std::string firmwareText;
     bool runtimeRefreshActive = false;
 

@@ -7,6 +7,7 @@
 #include "platform/MessageSeam.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/StartOptions.h"
+#include "report/ReportPages.h"
 
 #include <QDir>
 
@@ -77,8 +78,9 @@ void TEConfigForm::btnSaveConfigurationClick()
 {
     exportCompanyName.clear();
     exportDeviceLocation.clear();
+    exportWithCaptions = false;
     TSaveExportForm dialog(this, &exportDeviceLocation, &exportCompanyName, &SaveDialog1,
-                           [this] { SaveConfigButtonClick(); });
+                           [this] { SaveConfigButtonClick(); }, &exportWithCaptions);
     dialog.exec();
 }
 
@@ -97,7 +99,17 @@ void TEConfigForm::SaveConfigButtonClick()
     SaveDialog1.overwritePrompt = true;
     const std::string file = platform::chooseFile(SaveDialog1);
     if (file.empty()) return;
-    if (dataController.saveConfiguration(file, separator)) {
+    if (SaveDialog1.defaultSuffix == "pdf") {
+        // A report is read, never loaded back: the edits stay unsaved.
+        if (report::writeReportPdf(report::reportOf(dataController), file))
+            tell("Saved report.");
+        else
+            tell("Unable to save the report.\r\n" + platform::saveFailureText(file, errno));
+        return;
+    }
+    const bool saved = separator != '=' && exportWithCaptions ? dataController.saveReadableExport(file, separator)
+                                                               : dataController.saveConfiguration(file, separator);
+    if (saved) {
         // Only a configuration file can be loaded back; an export leaves the edits unsaved.
         if (separator == '=') configChanged = false;
         UpdateIdentification();

@@ -2,6 +2,7 @@
 
 #include "app/SessionMode.h"
 #include "controller/Datacontrollerclass.h"
+#include "controller/ShownValues.h"
 
 namespace app {
 namespace {
@@ -10,7 +11,6 @@ namespace {
 // overlap (-Wrestrict) when a short C string is assigned into an existing string.
 using namespace std::string_literals;
 
-constexpr int kTagDigits = 7;
 constexpr std::size_t kErrorsMaxLength = 10;
 constexpr std::size_t kBatteryMaxLength = 1;
 
@@ -25,19 +25,6 @@ bool unitStateNotRead(const DataController& controller)
 }
 
 }  // namespace
-
-std::string tagNumberText(const DataController& controller)
-{
-    const Parameter* tag = controller.FindParameter("TAGNUMBER");
-    if (tag == nullptr) return "-";
-    // A default in its place would read as the device's tag.
-    if (controller.IsNotRead(*tag)) return "-------"s;
-    std::string text = std::to_string(tag->getValue());
-    int length = tag->getMaxLength();
-    if (length < 1 || length > kTagDigits) length = kTagDigits;
-    if (text.size() > static_cast<std::size_t>(length)) return "-";
-    return std::string(length - text.size(), '0') + text;
-}
 
 std::string errorsText(const DataController& controller)
 {
@@ -68,7 +55,7 @@ std::optional<IdentificationText> identificationFor(int sessionMode, bool config
     std::string battery;
     std::string status = "Normal";
     if (sessionMode != smNone) {
-        tag = tagNumberText(controller);
+        tag = shownvalues::tagNumberText(controller);
         errors = errorsText(controller);
         battery = batteryText(controller);
     }

@@ -34,7 +34,6 @@ std::optional<IdentificationText> identificationFor(int sessionMode, bool config
                                                     std::string& firmwareText);
 
 // The parts that read the unit's own registers, for the identification area.
-std::string tagNumberText(const DataController& controller);
 std::string errorsText(const DataController& controller);
 std::string batteryText(const DataController& controller);
 

@@ -139,6 +139,10 @@ platform::OptionTable optionTable(CliOptions& o)
         {"--out", text(o.out)},
         {"--csv", text(o.csv)},
         {"--txt", text(o.txt)},
+        {"--pdf", text(o.pdf)},
+        {"--chart", text(o.chart)},
+        {"--company", text(o.company)},
+        {"--location", text(o.location)},
         {"--traffic", text(o.traffic)},
         {"--menus", Setter([&o](const std::string& v) { return toMenus(v, o.menus); })},
         {"--model", text(o.model)},
@@ -151,7 +155,8 @@ platform::OptionTable optionTable(CliOptions& o)
          })},
     };
     const std::map<std::string, bool*> flags = {
-        {"--json", &o.json}, {"--list", &o.list}, {"--verify", &o.verify}, {"--resume", &o.resume},       {"--yes", &o.yes},   {"-y", &o.yes},
+        {"--json", &o.json}, {"--captions", &o.captions}, {"--list", &o.list}, {"--verify", &o.verify},
+        {"--resume", &o.resume}, {"--yes", &o.yes},   {"-y", &o.yes},
         {"--quiet", &o.quiet}, {"-q", &o.quiet},        {"--verbose", &o.verbose}, {"-v", &o.verbose},
         {"--help", &o.help}, {"-h", &o.help},        {"--combine", &o.combine},
     };

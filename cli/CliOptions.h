@@ -43,6 +43,7 @@ struct CliOptions {
     int firstAddress = 1;
     int lastAddress = 247;
     bool json = false;
+    bool captions = false;  // an export with captions, shown values and units
     bool list = false;
     bool verify = false;
     std::string book;
@@ -50,6 +51,10 @@ struct CliOptions {
     std::string out;
     std::string csv;
     std::string txt;
+    std::string pdf;       // the as-left report
+    std::string chart;     // a logbook's chart as PNG
+    std::string company;   // the header texts of a report or an export
+    std::string location;
     std::vector<int> menus;
     std::string model;
     std::string version;  // the firmware: --firmware, or --version after a command

@@ -7,6 +7,7 @@
 #include "controller/ValueOrigins.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageSeam.h"
+#include "report/ReportPages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -63,9 +64,10 @@ std::string optionSuffix(const std::string& options)
 
 constexpr const char* kUnableToSave = "Unable to save configuration.";
 
-int saveTo(DataController& controller, const std::string& path, char separator)
+// The outcome of a save to `path`, with errno telling why it failed.
+int savedOrWhy(bool saved, const std::string& path)
 {
-    if (!controller.saveConfiguration(path, separator)) {
+    if (!saved) {
         const int reason = errno;
         tell("", std::string(kUnableToSave) + "\n" + platform::saveFailureText(path, reason));
         return ExitRefused;
@@ -74,16 +76,50 @@ int saveTo(DataController& controller, const std::string& path, char separator)
     return ExitSuccess;
 }
 
-// An export to "-" goes to standard output, for a pipe.
-int exportTo(DataController& controller, const std::string& path, char separator)
+int saveTo(DataController& controller, const std::string& path, char separator)
 {
-    if (path != "-") return saveTo(controller, path, separator);
+    return savedOrWhy(controller.saveConfiguration(path, separator), path);
+}
+
+// An export to "-" goes to standard output, for a pipe.
+int exportTo(DataController& controller, const std::string& path, char separator, bool captions)
+{
+    if (path != "-")
+        return savedOrWhy(captions ? controller.saveReadableExport(path, separator)
+                                   : controller.saveConfiguration(path, separator),
+                          path);
     std::fflush(stdout);
-    if (!platform::writeAll(STDOUT_FILENO, controller.configurationText(separator))) {
+    const std::string text = captions ? controller.readableExportText(separator) : controller.configurationText(separator);
+    if (!platform::writeAll(STDOUT_FILENO, text)) {
         const int reason = errno;
         tell("", std::string(kUnableToSave) + "\n" + platform::saveFailureText("standard output", reason));
         return ExitRefused;
     }
+    return ExitSuccess;
+}
+
+constexpr const char* kUnableToReport = "Unable to save the report.";
+
+// The as-left report of the configuration as it stands; "-" is standard output.
+int reportTo(DataController& controller, const CliOptions& options)
+{
+    controller.device.setCompanyName(options.company);
+    controller.device.setDeviceLocation(options.location);
+    const report::ReportContent content = report::reportOf(controller);
+    const std::string& path = options.pdf;
+    if (path == "-") {
+        std::fflush(stdout);
+        if (platform::writeAll(STDOUT_FILENO, report::reportPdfBytes(content))) return ExitSuccess;
+        const int reason = errno;
+        tell("", std::string(kUnableToReport) + "\n" + platform::saveFailureText("standard output", reason));
+        return ExitRefused;
+    }
+    if (!report::writeReportPdf(content, path)) {
+        const int reason = errno;
+        tell("", std::string(kUnableToReport) + "\n" + platform::saveFailureText(path, reason));
+        return ExitRefused;
+    }
+    std::fprintf(stderr, "Saved report to %s.\n", path.c_str());
     return ExitSuccess;
 }
 
@@ -146,14 +182,17 @@ int acceptFindings(const DataController& controller, const std::string& loadMess
 
 int runRead(const CliOptions& options)
 {
-    if (options.out.empty() || !options.arguments.empty()) {
-        tell("", "read needs --out FILE.kvc");
+    if ((options.out.empty() && options.pdf.empty()) || !options.arguments.empty()) {
+        tell("", "read needs --out FILE.kvc, --pdf REPORT.pdf or both");
         return ExitUsage;
     }
     // Known before the device is read, not after the whole readout.
-    if (const std::string problem = platform::saveTargetProblem(options.out); !problem.empty()) {
-        tell("", std::string(kUnableToSave) + "\n" + problem);
-        return ExitRefused;
+    for (const std::string& target : {options.out, options.pdf}) {
+        if (target.empty() || target == "-") continue;
+        if (const std::string problem = platform::saveTargetProblem(target); !problem.empty()) {
+            tell("", std::string(target == options.out ? kUnableToSave : kUnableToReport) + "\n" + problem);
+            return ExitRefused;
+        }
     }
     if (!options.menus.empty()) {
         // The file holds every menu: the unread ones would carry the model's
@@ -170,6 +209,13 @@ int runRead(const CliOptions& options)
         return ExitRefused;
     }
     const bool complete = message.empty();
+    if (!options.pdf.empty()) {
+        if (const int status = reportTo(controller, options); status != ExitSuccess) return status;
+    }
+    if (options.out.empty()) {
+        if (!complete) tell("Read Device", message);
+        return complete ? ExitSuccess : ExitFailedParameters;
+    }
     std::error_code ignored;
     if (!complete && std::filesystem::exists(options.out, ignored) &&
         platform::showMessage({"Read Device",
@@ -312,8 +358,9 @@ int runExport(const CliOptions& options)
 {
     const bool toCsv = !options.csv.empty();
     const bool toTxt = !options.txt.empty();
-    if (options.arguments.size() != 1 || toCsv == toTxt) {
-        tell("", "export needs the configuration file and one of --csv OUT, --txt OUT");
+    const bool toPdf = !options.pdf.empty();
+    if (options.arguments.size() != 1 || int(toCsv) + int(toTxt) + int(toPdf) != 1) {
+        tell("", "export needs the configuration file and one of --csv OUT, --txt OUT, --pdf OUT");
         return ExitUsage;
     }
     if (!hasSuffix(options.arguments[0], ".kvc") && !hasSuffix(options.arguments[0], ".ini")) {
@@ -337,7 +384,11 @@ int runExport(const CliOptions& options)
                                    platform::MessageButtons::YesNo}) != platform::MessageAnswer::Yes)
             return ExitRefused;
     }
-    return toCsv ? exportTo(controller, options.csv, ';') : exportTo(controller, options.txt, '\t');
+    if (toPdf) return reportTo(controller, options);
+    controller.device.setCompanyName(options.company);
+    controller.device.setDeviceLocation(options.location);
+    return toCsv ? exportTo(controller, options.csv, ';', options.captions)
+                 : exportTo(controller, options.txt, '\t', options.captions);
 }
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
+#include "cli/LogbookChartRun.h"
 #include "cli/TextProgress.h"
 #include "logdata/CsvFile.h"
 #include "logdata/LogbookReader.h"
@@ -74,17 +75,26 @@ bool saveReadout(const QStringList& lines, const std::string& out, QString& erro
     return false;
 }
 
-int readLogbook(logdata::LogbookReader& reader, const logdata::LogbookEntry& entry, const std::string& out)
+int readLogbook(logdata::LogbookReader& reader, const logdata::LogbookEntry& entry, const std::string& out,
+                const std::string& chart)
 {
     CollectingSink sink;
     const logdata::ReadoutResult result = reader.readLogbook(entry.name, entry.index, sink);
     ProgressLine::finish();
     QString error;
-    if (!saveReadout(sink.lines, out, error)) {
+    if (!out.empty() && !saveReadout(sink.lines, out, error)) {
         tell(kSaveTitle, "The data could not be saved to " + out + ".\r\n" + error.toStdString());
         return ExitRefused;
     }
-    const std::string where = out == "-" ? std::string(kStandardOutput) : out;
+    if (!chart.empty()) {
+        std::string chartError;
+        if (!drawLogbookChart(sink.lines, chart, chartError)) {
+            tell("", chartError);
+            return ExitRefused;
+        }
+        if (chart != "-") std::fprintf(stderr, "Chart saved to %s\n", printable(chart).c_str());
+    }
+    const std::string where = out.empty() ? "the chart" : out == "-" ? std::string(kStandardOutput) : out;
     if (result.aborted) {
         tell("", "Readout NOT successful after " + std::to_string(result.records) + " record lines; they are in " +
                      where);
@@ -95,7 +105,10 @@ int readLogbook(logdata::LogbookReader& reader, const logdata::LogbookEntry& ent
                      std::to_string(sink.announced) + " records but did not end the logbook; they are in " + where);
         return ExitRefused;
     }
-    std::fprintf(stderr, "Readout ended: %ld record lines, saved to %s\n", result.records, printable(where).c_str());
+    if (!out.empty())
+        std::fprintf(stderr, "Readout ended: %ld record lines, saved to %s\n", result.records, printable(where).c_str());
+    else
+        std::fprintf(stderr, "Readout ended: %ld record lines\n", result.records);
     return ExitSuccess;
 }
 
@@ -123,14 +136,17 @@ int clearLogbook(logdata::LogbookReader& reader, const logdata::LogbookEntry& en
 int runLogbook(const CliOptions& options)
 {
     const int actions = (options.list ? 1 : 0) + (options.book.empty() ? 0 : 1) + (options.clear.empty() ? 0 : 1);
-    if (actions != 1 || (!options.book.empty() && options.out.empty())) {
-        tell("", "logbook needs one of --list, --book NAME|INDEX --out FILE.csv, --clear NAME|INDEX");
+    const bool toFiles = !options.out.empty() || !options.chart.empty();
+    if (actions != 1 || (!options.book.empty() && !toFiles) || (options.book.empty() && !options.chart.empty()) ||
+        (options.out == "-" && options.chart == "-")) {
+        tell("", "logbook needs one of --list, --book NAME|INDEX --out FILE.csv [--chart FILE.png], --clear NAME|INDEX");
         return ExitUsage;
     }
     // Known before the readout, not after it: a readout takes minutes.
-    if (!options.book.empty() && options.out != "-") {
-        if (const std::string problem = platform::saveTargetProblem(options.out); !problem.empty()) {
-            tell(kSaveTitle, "The data could not be saved to " + options.out + ".\r\n" + problem);
+    for (const std::string& target : {options.out, options.chart}) {
+        if (options.book.empty() || target.empty() || target == "-") continue;
+        if (const std::string problem = platform::saveTargetProblem(target); !problem.empty()) {
+            tell(kSaveTitle, "The data could not be saved to " + target + ".\r\n" + problem);
             return ExitRefused;
         }
     }
@@ -158,7 +174,7 @@ int runLogbook(const CliOptions& options)
         tell("", "The device has no logbook " + wanted + ".");
         return ExitRefused;
     }
-    return options.book.empty() ? clearLogbook(reader, *entry) : readLogbook(reader, *entry, options.out);
+    return options.book.empty() ? clearLogbook(reader, *entry) : readLogbook(reader, *entry, options.out, options.chart);
 }
 
 }  // namespace cli

@@ -12,7 +12,8 @@ Commands
   scan --port P [--addresses 1-247]      every slave address that answers, with model, firmware and serial
   identify --port P [--json]             the identification of the window's Connect, as "key: value" lines
   read --port P --out FILE.kvc           identify, read the whole configuration, save it (when some
-                                         parameters failed, an existing FILE is replaced only on yes)
+                                         parameters failed, an existing FILE is replaced only on yes);
+                                         --pdf REPORT.pdf also (or instead) writes the as-left report
   write --port P FILE.kvc [--menus N,M] [--verify]
                                          identify, load the file with the window's checks, write it
                                          (all menus, or the menus given by their numbers in the model's
@@ -21,9 +22,10 @@ Commands
                                          written parameters back and names (exit 3) every one the
                                          device did not keep
   logbook --port P --list                the device's logbooks, "INDEX: NAME"
-  logbook --port P --book NAME|INDEX --out FILE.csv
+  logbook --port P --book NAME|INDEX --out FILE.csv [--chart FILE.png]
                                          read a logbook into a CSV file (as the log data window saves it);
-                                         --out - writes it to standard output
+                                         --out - writes it to standard output; --chart draws the log data
+                                         window's chart of its numbers over date and time (either or both)
   logbook --port P --clear NAME|INDEX --yes
                                          delete a logbook on the device
   command --port P restart|factory-reset|shelf|clear-total NAME|line N --yes
@@ -32,8 +34,12 @@ Commands
   new --model M --firmware V [--options O] --out FILE.kvc
                                          a configuration with the model's defaults, no device
                                          (--version V is taken for --firmware V)
-  export FILE.kvc --csv OUT | --txt OUT  a configuration file as a table, no device (OUT - is standard
-                                         output)
+  export FILE.kvc --csv OUT | --txt OUT | --pdf OUT
+                                         a configuration file as a table, or as the as-left report
+                                         (PDF), no device (OUT - is standard output)
+  --company TEXT --location TEXT         the header texts of an export or a report
+  --captions                             an export with each parameter's caption, shown value and
+                                         unit after its value, UTF-8 with a byte-order mark
   diff A.kvc B.kvc [--json]              the settings whose values differ, as the pages show them,
                                          and those only one file's firmware has; no device
   diff --port P B.kvc [--json]           the same between the device (read, nothing written) and a file

@@ -1,4 +1,5 @@
 // setwright-cli: the program's device and file operations from a shell.
+#include "cli/CliApplication.h"
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 #include "cli/Completion.h"
@@ -7,7 +8,6 @@
 #include "platform/ProgramDirectory.h"
 #include "platform/ProgramVersion.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 
 #include <clocale>
@@ -15,11 +15,12 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = cli::makeApplication(argc, argv);
     QCoreApplication::setApplicationName("Setwright");
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_NUMERIC, "C");

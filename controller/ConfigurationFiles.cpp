@@ -4,6 +4,8 @@
 #include "controller/Datacontrollerclass.h"
 
 #include "controller/ConfigurationText.h"
+#include "controller/ReportContent.h"
+#include "controller/ShownValues.h"
 #include "controller/ValueOrigins.h"
 #include "definitions/IniFile.h"
 #include "definitions/LibraryLines.h"
@@ -24,6 +26,13 @@ public:
     void key(const std::string& name, const std::string& value)
     {
         text_ += configtext::keyLine(name, separator_, value) + "\r\n";
+    }
+    // The key line, then further columns for a reader of the export.
+    void key(const std::string& name, const std::string& value, const std::vector<std::string>& columns)
+    {
+        text_ += configtext::keyLine(name, separator_, value);
+        for (const std::string& column : columns) text_ += separator_ + configtext::field(column, separator_);
+        text_ += "\r\n";
     }
     void section(const std::string& name) { text_ += "[" + name + "]\r\n"; }
     void empty() { text_ += "\r\n"; }
@@ -48,12 +57,33 @@ std::string beforeUnderscore(const std::string& text) { return text.substr(0, te
 
 std::string DataController::configurationText(char separator, bool listNotRead)
 {
+    return configurationLines(separator, listNotRead, false);
+}
+
+std::string DataController::readableExportText(char separator)
+{
+    ComputeNotes();
+    // The byte-order mark tells a spreadsheet program the text is UTF-8.
+    return "\xEF\xBB\xBF" + report::utf8Text(configurationLines(separator, true, true));
+}
+
+bool DataController::saveReadableExport(const std::string& path, char separator)
+{
+    return platform::writeFileAtomically(path, readableExportText(separator));
+}
+
+std::string DataController::configurationLines(char separator, bool listNotRead, bool withCaptions)
+{
     LineWriter out(separator);
     out.key("Company name", device.companyName);
     out.key("Device location", device.deviceLocation);
     out.key("Tool", BuildVersionText());
     out.key("Date", stringhelper::dateTimeText(stringhelper::localNow()));
     out.empty();
+    if (withCaptions) {
+        out.key("Name", "Value", {"Caption", "Shown value", "Unit"});
+        out.empty();
+    }
     out.section("MODEL");
     out.key("ID", device.getDefinitionKey());
     out.empty();
@@ -72,8 +102,14 @@ std::string DataController::configurationText(char separator, bool listNotRead)
     for (const auto& [number, title] : device.menuTitles) {
         const std::string section = stringhelper::toUpper(title);
         out.section(section);
-        for (const Parameter* parameter : ParametersOfMenu(number))
-            out.key(parameter->getName(), configtext::parameterValueText(*parameter));
+        for (const Parameter* parameter : ParametersOfMenu(number)) {
+            const std::string value = configtext::parameterValueText(*parameter);
+            if (withCaptions)
+                out.key(parameter->getName(), value,
+                        {parameter->text, shownvalues::valueText(*parameter), shownvalues::unitText(*parameter)});
+            else
+                out.key(parameter->getName(), value);
+        }
         if (section == "OTHERS") {
             writeIdentity(out, device);
             identityWritten = true;

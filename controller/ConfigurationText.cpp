@@ -18,23 +18,23 @@ std::string parameterValueText(const Parameter& parameter)
     return std::to_string(parameter.getValue());
 }
 
+std::string field(const std::string& value, char separator)
+{
+    if (separator != ';' || value.find_first_of(";\"") == std::string::npos) return value;
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 std::string keyLine(const std::string& key, char separator, const std::string& value)
 {
     std::string line = key;
     if (line.size() < 20) line.append(20 - line.size(), ' ');
     line += separator;
-    const std::string field = " " + value;
-    if (separator == ';' && field.find_first_of(";\"") != std::string::npos) {
-        line += '"';
-        for (char c : field) {
-            if (c == '"') line += '"';
-            line += c;
-        }
-        line += '"';
-    } else {
-        line += field;
-    }
-    return line;
+    return line + field(" " + value, separator);
 }
 
 std::string floatText(float value)

@@ -16,6 +16,9 @@ namespace configtext {
 // in round-trip digits, or its integer.
 std::string parameterValueText(const Parameter& parameter);
 
+// One field of a ".csv" line: quoted when it holds the separator or a quote.
+std::string field(const std::string& value, char separator);
+
 // The key padded to 20 characters, the separator, one space and the value. A
 // ".csv" value that holds the separator or a quote is quoted (with the space
 // inside the quotes) so a spreadsheet keeps it as one field.

@@ -152,6 +152,11 @@ public:
     bool saveConfiguration(const std::string& path, char separator, bool listNotRead = true);
     // What saveConfiguration writes, for a stream of the caller's own.
     std::string configurationText(char separator, bool listNotRead = true);
+    // An export for a person with a spreadsheet: the plain export's lines, each
+    // value followed by the parameter's caption, the value as the pages show it
+    // and its unit, after a line naming the columns; UTF-8 with a byte-order mark.
+    std::string readableExportText(char separator);
+    bool saveReadableExport(const std::string& path, char separator);
     // `isDefault` accepts the file's model as it is (default configurations and
     // the start-up file). `message` gets the text for the user, on success too.
     bool loadConfiguration(const std::string& path, bool isDefault, std::string& message);
@@ -227,6 +232,7 @@ private:
     using MenuTable = std::map<int, std::vector<Parameter*>>;
 
     void moveFrom(DataController& other) noexcept;
+    std::string configurationLines(char separator, bool listNotRead, bool withCaptions);
     // The menus a read or write goes through, in ascending number (ConfigurationTransfer.cpp).
     MenuTable transferMenus(const std::vector<int>& menuNumbers, ProgressView& progress,
                             int& linearizationMenu) const;

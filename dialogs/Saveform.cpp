@@ -1,5 +1,6 @@
 #include "dialogs/Saveform.h"
 
+#include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,45 +48,50 @@ QLineEdit* captionedEdit(QWidget* parent, const char* caption, const char* label
 }  // namespace
 
 TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::string* company,
-                                 platform::FileRequest* saveDialog, std::function<void()> saveStep)
+                                 platform::FileRequest* saveDialog, std::function<void()> saveStep,
+                                 bool* withCaptions)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
       location_(location),
       company_(company),
       saveDialog_(saveDialog),
-      saveStep_(std::move(saveStep))
+      saveStep_(std::move(saveStep)),
+      withCaptions_(withCaptions)
 {
     setObjectName("TSaveExportForm");
     setWindowTitle("Save or export configuration");
     setModal(true);
-    setFixedSize(330, 330);
+    setFixedSize(330, 348);
 
     gbSaveConfig = new QGroupBox(" Save configuration ", this);
     gbSaveConfig->setObjectName("gbSaveConfig");
-    gbSaveConfig->setGeometry(10, 8, 310, 270);
+    gbSaveConfig->setGeometry(10, 8, 310, 290);
     Label1 = underlinedLabel(gbSaveConfig, "Save configuration:", "Label1", 16, 24);
     rbSaveKVC = radio(gbSaveConfig, "Save to .kvc", "rbSaveKVC", 24, 44);
     lblExport = underlinedLabel(gbSaveConfig, "Export configuration:", "lblExport", 16, 76);
     rbExportCSV = radio(gbSaveConfig, "Export to .csv", "rbExportCSV", 24, 96);
     rbExportTXT = radio(gbSaveConfig, "Export to .txt", "rbExportTXT", 24, 118);
-    rbExportPrint = radio(gbSaveConfig, "Print", "rbExportPrint", 24, 140);
-    rbExportPrint->setEnabled(false);
+    cbWithCaptions = new QCheckBox("with captions and units", gbSaveConfig);
+    cbWithCaptions->setObjectName("cbWithCaptions");
+    cbWithCaptions->setGeometry(44, 138, 240, 20);
+    rbExportPrint = radio(gbSaveConfig, "Report (.pdf)", "rbExportPrint", 24, 162);
     rbSaveKVC->setChecked(true);
 
-    tfCompany = captionedEdit(gbSaveConfig, "Company name", "Label2", "tfCompany", 172, Label2);
-    tfLocation = captionedEdit(gbSaveConfig, "Device location", "Label3", "tfLocation", 220, Label3);
+    tfCompany = captionedEdit(gbSaveConfig, "Company name", "Label2", "tfCompany", 190, Label2);
+    tfLocation = captionedEdit(gbSaveConfig, "Device location", "Label3", "tfLocation", 236, Label3);
 
     Button1 = new QPushButton("Save configuration", this);
     Button1->setObjectName("Button1");
-    Button1->setGeometry(10, 290, 150, 28);
+    Button1->setGeometry(10, 308, 150, 28);
     Button1->setDefault(true);
     btnCancel = new QPushButton("Cancel", this);
     btnCancel->setObjectName("btnCancel");
-    btnCancel->setGeometry(230, 290, 90, 28);
+    btnCancel->setGeometry(230, 308, 90, 28);
 
     connect(rbSaveKVC, &QRadioButton::clicked, this, [this] { rbSaveKVCClick(); });
     connect(rbExportCSV, &QRadioButton::clicked, this, [this] { rbExportCSVClick(); });
     connect(rbExportTXT, &QRadioButton::clicked, this, [this] { rbExportTXTClick(); });
+    connect(rbExportPrint, &QRadioButton::clicked, this, [this] { rbExportPrintClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     updateHeaderEdits();
@@ -98,6 +104,8 @@ void TSaveExportForm::updateHeaderEdits()
     const bool exporting = !rbSaveKVC->isChecked();
     tfCompany->setEnabled(exporting);
     tfLocation->setEnabled(exporting);
+    // Only a table export has columns to add; a report always names captions and units.
+    cbWithCaptions->setEnabled(rbExportCSV->isChecked() || rbExportTXT->isChecked());
 }
 
 void TSaveExportForm::Button1Click()
@@ -121,7 +129,13 @@ void TSaveExportForm::Button1Click()
         dialog.fileName = "*.csv";
         dialog.filter = "Comma separated (*.csv);;Any file (*)";
         copyHeaderTexts();
+    } else if (rbExportPrint->isChecked()) {
+        dialog.defaultSuffix = "pdf";
+        dialog.fileName = "*.pdf";
+        dialog.filter = "Report (*.pdf);;Any file (*)";
+        copyHeaderTexts();
     }
+    if (withCaptions_ != nullptr) *withCaptions_ = cbWithCaptions->isEnabled() && cbWithCaptions->isChecked();
     if (saveStep_) saveStep_();
     accept();
 }

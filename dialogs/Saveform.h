@@ -1,6 +1,6 @@
 // The question the save command asks first: save a configuration file, or
-// export it as CSV or text with a company name and a device location in its
-// header. It prepares the main window's save-file request and runs the main
+// export it as CSV, text or an as-left report (PDF) with a company name and a
+// device location in its header. It prepares the main window's save-file request and runs the main
 // window's save step, then closes, whether or not a file was written.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,13 +22,15 @@ class TSaveExportForm : public QDialog {
     Q_OBJECT
 public:
     // `location` and `company` are the main window's export texts, `saveDialog`
-    // its save-file request and `saveStep` its save step; none is owned.
+    // its save-file request, `saveStep` its save step and `withCaptions` its
+    // choice of a readable export; none is owned.
     TSaveExportForm(QWidget* owner, std::string* location, std::string* company, platform::FileRequest* saveDialog,
-                    std::function<void()> saveStep);
+                    std::function<void()> saveStep, bool* withCaptions = nullptr);
 
     void rbSaveKVCClick() { updateHeaderEdits(); }
     void rbExportCSVClick() { updateHeaderEdits(); }
     void rbExportTXTClick() { updateHeaderEdits(); }
+    void rbExportPrintClick() { updateHeaderEdits(); }
     void Button1Click();
     void btnCancelClick();
 
@@ -38,6 +41,7 @@ public:
     QRadioButton* rbExportCSV;
     QRadioButton* rbExportTXT;
     QRadioButton* rbExportPrint;
+    QCheckBox* cbWithCaptions;
     QLabel* Label2;
     QLineEdit* tfCompany;
     QLabel* Label3;
@@ -52,4 +56,5 @@ private:
     std::string* company_;
     platform::FileRequest* saveDialog_;
     std::function<void()> saveStep_;
+    bool* withCaptions_;
 };

@@ -1,6 +1,7 @@
 #include "logdata/Readerunit.h"
 
 #include "logdata/CsvFile.h"
+#include "logdata/LogbookViews.h"
 #include "logdata/ReadoutText.h"
 #include "modbus/ModbusLink.h"
 #include "platform/MessageSeam.h"
@@ -150,7 +151,8 @@ void TLogdataForm::buildControls()
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addLayout(commands);
     leftLayout->addWidget(lblHeader_);
-    leftLayout->addWidget(Memo3_, 1);
+    views_ = new LogbookViews(Memo3_, &lines_, left);
+    leftLayout->addWidget(views_, 1);
     leftLayout->addWidget(lblProgress_);
 
     auto* layout = new QHBoxLayout(this);
@@ -272,6 +274,7 @@ void TLogdataForm::appendLine(const QString& line)
     lines_.append(line);
     // Appending a block costs the same at record 10 as at record 10,000.
     Memo3_->appendPlainText(line);
+    views_->linesChanged();
 }
 
 void TLogdataForm::clearLines()
@@ -279,6 +282,7 @@ void TLogdataForm::clearLines()
     lines_.clear();
     Memo3_->clear();
     lblHeader_->clear();
+    views_->linesChanged();
 }
 
 void TLogdataForm::btnReadDataClick()

@@ -27,6 +27,8 @@ class ModbusLink;
 
 namespace logdata {
 
+class LogbookViews;
+
 class TLogdataForm : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ public:
     // The file name the save dialog offers next.
     const QString& saveFileName() const { return saveFileName_; }
     const std::vector<LogbookEntry>& logbooks() const { return entries_; }
+    // The text, table and chart of the readout.
+    LogbookViews& views() const { return *views_; }
 
     // The window's events.
     void FormShow();
@@ -109,6 +113,7 @@ private:
     QLabel* lblHeader_ = nullptr;
     QLabel* lblProgress_ = nullptr;
     QPlainTextEdit* Memo3_ = nullptr;
+    LogbookViews* views_ = nullptr;
     QWidget* pnlProbe_ = nullptr;
     QLineEdit* Edit2_ = nullptr;
     QLineEdit* Edit3_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "controller/Datacontrollerclass.h"
 #include "controller/ParameterLimits.h"
+#include "controller/ShownValues.h"
 #include "definitions/ChoiceMarkers.h"
 #include "definitions/Stringhelperclass.h"
 
@@ -18,10 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -38,25 +36,6 @@ std::string piece(const std::string& name, std::size_t from, std::size_t to)
 
 int low32(std::int64_t value) { return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))); }
 
-// A float with the page's decimals, unless that would show another value than
-// the one stored (which the device and the file get): then with every digit
-// the value needs, so that what the user sees is what is written.
-std::string floatText(float value, int decimals)
-{
-    const std::string rounded = stringhelper::formatFloat(value, decimals);
-    float shown = 0.0f;
-    const auto read = std::from_chars(rounded.data(), rounded.data() + rounded.size(), shown);
-    if (!std::isfinite(value) || (read.ec == std::errc() && shown == value)) return rounded;
-    char buffer[128];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return written.ec == std::errc() ? std::string(buffer, written.ptr) : rounded;
-}
-
-std::string padLeft(std::string text, std::size_t width)
-{
-    if (text.size() < width) text.insert(0, width - text.size(), '0');
-    return text;
-}
 
 }  // namespace
 
@@ -235,13 +214,10 @@ std::string TabView::displayText(Parameter& parameter) const
 std::string TabView::shownText(Parameter& parameter, bool linearization) const
 {
     if (parameter.isText()) return parameter.textValue;
-    if (parameter.isFloat()) return floatText(parameter.floatValue, linearization ? 7 : parameter.decimals);
+    if (parameter.isFloat()) return shownvalues::floatText(parameter.floatValue, linearization ? 7 : parameter.decimals);
     std::string text = std::to_string(parameter.value);
     if (linearization) return text;
-    // Passwords are shown at their full length, as the exit rule pads them.
-    if (startsWith(parameter.name, "PWD"))
-        return padLeft(text, static_cast<std::size_t>(std::max(parameter.name == "PWDSETTINGS" ? 4 : 0, parameter.maxLength)));
-    if (parameter.name == "TAGNUMBER") return padLeft(text, 7);
+    if (startsWith(parameter.name, "PWD") || parameter.name == "TAGNUMBER") return shownvalues::wholeNumberText(parameter);
     // The sign of an analogue range end lives in its companion parameter. Wherever
     // the editing rules keep a typed sign there, it is shown again, whatever the model.
     if (model618 || controller->device.modelCode == 618 || signCompanion(parameter.name) != nullptr) {

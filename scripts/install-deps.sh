@@ -11,6 +11,7 @@ packages=(
   libudev-dev
   python3 python3-pymodbus python3-serial python3-serial-asyncio mbpoll socat ser2net
   xvfb xauth locales fonts-dejavu-core
+  qt6-charts-dev poppler-utils
   help2man dpkg-dev file lintian appstream man-db
 )
 

@@ -72,8 +72,12 @@ cli() { as_user env SETWRIGHT_PORTS_DIR="$work/ports" setwright-cli "$@" --port 
 cli read --out "$work/first.kvc"
 sed -e 's/^\(KFACTFLOWMTR  *=\).*/\1 2500/' "$work/first.kvc" | as_user tee "$work/changed.kvc" >/dev/null
 cli write "$work/changed.kvc" --yes
-cli read --out "$work/second.kvc"
+cli read --out "$work/second.kvc" --pdf "$work/second.pdf"
 tr -d '\r' <"$work/second.kvc" | grep -q '^KFACTFLOWMTR *= *2500$'
+head -c 5 "$work/second.pdf" | grep -q '%PDF-' || { echo "no report from the installed tool" >&2; exit 1; }
+# The chart drawer from /usr/libexec, run by the installed tool.
+cli logbook --book Totals --chart "$work/totals.png"
+[ "$(head -c 4 "$work/totals.png" | tail -c 3)" = "PNG" ] || { echo "no chart from the installed tool" >&2; exit 1; }
 # Only the changed value and the file's own date may differ.
 diff <(grep -v -e '^KFACTFLOWMTR *=' -e '^Date *=' "$work/first.kvc") \
   <(grep -v -e '^KFACTFLOWMTR *=' -e '^Date *=' "$work/second.kvc")

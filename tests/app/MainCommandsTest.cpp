@@ -142,6 +142,19 @@ TEST_F(MainCommands, SaveLoadAndExportAConfiguration)
     EXPECT_TRUE(window->configChanged);
     EXPECT_NE(program->folder.read("export.csv").find("Company name        ;\" Acme; Water\"\r\n"), std::string::npos);
 
+    // With captions: the same lines, each value followed by caption, shown value and unit, for a spreadsheet.
+    {
+        testsupport::ScriptedMessages messages;
+        messages.chooseFiles({program->folder.file("readable.csv")});
+        window->exportWithCaptions = true;
+        window->SaveConfigButtonClick();
+        window->exportWithCaptions = false;
+        EXPECT_EQ(messages.shown().at(0).text, "Saved configuration.");
+    }
+    const std::string readable = program->folder.read("readable.csv");
+    EXPECT_EQ(readable.rfind("\xEF\xBB\xBF" "Company name        ;\" Acme; Water\"\r\n", 0), 0u) << readable.substr(0, 80);
+    EXPECT_NE(readable.find("TAGNUMBER           ; 4711;Tag number;0004711;\r\n"), std::string::npos);
+
     const std::string kvc = program->folder.file("s-n0012345.kvc");
     {
         testsupport::ScriptedMessages messages;

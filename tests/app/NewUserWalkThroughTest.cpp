@@ -7,6 +7,7 @@
 #include "logdata/Readerunit.h"
 #include "modbus/Modbus.h"
 #include "pages/Tabviewclass.h"
+#include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshot.h"
 #include "support/SimProcess.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <regex>
 
 namespace {
 
@@ -144,6 +146,21 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
               0u)
         << exported.substr(0, 200);
     EXPECT_NE(exported.find("TAGNUMBER           ; 2468\r\n"), std::string::npos);
+
+    // The as-left report for the customer, with the same header texts.
+    const std::string pdf = kept + "/report.pdf";
+    std::filesystem::remove(pdf);
+    messages.chooseFiles({pdf});
+    ASSERT_TRUE(whileShown<TSaveExportForm>([&] { window.btnSaveConfigurationClick(); }, [](TSaveExportForm& form) {
+        form.rbExportPrint->click();
+        form.tfCompany->setText("Acme Water; North");
+        form.tfLocation->setText("Pump house 3");
+        form.Button1->click();
+    }));
+    EXPECT_EQ(messages.shown().back().text, "Saved report.");
+    const std::string reportText = testsupport::pdfText(pdf);
+    EXPECT_NE(reportText.find("Acme Water; North"), std::string::npos) << reportText.substr(0, 600);
+    EXPECT_TRUE(std::regex_search(reportText, std::regex("Tag number +0002468"))) << reportText;
 
     // Leave, connect again without reading, and read a logbook.
     messages.answerWith({MessageAnswer::Ok});

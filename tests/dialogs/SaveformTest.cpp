@@ -3,6 +3,7 @@
 #include "dialogs/Saveform.h"
 #include "support/Screenshot.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,10 +17,14 @@ class SaveForm : public testing::Test {
 protected:
     TSaveExportForm& open()
     {
-        dialog = std::make_unique<TSaveExportForm>(nullptr, &location, &company, &request, [this] {
-            ++saveSteps;
-            suffixAtSave = request.defaultSuffix;
-        });
+        dialog = std::make_unique<TSaveExportForm>(
+            nullptr, &location, &company, &request,
+            [this] {
+                ++saveSteps;
+                suffixAtSave = request.defaultSuffix;
+                captionsAtSave = withCaptions;
+            },
+            &withCaptions);
         return *dialog;
     }
 
@@ -28,17 +33,20 @@ protected:
     platform::FileRequest request;
     int saveSteps = 0;
     std::string suffixAtSave;
+    bool withCaptions = false;
+    bool captionsAtSave = false;
     std::unique_ptr<TSaveExportForm> dialog;
 };
 
-TEST_F(SaveForm, StartsOnSaveWithHeaderEditsOffAndPrintNeverOffered)
+TEST_F(SaveForm, StartsOnSaveWithHeaderEditsOffAndOffersTheReport)
 {
     TSaveExportForm& form = open();
     EXPECT_EQ(form.windowTitle(), "Save or export configuration");
     EXPECT_TRUE(form.rbSaveKVC->isChecked());
     EXPECT_FALSE(form.tfCompany->isEnabled());
     EXPECT_FALSE(form.tfLocation->isEnabled());
-    EXPECT_FALSE(form.rbExportPrint->isEnabled());
+    EXPECT_TRUE(form.rbExportPrint->isEnabled());
+    EXPECT_EQ(form.rbExportPrint->text(), "Report (.pdf)");
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_FALSE(testsupport::saveScreenshot(&form, "save-or-export").isEmpty());
@@ -46,7 +54,7 @@ TEST_F(SaveForm, StartsOnSaveWithHeaderEditsOffAndPrintNeverOffered)
 
 struct ChoiceCase {
     const char* label;
-    int choice;  // 0 kvc, 1 csv, 2 txt
+    int choice;  // 0 kvc, 1 csv, 2 txt, 3 report
     const char* suffix;
     const char* fileName;
     const char* filter;
@@ -61,7 +69,7 @@ TEST_P(SaveChoice, PreparesTheFileDialogAndRunsTheSaveStep)
 {
     const ChoiceCase& c = GetParam();
     TSaveExportForm& form = open();
-    QRadioButton* choices[] = {form.rbSaveKVC, form.rbExportCSV, form.rbExportTXT};
+    QRadioButton* choices[] = {form.rbSaveKVC, form.rbExportCSV, form.rbExportTXT, form.rbExportPrint};
     QTest::mouseClick(choices[c.choice], Qt::LeftButton, {}, QPoint(5, 10));
     ASSERT_TRUE(choices[c.choice]->isChecked());
     EXPECT_EQ(form.tfCompany->isEnabled(), c.choice != 0);
@@ -81,6 +89,7 @@ const ChoiceCase choiceCases[] = {
     {"configuration file", 0, "kvc", "*.kvc", "Configuration (*.kvc);;Any file (*)", false},
     {"csv export", 1, "csv", "*.csv", "Comma separated (*.csv);;Any file (*)", true},
     {"text export", 2, "txt", "*.txt", "Text files (*.txt);;Any file (*)", true},
+    {"report", 3, "pdf", "*.pdf", "Report (*.pdf);;Any file (*)", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Choices, SaveChoice, testing::ValuesIn(choiceCases));
@@ -94,6 +103,39 @@ TEST_F(SaveForm, SwitchingBackToSaveDisablesTheEditsAndDropsTheTypedTexts)
     EXPECT_FALSE(form.tfCompany->isEnabled());
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     EXPECT_EQ(company, "");
+}
+
+// Captions are columns of a table export; a file to load back or a report has none to add.
+TEST_F(SaveForm, CaptionsAreAskedForOnlyWithATableExport)
+{
+    TSaveExportForm& form = open();
+    EXPECT_FALSE(form.cbWithCaptions->isEnabled());
+    const std::pair<QRadioButton*, bool> choices[] = {
+        {form.rbExportCSV, true}, {form.rbExportTXT, true}, {form.rbExportPrint, false}, {form.rbSaveKVC, false}};
+    for (const auto& [choice, offered] : choices) {
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(5, 10));
+        EXPECT_EQ(form.cbWithCaptions->isEnabled(), offered) << choice->text().toStdString();
+    }
+    // Ticked for a CSV export, then the user goes back to the configuration file: no captions.
+    QTest::mouseClick(form.rbExportCSV, Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(form.cbWithCaptions, Qt::LeftButton, {}, QPoint(5, 10));
+    ASSERT_TRUE(form.cbWithCaptions->isChecked());
+    QTest::mouseClick(form.rbSaveKVC, Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_FALSE(captionsAtSave);
+}
+
+TEST_F(SaveForm, ATickedCsvExportAsksForCaptions)
+{
+    TSaveExportForm& form = open();
+    QTest::mouseClick(form.rbExportCSV, Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(form.cbWithCaptions, Qt::LeftButton, {}, QPoint(5, 10));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(testsupport::saveScreenshot(&form, "save-or-export-captions").isEmpty());
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_TRUE(captionsAtSave);
+    EXPECT_EQ(suffixAtSave, "csv");
 }
 
 TEST_F(SaveForm, CancelSavesNothing)

@@ -4,6 +4,8 @@
 #include "LogbookSim.h"
 #include "QtPrinters.h"
 #include "ReadOnlyFolder.h"
+#include "logdata/LogbookChart.h"
+#include "logdata/LogbookViews.h"
 #include "logdata/PortSetupButton.h"
 #include "logdata/Readerunit.h"
 #include "modbus/Modbus.h"
@@ -11,7 +13,15 @@
 #include "support/ScriptedMessages.h"
 #include "support/Screenshot.h"
 
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -494,4 +504,70 @@ TEST(LogdataForm, ProbeShowsWhatTheRegisterHolds)
     EXPECT_EQ(session.messages.shown()[1].text, "Invalid length.");
     EXPECT_FALSE(session.child<QPushButton>("Button1")->isEnabled());
     EXPECT_FALSE(session.child<QPushButton>("Button4")->isVisible());
+}
+
+// The same readout as text, as a table of its records and as a chart of its numbers.
+TEST(LogdataForm, TheReadoutIsAlsoASortableTableAndAChart)
+{
+    std::vector<std::string> records = logtest::totalRecords(40);
+    records.insert(records.begin() + 10, "2024-05-3x;10:00:00;1070;250130");  // a date that does not read
+    FormSession session({sim::Logbook{"Totals", "Date;Time;Total;Grand total", records, false}});
+    ASSERT_TRUE(session.device.sim->started()) << session.device.sim->errors();
+    ASSERT_TRUE(session.showAndList());
+    session.form->resize(900, 600);
+    session.child<QPushButton>("btnReadData")->click();
+    const QStringList& lines = session.form->dataLines();
+    ASSERT_EQ(lines.size(), 4 + 42 + 3);
+
+    auto* tabs = session.child<QTabWidget>("tabViews");
+    const auto showPage = [tabs](int page) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(page).center());
+        ASSERT_EQ(tabs->currentIndex(), page);
+    };
+
+    // The table equals the file's record lines, in the device's order.
+    showPage(LogbookViews::TablePage);
+    auto* table = session.child<QTableView>("tblRecords");
+    QAbstractItemModel* rows = table->model();
+    ASSERT_EQ(rows->rowCount(), 41);
+    ASSERT_EQ(rows->columnCount(), 5);
+    EXPECT_EQ(rows->headerData(3, Qt::Horizontal).toString(), "Total");
+    for (int row = 0; row < 41; ++row) {
+        QStringList fields;
+        for (int column = 0; column < 5; ++column) fields << rows->index(row, column).data().toString();
+        EXPECT_EQ(fields.join(';'), lines[4 + row]) << row;
+    }
+    // A click on a heading sorts by number, not by text.
+    QHeaderView* heading = table->horizontalHeader();
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                      QPoint(heading->sectionViewportPosition(3) + 5, heading->height() / 2));
+    EXPECT_EQ(rows->index(0, 3).data().toString(), "1007");
+    EXPECT_EQ(rows->index(40, 3).data().toString(), "1280");
+    saveScreenshot(*session.form, "logdata-table");
+
+    // The chart leaves the unreadable record out and says so; a series goes with its check box.
+    showPage(LogbookViews::ChartPage);
+    LogbookChartView* chart = session.form->views().chartView();
+    EXPECT_EQ(chart->data().times.size(), 40u);
+    EXPECT_EQ(session.child<QLabel>("lblLeftOut")->text(), "1 record could not be read and is not in the chart.");
+    EXPECT_EQ(chart->shownSeries(), (QStringList{"Total", "Grand total"}));
+    EXPECT_EQ(chart->chart()->series().size(), 2);
+    saveScreenshot(*session.form, "logdata-chart");
+    auto* grandTotal = session.child<QCheckBox>("cbSeries_Grand total");
+    QTest::mouseClick(grandTotal, Qt::LeftButton, {}, QPoint(5, grandTotal->height() / 2));
+    EXPECT_EQ(chart->shownSeries(), QStringList{"Total"});
+    ASSERT_EQ(chart->chart()->series().size(), 1);
+    EXPECT_EQ(chart->chart()->series().front()->name(), "Total");
+
+    // "Save picture" writes what is drawn as PNG.
+    const std::string png = session.files.file("totals.png");
+    session.messages.chooseFiles({png});
+    session.child<QPushButton>("btnSavePicture")->click();
+    const QImage saved(QString::fromStdString(png));
+    EXPECT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), chart->chartView()->size() * chart->chartView()->devicePixelRatio());
+
+    // Back to the text: the readout as it will be saved, untouched.
+    showPage(LogbookViews::TextPage);
+    EXPECT_EQ(session.memoLines(), lines);
 }

@@ -1,0 +1,18 @@
+// setwright-logbook-chart: a saved logbook readout drawn as the log data
+// window's chart, into a PNG, without a window. The command-line tool runs it
+// for `logbook --chart`, so the tool itself links no widget.
+#pragma once
+
+#include <QStringList>
+
+namespace logdata {
+
+// Before the application object: the window-less platform, and only Qt's own failures on stderr.
+void prepareChartProgram();
+
+// Arguments: INPUT.csv|- OUTPUT.png|- [--series NAME,NAME] [--size WIDTHxHEIGHT].
+// Exit status 0 when the picture was written, 1 on a usage error, 2 when the
+// readout had nothing to draw or a file could not be read or written (said on stderr).
+int runChartProgram(const QStringList& arguments);
+
+}  // namespace logdata

@@ -1,0 +1,159 @@
+// The as-left report from the command line: what a customer reads in the PDF
+// is what the instrument holds, on pages that each say whose report they are.
+#include "CliFixture.h"
+#include "controller/Datacontrollerclass.h"
+#include "controller/ReportContent.h"
+#include "platform/ProgramDirectory.h"
+#include "support/PdfText.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include <regex>
+#include <sstream>
+
+using clitest::CliResult;
+using clitest::SimulatedLine;
+using simtest::readFile;
+using testsupport::pdfText;
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string quoted(const std::string& text) { return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"); }
+
+// The configuration the tool saved, in the window's controller: what the report should show.
+report::ReportContent expectedReport(const std::string& file)
+{
+    platform::setProgramDirectory(SETWRIGHT_BINARY_DIR);
+    DataController controller;
+    controller.SetSessionMode(1);
+    std::string message;
+    EXPECT_TRUE(controller.loadConfiguration(file, false, message)) << message;
+    report::ReportContent content = report::reportOf(controller);
+    platform::setProgramDirectory("");
+    return content;
+}
+
+}  // namespace
+
+TEST(CliReport, TheReportOfAReadHoldsEveryCaptionAndShownValueOnItsRow)
+{
+    // A choice, a text-free number with its decimals from a note, a plain number and the tag.
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "12345", "--set",
+                        "FLOWRATEFILTER=4", "--set", "KFACTTOTAL=2500", "--set", "ALARMDELAY=7", "--set",
+                        "TAGNUMBER=4711"});
+    const std::string kvc = line.ports.file("plant.kvc");
+    const std::string pdf = line.ports.file("plant.pdf");
+    const CliResult read =
+        line.run({"read", "--out", kvc, "--pdf", pdf, "--company", "Brauerei Östlich", "--location", "Tank 7"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    const std::string text = pdfText(pdf);
+    const std::vector<std::string> lines = linesOf(text);
+
+    for (const char* expected : {"Brauerei Östlich", "Tank 7", "S482-P", "0012345", "0004711", "03:07:00"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+
+    const report::ReportContent content = expectedReport(kvc);
+    std::size_t rows = 0;
+    std::size_t marked = 0;
+    for (const report::ReportMenu& menu : content.menus) {
+        EXPECT_NE(text.find(menu.title), std::string::npos) << menu.title;
+        for (const report::ReportRow& row : menu.rows) {
+            ++rows;
+            // Caption, value and unit on one line, in that order, and the mark at its end.
+            std::string pattern = "^\\s*" + quoted(row.caption) + "\\s{2,}" + quoted(row.value);
+            if (!row.unit.empty()) pattern += "\\s{2,}" + quoted(row.unit);
+            pattern += row.differsFromDefault ? "\\s+\\*\\s*$" : "\\s*$";
+            const std::regex wanted(pattern);
+            const bool found = std::any_of(lines.begin(), lines.end(),
+                                           [&](const std::string& l) { return std::regex_search(l, wanted); });
+            EXPECT_TRUE(found) << menu.title << ": " << row.name << " as /" << pattern << "/";
+            if (row.differsFromDefault) ++marked;
+        }
+    }
+    EXPECT_GT(rows, 50u);
+    // Only the settings the instrument was given differ from the defaults, not its serial number.
+    EXPECT_EQ(marked, 4u);
+    for (const auto& [name, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"Flow rate filter", "Maximum"}, {"K-factor total", "2.500"}, {"Alarm delay", "7"}})
+        EXPECT_TRUE(std::regex_search(text, std::regex(quoted(name) + "\\s{2,}" + quoted(shown) + ".*\\*")))
+            << name;
+
+    // Every page names the instrument and counts itself.
+    const std::size_t pages = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\f'));
+    ASSERT_GE(pages, 2u);
+    std::size_t start = 0;
+    for (std::size_t page = 1; page <= pages; ++page) {
+        const std::size_t end = text.find('\f', start);
+        const std::string one = text.substr(start, end - start);
+        EXPECT_NE(one.find("Model S482-P"), std::string::npos) << page;
+        EXPECT_NE(one.find("Serial number 0012345"), std::string::npos) << page;
+        EXPECT_NE(one.find("Page " + std::to_string(page) + " of " + std::to_string(pages)), std::string::npos)
+            << page;
+        start = end + 1;
+    }
+}
+
+TEST(CliReport, AnExportedReportGoesWhereTheNameLeadsAndFailsInWords)
+{
+    testsupport::TempDir dir;
+    const std::string plant = dir.file("plant.kvc");
+    ASSERT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "030700", "--out", plant}).status, 0);
+
+    const CliResult made = clitest::runCli({"export", plant, "--pdf", dir.file("report.pdf")});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(dir.read("report.pdf").rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdfText(dir.file("report.pdf")).find("K-factor total"), std::string::npos);
+
+    // Standard output takes the same document, for a pipe.
+    const CliResult piped = clitest::runCli({"export", plant, "--pdf", "-"});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out.rfind("%PDF-", 0), 0u);
+
+    // A folder that does not exist: refused with the reason, nothing left behind.
+    const CliResult refused = clitest::runCli({"export", plant, "--pdf", dir.file("missing/report.pdf")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("Unable to save the report."), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("No such file or directory"), std::string::npos) << refused.err;
+
+    // One output at a time.
+    EXPECT_EQ(clitest::runCli({"export", plant, "--pdf", dir.file("a.pdf"), "--csv", dir.file("a.csv")}).status, 1);
+}
+
+// A logbook's chart without a window: the same picture as the log data window's "Save picture".
+TEST(CliChart, ALogbookOfNumbersIsDrawnAndOneOfWordsIsRefused)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "12345"});
+    const std::string png = line.ports.file("totals.png");
+    const std::string csv = line.ports.file("totals.csv");
+    const CliResult drawn = line.run({"logbook", "--book", "Totals", "--chart", png, "--out", csv});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    const QImage picture(QString::fromStdString(png));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(1200, 700));
+    // Not a blank page: the two series' lines are in it.
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3) colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 20u);
+    EXPECT_NE(readFile(csv).find("## read;Date;Time;Total;Grand total"), std::string::npos);
+
+    const CliResult words = line.run({"logbook", "--book", "Events", "--chart", line.ports.file("events.png")});
+    EXPECT_EQ(words.status, 2);
+    EXPECT_NE(words.err.find("no records with a date, a time and numbers"), std::string::npos) << words.err;
+    EXPECT_FALSE(std::filesystem::exists(line.ports.file("events.png")));
+
+    EXPECT_EQ(line.run({"logbook", "--list", "--chart", png}).status, 1);
+}
