@@ -1,6 +1,7 @@
 #include "app/Configform.h"
 
 #include "app/CommandStates.h"
+#include "app/CompareCommands.h"
 #include "app/MonitorAccess.h"
 #include "dialogs/BuiltinLogo.h"
 #include "dialogs/Pictures.h"

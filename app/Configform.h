@@ -41,6 +41,7 @@ class TModbus;
 namespace app {
 class BusyGuard;
 class CommandStates;
+class CompareCommands;
 class MonitorAccess;
 }
 
@@ -207,6 +208,8 @@ public:
 
     // The communication monitor and the ways to open it.
     app::MonitorAccess* monitorAccess() const { return monitorAccess_.get(); }
+    // Compare with a file or the device, and the change log.
+    app::CompareCommands* compareCommands() const { return compareCommands_.get(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -260,6 +263,7 @@ private:
     app::ToolbarImages toolbarImages_;
     std::unique_ptr<app::CommandStates> commandStates_;
     std::unique_ptr<app::MonitorAccess> monitorAccess_;
+    std::unique_ptr<app::CompareCommands> compareCommands_;
     bool shown_ = false;
     // The page control has no "changing" event of its own: the index before a change.
     int previousPageIndex_ = 0;

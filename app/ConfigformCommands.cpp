@@ -7,6 +7,7 @@
 #include "controller/ChangeLog.h"
 #include "controller/ValueOrigins.h"
 #include "app/MonitorAccess.h"
+#include "app/WriteReadBack.h"
 #include "dialogs/Startupform.h"
 #include "logdata/Readerunit.h"
 #include "modbus/Modbus.h"
@@ -165,9 +166,14 @@ void TEConfigForm::readConfigurationShown()
 void TEConfigForm::btnWriteToDeviceClick()
 {
     if (busy) return;
-    const bool write = confirmed("Write to device", controller::writeQuestion(dataController.CountLeftByWrite({})),
-                                 platform::MessageIcon::Question, platform::MessageButtons::OkCancel) &&
-                       dataController.ConfirmFileDefaults();
+    const bool readBackBefore = app::readBackAfterWriting(settingsFileName);
+    bool readBack = readBackBefore;
+    platform::Message question{"Write to device", controller::writeQuestion(dataController.CountLeftByWrite({})),
+                               platform::MessageIcon::Question, platform::MessageButtons::OkCancel,
+                               app::kReadBackChoice, &readBack};
+    const platform::MessageAnswer answer = platform::showMessage(question);
+    if (readBack != readBackBefore) app::rememberReadBackAfterWriting(settingsFileName, readBack);
+    const bool write = answer == platform::MessageAnswer::Ok && dataController.ConfirmFileDefaults();
     if (write) {
         app::BusyGuard guard(*this);
         RefreshPages(-1);
@@ -177,7 +183,9 @@ void TEConfigForm::btnWriteToDeviceClick()
             writing = true;
             std::string message;
             changelog::Recorder changes(dataController, "window");
-            if (dataController.WriteConfiguration(message, {}, true) && message.empty()) {
+            if (readBack) {
+                app::writeReadingBack(*this);
+            } else if (dataController.WriteConfiguration(message, {}, true) && message.empty()) {
                 SetStatusText(2, " Status: values were written correctly to the device.");
                 configChanged = false;
             } else {

@@ -2,6 +2,7 @@
 // configuration and factory defaults, and a file named on the command line.
 #include "app/Configform.h"
 
+#include "app/ConfigurationFileRequest.h"
 #include "dialogs/Saveform.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageSeam.h"
@@ -26,13 +27,7 @@ bool yes(const std::string& title, const std::string& text, platform::MessageIco
 
 void TEConfigForm::btnLoadConfigurationClick()
 {
-    platform::FileRequest OpenDialog1;
-    OpenDialog1.mode = platform::FileRequest::Mode::Open;
-    OpenDialog1.title = "Load Unit Values from file...";
-    OpenDialog1.filter = "Configuration (*.kvc)";
-    OpenDialog1.defaultSuffix = "kvc";
-    OpenDialog1.mustExist = true;
-    OpenDialog1.fileName = "*.kvc";
+    const platform::FileRequest OpenDialog1 = app::configurationToOpen("Load Unit Values from file...");
     if (busy) {
         runtimeRefreshActive = false;
         dataController.cancelRequested = true;

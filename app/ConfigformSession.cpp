@@ -3,6 +3,7 @@
 #include "app/Configform.h"
 
 #include "app/CommandStates.h"
+#include "app/CompareCommands.h"
 #include "app/IdentificationText.h"
 #include "controller/ValueOrigins.h"
 
@@ -43,6 +44,7 @@ void TEConfigForm::UpdateIdentification()
 void TEConfigForm::UpdateCommandStates()
 {
     commandStates_->Apply(sessionMode, dataController.device);
+    if (compareCommands_) compareCommands_->updateStates(sessionMode);
     updatePortSetup();
     UpdateIdentification();
 }

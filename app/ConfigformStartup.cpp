@@ -3,6 +3,7 @@
 #include "app/Configform.h"
 
 #include "app/CommandStates.h"
+#include "app/CompareCommands.h"
 #include "app/MonitorAccess.h"
 #include "dialogs/Pictures.h"
 #include "dialogs/Rwprogressform.h"
@@ -75,6 +76,7 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     createMaster();
     buildCommandStates();
     monitorAccess_ = std::make_unique<app::MonitorAccess>(*this, *modbus, settingsFileName);
+    compareCommands_ = std::make_unique<app::CompareCommands>(*this);
     dataController = DataController(modbus);
     // Reads and writes show their progress, a Cancel button and their result in a window of their own.
     previousProgressFactory_ = installTRWProgressFactory(this);

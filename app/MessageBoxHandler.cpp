@@ -3,6 +3,7 @@
 #include "app/BoxOwner.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -36,7 +37,15 @@ platform::MessageAnswer showOnThisThread(const platform::Message& message)
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    QCheckBox* checkBox = nullptr;
+    if (!message.checkBoxText.empty() && message.checked != nullptr) {
+        checkBox = new QCheckBox(QString::fromLocal8Bit(message.checkBoxText), box);
+        checkBox->setObjectName("messageCheckBox");
+        checkBox->setChecked(*message.checked);
+        box->setCheckBox(checkBox);
+    }
     const int answer = box->exec();
+    if (box && checkBox != nullptr) *message.checked = checkBox->isChecked();
     delete box.data();
     switch (answer) {
     case QMessageBox::Cancel: return platform::MessageAnswer::Cancel;

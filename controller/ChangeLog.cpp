@@ -60,6 +60,49 @@ std::string lineText(const Entry& entry)
            field(entry.valueBefore) + ";" + field(entry.valueWritten) + ";" + field(entry.result) + "\r\n";
 }
 
+std::vector<std::vector<std::string>> rowsOf(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false;
+    bool rowStarted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c != '"') field += c;
+            else if (i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
+            else quoted = false;
+            continue;
+        }
+        if (c == '"') {
+            quoted = true;
+            rowStarted = true;
+        } else if (c == ';') {
+            row.push_back(field);
+            field.clear();
+            rowStarted = true;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (rowStarted || !field.empty()) {
+                row.push_back(field);
+                rows.push_back(row);
+            }
+            row.clear();
+            field.clear();
+            rowStarted = false;
+        } else {
+            field += c;
+            rowStarted = true;
+        }
+    }
+    if (rowStarted || !field.empty()) {
+        row.push_back(field);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 Recorder::Recorder(DataController& controller, std::string frontEnd)
     : controller_(controller), frontEnd_(std::move(frontEnd)), previous_(controller.parameterSent),
       valueBefore_(lastReadShown)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class DataController;
 class Device;
@@ -36,6 +37,9 @@ struct Entry {
 // The entry as one ";"-separated line with its CR LF; fields that hold ";",
 // quotes or line ends are quoted, so every entry stays one line of one row.
 std::string lineText(const Entry& entry);
+// A log's text back into rows of fields, as lineText wrote them (quotes undone,
+// a quoted line end kept in its field), the column names first.
+std::vector<std::vector<std::string>> rowsOf(const std::string& text);
 
 // While it lives, every parameter the controller's writes send is appended to
 // the connected instrument's log (any listener already set is told as well).

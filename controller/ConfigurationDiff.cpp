@@ -44,8 +44,6 @@ const Parameter* comparableNamed(const DataController& controller, const std::st
     return parameter != nullptr && comparable(*parameter) ? parameter : nullptr;
 }
 
-constexpr const char* kNoSuchParameter = "(no such parameter)";
-
 }  // namespace
 
 bool comparable(const Parameter& parameter)

@@ -22,6 +22,9 @@ struct Difference {
     Side side = Side::Both;
 };
 
+// What a table shows in place of the value of a side that lacks the parameter.
+inline constexpr const char* kNoSuchParameter = "(no such parameter)";
+
 // Whether a parameter is a setting that a configuration carries from one
 // instrument to another: one the user edits and a write sends. Values the
 // device keeps of itself (runtime values, identity, its running clocks) are not.

@@ -57,6 +57,12 @@ Outcome writeAndReadBack(DataController& controller, const std::vector<int>& men
     }
     if (!outcome.started) return outcome;
     if (controller.progressDialog) outcome.writeResult = controller.progressDialog->TitleText();
+    // The user stopped the write: a read-back would put the device's values over the edits that were not sent.
+    if (controller.progressDialog && controller.progressDialog->CancelRequested()) {
+        outcome.readMessage = "Not read back: the write was cancelled.";
+        return outcome;
+    }
+    outcome.readBack = true;
     if (!controller.ReadConfiguration(outcome.readMessage, menus, showProgress)) {
         if (outcome.readMessage.empty()) outcome.readMessage = "The values could not be read back.";
         return outcome;

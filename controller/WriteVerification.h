@@ -16,6 +16,7 @@ struct Outcome {
     bool started = false;     // false: the write could not start (`writeMessage` says why)
     std::string writeMessage; // the write's own result: "" when every parameter went out
     std::string writeResult;  // the write's result as its progress window showed it (the error log's path)
+    bool readBack = false;    // false: the write was cancelled, nothing was read back
     std::string readMessage;  // the read-back's result: "" when every parameter came back
     // Sent and acknowledged, yet read back otherwise: this = written, other = read back.
     std::vector<configdiff::Difference> differences;
@@ -25,6 +26,7 @@ struct Outcome {
 // Writes `menus` (all when empty) as DataController::WriteConfiguration does,
 // then reads the same menus back: afterwards the controller holds what the
 // device holds, and the outcome names every parameter whose value did not stay.
+// A write the user cancelled is not read back (its `readMessage` says so).
 Outcome writeAndReadBack(DataController& controller, const std::vector<int>& menus, bool showProgress);
 
 // For the user: "The device holds every value written." or the differences,

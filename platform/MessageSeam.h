@@ -17,6 +17,10 @@ struct Message {
     std::string text;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    // A check box under the text when not empty: shown ticked as `*checked` is,
+    // and the user's choice is put back there, whatever the answer.
+    std::string checkBoxText = {};
+    bool* checked = nullptr;
 };
 
 // A file to open or to save to.

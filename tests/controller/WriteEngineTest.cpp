@@ -4,6 +4,7 @@
 // communication settings, write protection, cancelling, and the ZU mode.
 #include "TransferFixture.h"
 
+#include "controller/WriteVerification.h"
 #include "modbus/Modthread.h"
 
 #include <gtest/gtest.h>
@@ -253,8 +254,10 @@ TEST(WriteConfiguration, CancelStopsBeforeTheNextParameterAndIsReportedToTheCall
     struct Case {
         const char* what;
         bool byDialog;
+        bool readingBack = false;
     };
-    for (const Case c : {Case{"the dialog's Cancel", true}, Case{"the program closing", false}}) {
+    for (const Case c : {Case{"the dialog's Cancel", true}, Case{"the program closing", false},
+                         Case{"the dialog's Cancel of a write that reads back", true, true}}) {
         SCOPED_TRACE(c.what);
         ReadDevice device;
         TransferSetUp& setUp = device.setUp;
@@ -280,7 +283,18 @@ TEST(WriteConfiguration, CancelStopsBeforeTheNextParameterAndIsReportedToTheCall
             });
         });
         std::string message;
-        const auto written = device.written({}, &message);
+        std::map<std::string, std::string> written;
+        if (c.readingBack) {
+            const verify::Outcome outcome = verify::writeAndReadBack(controller, {}, true);
+            message = outcome.writeMessage;
+            written = changes(device.before, settings(setUp.dump()));
+            // Stopped by the user: nothing is read back, so the values that were not sent stay as they were edited.
+            EXPECT_EQ(setUp.parameter("INT2").getValue(), 2);
+            EXPECT_EQ(setUp.parameter("LINPOINTS").getValue(), 3);
+            EXPECT_FALSE(outcome.verified());
+        } else {
+            written = device.written({}, &message);
+        }
         installProgressViewFactory(previous);
         EXPECT_EQ(message, "Write operation incomplete, canceled by user.");
         EXPECT_EQ(written, (std::map<std::string, std::string>{{"INT1", "1"}}));

@@ -18,10 +18,20 @@ std::vector<platform::Message> ScriptedMessages::shown() const
     return shown_;
 }
 
+void ScriptedMessages::tickBoxes(std::vector<bool> ticked)
+{
+    std::lock_guard lock(mutex_);
+    ticked_.assign(ticked.begin(), ticked.end());
+}
+
 platform::MessageAnswer ScriptedMessages::show(const platform::Message& message)
 {
     std::lock_guard lock(mutex_);
     shown_.push_back(message);
+    if (!message.checkBoxText.empty() && message.checked != nullptr && !ticked_.empty()) {
+        *message.checked = ticked_.front();
+        ticked_.pop_front();
+    }
     if (!answers_.empty()) {
         const auto answer = answers_.front();
         answers_.pop_front();

@@ -19,6 +19,9 @@ public:
     // Answers to give, first to last; when they run out, the default button answers.
     void answerWith(std::vector<platform::MessageAnswer> answers);
     std::vector<platform::Message> shown() const;
+    // How the user leaves the check boxes of the messages that have one, first to last;
+    // when they run out, a check box is left as it was shown.
+    void tickBoxes(std::vector<bool> ticked);
     // Files to choose, first to last ("" cancels the dialog); when they run out, every dialog is cancelled.
     void chooseFiles(std::vector<std::string> paths);
     std::vector<platform::FileRequest> fileRequests() const;
@@ -31,6 +34,7 @@ private:
     mutable std::mutex mutex_;
     std::deque<platform::MessageAnswer> answers_;
     std::vector<platform::Message> shown_;
+    std::deque<bool> ticked_;
     std::deque<std::string> files_;
     std::vector<platform::FileRequest> fileRequests_;
 };

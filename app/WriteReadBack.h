@@ -1,0 +1,24 @@
+// "Read back after writing" for the window's Write: the choice, kept in the
+// settings file, and the write that reads its parameters back and names every
+// value the device did not keep.
+#pragma once
+
+#include <string>
+
+class TEConfigForm;
+
+namespace app {
+
+inline constexpr const char* kReadBackChoice = "Read back after writing";
+
+// The choice as last made (off until the user ticks it).
+bool readBackAfterWriting(const std::string& settingsPath);
+// False when the settings file could not be written.
+bool rememberReadBackAfterWriting(const std::string& settingsPath, bool on);
+
+// Writes the window's configuration and reads the written menus back. The
+// window then shows what the device holds; the result names what differs.
+// True when the device holds every value written.
+bool writeReadingBack(TEConfigForm& window);
+
+}  // namespace app

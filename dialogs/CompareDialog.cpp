@@ -1,0 +1,117 @@
+#include "dialogs/CompareDialog.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace dialogs {
+namespace {
+
+enum Column { MenuColumn, CaptionColumn, NameColumn, ThisColumn, OtherColumn, ColumnCount };
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+CompareDialog::CompareDialog(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("CompareDialog");
+    setWindowTitle("Compare");
+    resize(900, 480);
+    auto* column = new QVBoxLayout(this);
+
+    sides_ = new QLabel(this);
+    sides_->setObjectName("compareSides");
+    sides_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(sides_);
+
+    table_ = new QTreeWidget(this);
+    table_->setObjectName("compareTable");
+    table_->setAccessibleName("Parameters that differ");
+    table_->setAccessibleDescription("Double-click or Enter shows the parameter's control.");
+    table_->setColumnCount(ColumnCount);
+    table_->setRootIsDecorated(false);
+    table_->setAlternatingRowColors(true);
+    table_->setUniformRowHeights(true);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->header()->setStretchLastSection(true);
+    connect(table_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* row, int) { choose(row); });
+    column->addWidget(table_, 1);
+
+    count_ = new QLabel(this);
+    count_->setObjectName("compareCount");
+    QFont bold = count_->font();
+    bold.setBold(true);
+    count_->setFont(bold);
+    column->addWidget(count_);
+
+    note_ = new QLabel(this);
+    note_->setObjectName("compareNote");
+    note_->setWordWrap(true);
+    note_->hide();
+    column->addWidget(note_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    column->addWidget(buttons);
+}
+
+void CompareDialog::showDifferences(const std::vector<configdiff::Difference>& differences,
+                                    const std::string& thisLabel, const std::string& otherLabel,
+                                    const std::string& otherHead)
+{
+    using Side = configdiff::Difference::Side;
+    sides_->setText(QStringLiteral("This: %1\nOther: %2").arg(qt(thisLabel), qt(otherLabel)));
+    table_->clear();
+    table_->setHeaderLabels({"Menu", "Caption", "Parameter", "This configuration", qt(otherHead)});
+    for (const configdiff::Difference& d : differences) {
+        auto* row = new QTreeWidgetItem(table_);
+        row->setText(MenuColumn, qt(d.menu));
+        row->setText(CaptionColumn, qt(d.caption));
+        row->setText(NameColumn, qt(d.name));
+        row->setText(ThisColumn, qt(d.side == Side::OtherOnly ? configdiff::kNoSuchParameter : d.thisValue));
+        row->setText(OtherColumn, qt(d.side == Side::ThisOnly ? configdiff::kNoSuchParameter : d.otherValue));
+        // A value only one side has is no value of the other: in italics, not by colour alone.
+        const int absent = d.side == Side::OtherOnly ? ThisColumn : d.side == Side::ThisOnly ? OtherColumn : -1;
+        if (absent >= 0) {
+            QFont italic = row->font(absent);
+            italic.setItalic(true);
+            row->setFont(absent, italic);
+        }
+    }
+    for (int c = 0; c < OtherColumn; ++c) table_->resizeColumnToContents(c);
+    count_->setText(qt(configdiff::countText(differences.size())));
+    note_->hide();
+    if (table_->topLevelItemCount() > 0) table_->setCurrentItem(table_->topLevelItem(0));
+    table_->setFocus();
+}
+
+void CompareDialog::setNote(const QString& text)
+{
+    note_->setText(text);
+    note_->setVisible(!text.isEmpty());
+}
+
+void CompareDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Enter on a row has chosen it already (the table's activation); it must not
+    // go on to a default button that would close the list.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CompareDialog::choose(const QTreeWidgetItem* row)
+{
+    if (row != nullptr) emit parameterChosen(row->text(NameColumn));
+}
+
+}  // namespace dialogs

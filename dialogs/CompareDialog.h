@@ -1,0 +1,50 @@
+// The parameters in which two configurations differ, one row each, as the
+// pages show their values, with the count beneath. A row chosen (double-click
+// or Enter) asks the main window to show that parameter's control.
+#pragma once
+
+#include "controller/ConfigurationDiff.h"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace dialogs {
+
+class CompareDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CompareDialog(QWidget* owner);
+
+    // `otherHead` names the other side's column ("Device", a file's name); the
+    // labels say in full what each side is.
+    void showDifferences(const std::vector<configdiff::Difference>& differences, const std::string& thisLabel,
+                         const std::string& otherLabel, const std::string& otherHead);
+
+    QTreeWidget* table() const { return table_; }
+    QLabel* countLabel() const { return count_; }
+    // Tells the user beneath the table (a parameter that has no control here, say).
+    void setNote(const QString& text);
+
+signals:
+    // The parameter of the row the user chose.
+    void parameterChosen(const QString& name);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void choose(const QTreeWidgetItem* row);
+
+    QLabel* sides_ = nullptr;
+    QTreeWidget* table_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLabel* note_ = nullptr;
+};
+
+}  // namespace dialogs

@@ -1,0 +1,445 @@
+// Compare with a file or with the device, read back after writing, and the
+// change log, as the main window offers them.
+#include "app/CompareCommands.h"
+#include "app/Configform.h"
+#include "app/MessageBoxHandler.h"
+#include "app/WriteReadBack.h"
+#include "dialogs/ChangeLogDialog.h"
+#include "dialogs/CompareDialog.h"
+#include "pages/Tabviewclass.h"
+#include "platform/WritableDirectory.h"
+#include "support/Screenshot.h"
+#include "support/WindowDriver.h"
+#include "modbus/Modbus.h"
+#include "DeviceSessionFixture.h"
+#include "OfflineSession.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QLabel>
+#include <QTableWidget>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using apptest::DeviceSession;
+using platform::MessageAnswer;
+
+// A row as the compare dialog shows it: parameter, this value, the other value.
+using Row = std::array<std::string, 3>;
+
+std::vector<Row> rowsOf(const dialogs::CompareDialog& dialog)
+{
+    std::vector<Row> rows;
+    const QTreeWidget* table = dialog.table();
+    for (int i = 0; i < table->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = table->topLevelItem(i);
+        rows.push_back({row->text(2).toStdString(), row->text(3).toStdString(), row->text(4).toStdString()});
+    }
+    return rows;
+}
+
+QTreeWidgetItem* tableRow(const dialogs::CompareDialog& dialog, const std::string& name)
+{
+    const auto found = dialog.table()->findItems(QString::fromStdString(name), Qt::MatchExactly, 2);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+// The window's offline configuration of `model` saved as a file, with `values` set first.
+std::string offlineFile(TEConfigForm& window, const std::string& path, const std::string& model,
+                        const std::string& version, const std::vector<std::pair<std::string, std::int64_t>>& values = {})
+{
+    EXPECT_TRUE(apptest::openOffline(window, model, version));
+    for (const auto& [name, value] : values) window.dataController.FindParameter(name)->setValue(value);
+    EXPECT_TRUE(window.dataController.saveConfiguration(path, '='));
+    apptest::leaveOffline(window);
+    return path;
+}
+
+class CompareWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        session = std::make_unique<DeviceSession>(
+            std::vector<std::string>{"--firmware", "030700", "--set", "TOTALUNIT=3", "--set", "KFACTTOTAL=2500",
+                                     "--set", "PULSEWIDTH=20"});
+        ASSERT_TRUE(session->ready()) << session->sim->errors();
+        TEConfigForm& window = *session->window;
+        const auto file = [](const char* name) { return session->program.folder.file(name); };
+        plain = offlineFile(window, file("plain.kvc"), "S482-P", "030700");
+        changed = offlineFile(window, file("changed.kvc"), "S482-P", "030700",
+                              {{"TOTALUNIT", 3}, {"KFACTTOTAL", 2500}, {"PULSEWIDTH", 20}});
+        older = offlineFile(window, file("older.kvc"), "R145-B", "030500");
+        newer = offlineFile(window, file("newer.kvc"), "R145-B", "030702");
+    }
+    static void TearDownTestSuite() { session.reset(); }
+
+    void TearDown() override
+    {
+        if (auto* dialog = commands().shownCompareDialog()) dialog->close();
+        apptest::leaveOffline(window());
+        if (window().sessionMode != smDevice) return;
+        testsupport::ScriptedMessages quiet;
+        quiet.answerWith({MessageAnswer::Ok});
+        window().btnConnectDeviceClick();
+    }
+
+    static TEConfigForm& window() { return *session->window; }
+    static app::CompareCommands& commands() { return *window().compareCommands(); }
+
+    // The window loads `mine` and compares it with `other`, choosing it in the file dialog.
+    static dialogs::CompareDialog* compareFiles(const std::string& mine, const std::string& other)
+    {
+        {
+            testsupport::ScriptedMessages loading;
+            loading.chooseFiles({mine});
+            window().btnLoadConfigurationClick();
+            EXPECT_EQ(window().sessionMode, smOffline);
+        }
+        testsupport::ScriptedMessages messages;
+        messages.chooseFiles({other});
+        commands().compareFileAction()->trigger();
+        EXPECT_EQ(messages.fileRequests().size(), 1u);
+        for (const auto& shown : messages.shown()) ADD_FAILURE() << shown.title << ": " << shown.text;
+        dialogs::CompareDialog* dialog = commands().shownCompareDialog();
+        if (dialog != nullptr) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        }
+        return dialog;
+    }
+
+    static inline std::unique_ptr<DeviceSession> session;
+    static inline std::string plain, changed, older, newer;
+};
+
+TEST_F(CompareWindow, TwoFilesOfTheSameAndOfAnotherFirmware)
+{
+    struct Case {
+        const char* what;
+        std::string* mine;
+        std::string* other;
+        std::vector<Row> rows;
+        const char* count;
+    };
+    const std::vector<Case> cases = {
+        {"the same file", &plain, &plain, {}, "The configurations are equal."},
+        {"three values changed",
+         &plain,
+         &changed,
+         {{"TOTALUNIT", "l", "USgal"},
+          {"KFACTTOTAL", "1000 (1.000) pulses per l", "2500 (2.500) pulses per l"},
+          {"PULSEWIDTH", "15", "20"}},
+         "3 parameters differ."},
+        {"an older firmware against a newer one",
+         &older,
+         &newer,
+         {{"BATCHRECORDS", "(no such parameter)", "Yes"}},
+         "1 parameter differs."},
+        {"a newer firmware against an older one",
+         &newer,
+         &older,
+         {{"BATCHRECORDS", "Yes", "(no such parameter)"}},
+         "1 parameter differs."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs::CompareDialog* dialog = compareFiles(*c.mine, *c.other);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        std::vector<Row> rows = rowsOf(*dialog);
+        std::sort(rows.begin(), rows.end());
+        std::vector<Row> expected = c.rows;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(dialog->countLabel()->text().toStdString(), c.count);
+        if (c.rows.size() == 3) testsupport::saveScreenshot(dialog, "compare-with-file");
+        apptest::leaveOffline(window());
+    }
+}
+
+// A row chosen by a double-click or by Enter shows its page with the focus in its control.
+TEST_F(CompareWindow, AChosenRowGoesToItsControl)
+{
+    dialogs::CompareDialog* dialog = compareFiles(plain, changed);
+    ASSERT_NE(dialog, nullptr);
+    testsupport::WindowDriver driver(window());
+
+    QTreeWidgetItem* width = tableRow(*dialog, "PULSEWIDTH");
+    ASSERT_NE(width, nullptr);
+    QTreeWidget* table = dialog->table();
+    table->scrollToItem(width);
+    const QPoint at = table->visualItemRect(width).center();
+    // A double-click is the second click of two.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    driver.settle();
+    ASSERT_NE(driver.shownPage(), nullptr);
+    EXPECT_EQ(driver.shownPage()->menuNumber, window().dataController.FindParameter("PULSEWIDTH")->getMenu());
+    ASSERT_NE(driver.control("PULSEWIDTH"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == driver.control("PULSEWIDTH"); }, 2000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+
+    // Back in the list, Up to the unit and Enter: its checked choice gets the focus.
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 2000));
+    table->setFocus();
+    table->setCurrentItem(width);
+    while (table->currentItem() != nullptr && table->currentItem()->text(2) != "TOTALUNIT") {
+        const QTreeWidgetItem* before = table->currentItem();
+        QTest::keyClick(table, Qt::Key_Up);
+        if (table->currentItem() == before) break;
+    }
+    ASSERT_EQ(table->currentItem()->text(2), "TOTALUNIT");
+    QTest::keyClick(table, Qt::Key_Return);
+    driver.settle();
+    EXPECT_TRUE(dialog->isVisible()) << "Enter chose the row; it did not close the list";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused != nullptr && TabView::hintOf(focused) == "TOTALUNIT";
+        },
+        2000));
+    EXPECT_EQ(TabView::tagOf(QApplication::focusWidget()), driver.checkedChoice("TOTALUNIT"));
+}
+
+// A parameter only the other side has is listed, but there is no control to go to.
+TEST_F(CompareWindow, AParameterOnlyTheOtherFirmwareHasHasNoControlToGoTo)
+{
+    dialogs::CompareDialog* dialog = compareFiles(older, newer);
+    ASSERT_NE(dialog, nullptr);
+    QTreeWidgetItem* records = tableRow(*dialog, "BATCHRECORDS");
+    ASSERT_NE(records, nullptr);
+    dialog->table()->setCurrentItem(records);
+    QTest::keyClick(dialog->table(), Qt::Key_Return);
+    const auto* note = dialog->findChild<QLabel*>("compareNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisibleTo(dialog));
+    EXPECT_EQ(note->text(), "BATCHRECORDS has no control in this configuration.");
+}
+
+// The simulator started with three values of its own: the device is read into a
+// configuration of its own, nothing is written, and the window's values stay.
+TEST_F(CompareWindow, TheDeviceAfterItChangedThreeValues)
+{
+    // A device session with the model's values, not the device's.
+    {
+        testsupport::ScriptedMessages connecting;
+        connecting.answerWith({MessageAnswer::No});
+        window().btnConnectDeviceClick();
+    }
+    ASSERT_EQ(window().sessionMode, smDevice);
+    const bool changedBefore = window().configChanged;
+    const std::int64_t unitBefore = window().dataController.FindParameter("TOTALUNIT")->getValue();
+    testsupport::ScriptedMessages messages;
+    commands().compareDeviceAction()->trigger();
+    for (const auto& shown : messages.shown()) ADD_FAILURE() << shown.title << ": " << shown.text;
+    dialogs::CompareDialog* dialog = commands().shownCompareDialog();
+    ASSERT_NE(dialog, nullptr);
+    std::vector<Row> rows = rowsOf(*dialog);
+    std::sort(rows.begin(), rows.end());
+    const std::vector<Row> expected = {{"KFACTTOTAL", "1000 (1.000) pulses per l", "2500 (2.500) pulses per l"},
+                                       {"PULSEWIDTH", "15", "20"},
+                                       {"TOTALUNIT", "l", "USgal"}};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(dialog->countLabel()->text(), "3 parameters differ.");
+    EXPECT_EQ(dialog->table()->headerItem()->text(4), "Device");
+    testsupport::saveScreenshot(dialog, "compare-with-device");
+
+    EXPECT_EQ(window().sessionMode, smDevice);
+    EXPECT_EQ(window().configChanged, changedBefore);
+    EXPECT_EQ(window().dataController.FindParameter("PULSEWIDTH")->getValue(), 15);
+    EXPECT_EQ(window().dataController.FindParameter("TOTALUNIT")->getValue(), unitBefore);
+    EXPECT_EQ(session->deviceValue("PULSEWIDTH"), "20");
+    EXPECT_EQ(session->deviceValue("TOTALUNIT"), "3");
+}
+
+// Without a configuration there is nothing to compare; the change log needs a device.
+TEST_F(CompareWindow, TheCommandsFollowTheSession)
+{
+    ASSERT_EQ(window().sessionMode, smNone);
+    EXPECT_FALSE(commands().compareFileAction()->isEnabled());
+    EXPECT_FALSE(commands().compareDeviceAction()->isEnabled());
+    EXPECT_FALSE(commands().changeLogAction()->isEnabled());
+    ASSERT_TRUE(apptest::openOffline(window(), "S482-P", "030700"));
+    EXPECT_TRUE(commands().compareFileAction()->isEnabled());
+    EXPECT_TRUE(commands().compareDeviceAction()->isEnabled());
+    EXPECT_FALSE(commands().changeLogAction()->isEnabled());
+    // Each in the window's command menu with its shortcut, and in the status strip's menu.
+    for (QAction* action : {commands().compareFileAction(), commands().compareDeviceAction(),
+                            commands().changeLogAction()}) {
+        EXPECT_TRUE(window().mainMenuBar->actions().contains(action)) << action->text().toStdString();
+        EXPECT_TRUE(window().modbus->ContextMenu()->actions().contains(action)) << action->text().toStdString();
+        EXPECT_FALSE(action->shortcut().isEmpty()) << action->text().toStdString();
+    }
+    // The keys open the file choice; cancelled, nothing more happens.
+    testsupport::WindowDriver driver(window());
+    driver.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(driver.messages.fileRequests().size(), 1u);
+    EXPECT_EQ(driver.messages.fileRequests()[0].title, "Compare with file...");
+    EXPECT_TRUE(driver.messages.shown().empty());
+}
+
+// The device acknowledges the pulse width but keeps its own: the read-back names it.
+TEST(WriteReadBack, ADeviceThatDidNotKeepAValueIsNamedInTheResult)
+{
+    DeviceSession session({"--ignore-write", "1204"});
+    ASSERT_TRUE(session.ready()) << session.sim->errors();
+    ASSERT_TRUE(session.connectAndRead());
+    TEConfigForm& window = *session.window;
+    testsupport::WindowDriver driver(window);
+    ASSERT_TRUE(driver.openPageOf("PULSEWIDTH"));
+    driver.click(driver.control("PULSEWIDTH"));
+    driver.retype("20");
+
+    // Write with the focus still in the edit, ticking "Read back after writing".
+    driver.messages.tickBoxes({true});
+    driver.messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
+    driver.press(window.menuWriteToDevice);
+    std::vector<platform::Message> shown = driver.messages.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].checkBoxText, "Read back after writing");
+    EXPECT_EQ(shown[1].title, "Write Device");
+    EXPECT_EQ(shown[1].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(shown[1].text, "The device does not hold every value written:\r\n"
+                             "Pulse width (PULSEWIDTH): written 20, read back 15");
+    // The window shows what the device holds.
+    driver.settle();
+    ASSERT_TRUE(driver.openPageOf("PULSEWIDTH"));
+    EXPECT_EQ(driver.shows("PULSEWIDTH"), "15");
+    EXPECT_FALSE(window.configChanged);
+    EXPECT_TRUE(app::readBackAfterWriting(window.settingsFileName));
+
+    // Remembered: the next write reads back without being asked to, and the device holds what was sent.
+    testsupport::ScriptedMessages again;
+    again.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
+    driver.press(window.menuWriteToDevice);
+    shown = again.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, "The device holds every value written.");
+    EXPECT_EQ(shown[1].icon, platform::MessageIcon::Information);
+
+    // Unticked, a write is a plain write again.
+    testsupport::ScriptedMessages plainWrite;
+    plainWrite.tickBoxes({false});
+    plainWrite.answerWith({MessageAnswer::Ok});
+    driver.press(window.menuWriteToDevice);
+    EXPECT_EQ(plainWrite.shown().size(), 1u);
+    EXPECT_FALSE(app::readBackAfterWriting(window.settingsFileName));
+}
+
+// The change log window lists what the writes just added, newest last, and
+// follows the file while it is open.
+TEST(ChangeLogWindow, ShowsTheLinesAWriteAdded)
+{
+    DeviceSession session;
+    ASSERT_TRUE(session.ready()) << session.sim->errors();
+    ASSERT_TRUE(session.connectAndRead());
+    TEConfigForm& window = *session.window;
+    app::CompareCommands& commands = *window.compareCommands();
+    ASSERT_TRUE(commands.changeLogAction()->isEnabled());
+    {
+        testsupport::ScriptedMessages messages;
+        commands.changeLogAction()->trigger();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text.rfind("There is no change log of the S482-P, serial number 0012345 yet: the "
+                                                 "first write to it starts one.",
+                                                 0),
+                  0u)
+            << messages.shown()[0].text;
+        EXPECT_EQ(commands.shownChangeLogDialog(), nullptr);
+    }
+
+    testsupport::WindowDriver driver(window);
+    ASSERT_TRUE(driver.openPageOf("PULSEWIDTH"));
+    driver.click(driver.control("PULSEWIDTH"));
+    driver.retype("20");
+    driver.write();
+    const std::string path = platform::writablePath("changes/S482-P-0012345.csv");
+    const std::string log = simtest::readFile(path);
+    const auto lines = static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+    ASSERT_GT(lines, 1);
+
+    commands.changeLogAction()->trigger();
+    dialogs::ChangeLogDialog* dialog = commands.shownChangeLogDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTableWidget* table = dialog->table();
+    EXPECT_EQ(table->rowCount(), lines - 1);
+    EXPECT_EQ(table->horizontalHeaderItem(4)->text(), "Parameter");
+    int widthRow = -1;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 4)->text() == "PULSEWIDTH") widthRow = r;
+    ASSERT_GE(widthRow, 0);
+    EXPECT_EQ(table->item(widthRow, 1)->text(), "window");
+    EXPECT_EQ(table->item(widthRow, 6)->text(), "15");
+    EXPECT_EQ(table->item(widthRow, 7)->text(), "20");
+    EXPECT_EQ(table->item(widthRow, 8)->text(), "written");
+    EXPECT_EQ(table->currentRow(), table->rowCount() - 1);
+    EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    testsupport::saveScreenshot(dialog, "change-log");
+
+    // A second write while the log is open: its lines come in, after the first write's.
+    driver.activate();
+    ASSERT_TRUE(driver.openPageOf("PULSEWIDTH"));
+    driver.click(driver.control("PULSEWIDTH"));
+    driver.retype("25");
+    driver.write();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->rowCount() == 2 * (lines - 1); }, 3000)) << table->rowCount();
+    int last = -1;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 4)->text() == "PULSEWIDTH") last = r;
+    ASSERT_GT(last, widthRow);
+    EXPECT_EQ(table->item(last, 6)->text(), "15");
+    EXPECT_EQ(table->item(last, 7)->text(), "25");
+}
+
+}  // namespace
+
+namespace {
+
+// The real box: the check box is shown as the caller ticked it, and the user's
+// click comes back whatever button closes the box.
+TEST(WriteQuestion, ItsCheckBoxComesBackAsTheUserLeftIt)
+{
+    app::MessageBoxHandler handler;
+    platform::MessageHandler* previous = platform::installMessageHandler(&handler);
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before ? "ticked before" : "not ticked before");
+        bool readBack = before;
+        bool clicked = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || clicked) return;
+            clicked = true;
+            QCheckBox* check = box->checkBox();
+            if (check == nullptr) {
+                box->reject();
+                return;
+            }
+            EXPECT_EQ(check->text(), "Read back after writing");
+            EXPECT_EQ(check->isChecked(), before);
+            if (!before) testsupport::saveScreenshot(box, "write-question-read-back");
+            QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(8, check->height() / 2));
+            QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+        });
+        poll.start(10);
+        const platform::MessageAnswer answer = platform::showMessage(
+            {"Write to device", "This will change the configuration in the device. Do you want to continue?\r\n",
+             platform::MessageIcon::Question, platform::MessageButtons::OkCancel, app::kReadBackChoice, &readBack});
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(answer, MessageAnswer::Cancel);
+        EXPECT_EQ(readBack, !before);
+    }
+    platform::installMessageHandler(previous);
+}
+
+}  // namespace
