@@ -2,6 +2,9 @@
 // show, and closing.
 #include "app/Configform.h"
 
+#include "app/ChangedMarks.h"
+#include "app/FindField.h"
+
 #include "app/CommandStates.h"
 #include "app/MonitorAccess.h"
 #include "dialogs/Pictures.h"
@@ -75,6 +78,9 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     createMaster();
     buildCommandStates();
     monitorAccess_ = std::make_unique<app::MonitorAccess>(*this, *modbus, settingsFileName);
+    // Both live as long as the window, as its children.
+    new app::ChangedMarks(*this);
+    new app::FindField(*this);
     dataController = DataController(modbus);
     // Reads and writes show their progress, a Cancel button and their result in a window of their own.
     previousProgressFactory_ = installTRWProgressFactory(this);
