@@ -16,8 +16,9 @@ std::string kindText(const Parameter& parameter);
 // The limits the pages keep when an edit is left: "1 to 65535", "at most 16 characters",
 // "one of 4 choices"; "" where the page keeps none (a clock).
 std::string limitsText(const DataController& controller, const Parameter& parameter);
-// The model's default configuration's value, as the pages show it.
-std::string defaultShown(const Parameter& parameter);
+// The value the default configuration at `defaultPath` gives (the file "Save as default"
+// replaces; the model's default where the file has none), as the pages show it.
+std::string defaultShown(const DataController& controller, const Parameter& parameter, const std::string& defaultPath);
 
 // Every line together, one fact a line:
 //   Cut-off time (FLOWRATECUTOFF)
@@ -26,6 +27,6 @@ std::string defaultShown(const Parameter& parameter);
 //   Unit: seconds
 //   Default: 30
 //   Read only
-std::string explanation(const DataController& controller, const Parameter& parameter);
+std::string explanation(const DataController& controller, const Parameter& parameter, const std::string& defaultPath);
 
 }  // namespace description

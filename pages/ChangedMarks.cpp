@@ -55,6 +55,7 @@ void markBox(QGroupBox* box, bool changed)
 
 void TabView::ShowChangedMarks()
 {
+    const std::string defaultPath = controller->defaultConfigurationPath();
     for (QGroupBox* box : boxes) {
         bool boxChanged = false;
         for (QWidget* control : box->findChildren<QWidget*>()) {
@@ -70,7 +71,7 @@ void TabView::ShowChangedMarks()
             if (changed)
                 parts << QStringLiteral("Changed: the last read or load gave %1.")
                              .arg(QString::fromLocal8Bit(changes::baselineShown(*parameter)));
-            const QString explanation = QString::fromLocal8Bit(description::explanation(*controller, *parameter));
+            const QString explanation = QString::fromLocal8Bit(description::explanation(*controller, *parameter, defaultPath));
             control->setToolTip((parts + QStringList{explanation}).join("\n\n"));
 
             // The kind describeControls gave comes first; the rest follows it, sentence by sentence.

@@ -310,6 +310,14 @@ TEST_F(ChangedMarksSuite, TooltipsCarryTheLimitsTheEditingRulesApply)
     auto* peak = person.shownPage()->findChild<QLabel*>("FLOWRATEPEAK");
     ASSERT_NE(peak, nullptr);
     EXPECT_TRUE(peak->toolTip().endsWith("\nRead only")) << peak->toolTip().toStdString();
+
+    // The default is the default configuration's: saved anew, the tooltip names the new one.
+    typeInto(person, "FLOWRATECUTOFF", "25");
+    person.messages.answerWith({MessageAnswer::Yes, MessageAnswer::Ok});
+    person.press(window->menuSaveDefaultConfig);
+    QWidget* cutOff = person.control("FLOWRATECUTOFF");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cutOff->toolTip().endsWith("\nDefault: 25 seconds"); }, 3000))
+        << cutOff->toolTip().toStdString();
 }
 
 // A value never read keeps its warning in the tooltip, with the rest added; reverted, it is not read again.
@@ -320,6 +328,7 @@ TEST_F(ChangedMarksSuite, ANotReadTooltipKeepsItsWarningBesideTheLimits)
     person.activate();
     ASSERT_TRUE(person.openPageOf("FLOWRATECUTOFF"));
     QWidget* cutOff = person.control("FLOWRATECUTOFF");
+    const QString defaultShown = person.shows("FLOWRATECUTOFF");
     ASSERT_TRUE(QTest::qWaitFor([&] { return cutOff->property(TabView::kNotRead).toBool(); }, 3000));
     EXPECT_TRUE(cutOff->toolTip().startsWith(QString::fromLatin1(controller::kNotReadTip) + "\n\n"));
     EXPECT_TRUE(cutOff->toolTip().contains("\nAllowed: 1 to 65535\n"));
@@ -332,7 +341,7 @@ TEST_F(ChangedMarksSuite, ANotReadTooltipKeepsItsWarningBesideTheLimits)
     EXPECT_FALSE(cutOff->toolTip().contains("not read"));
     ASSERT_TRUE(chooseFromContextMenu(cutOff, cutOff->rect().center(), app::ChangedMarks::kRevertValue,
                                       QContextMenuEvent::Keyboard));
-    EXPECT_EQ(person.shows("FLOWRATECUTOFF"), "30");
+    EXPECT_EQ(person.shows("FLOWRATECUTOFF"), defaultShown);
     EXPECT_TRUE(window->dataController.IsNotRead(*window->dataController.FindParameter("FLOWRATECUTOFF")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cutOff->property(TabView::kNotRead).toBool(); }, 3000));
     EXPECT_FALSE(marked(cutOff));
