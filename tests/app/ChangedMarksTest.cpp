@@ -290,6 +290,7 @@ TEST_F(ChangedMarksSuite, TooltipsCarryTheLimitsTheEditingRulesApply)
     EXPECT_EQ(window->statusBar()->currentMessage(), "Flow rate at 4 mA: -5 is below the lowest value 0; 0 was taken.");
     typeInto(person, "FLOWRATECUTOFF", "0");
     EXPECT_EQ(window->statusBar()->currentMessage(), "Cut-off time: 0 is below the lowest value 1; 1 was taken.");
+    testsupport::saveScreenshot(window.get(), "limit-note");
 
     // A limit that follows another value follows it in the tooltip as well.
     ASSERT_TRUE(person.openPageOf("KFACTFLOWMTRDEC"));
