@@ -3,6 +3,7 @@
 #include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
 #include "cli/TextProgress.h"
+#include "controller/IdentificationAttempts.h"
 #include "platform/PortDiscovery.h"
 
 #include <cstdio>
@@ -47,7 +48,10 @@ int runScan(const CliOptions& options)
     ProgressLine::draw(total, total, std::to_string(found) + " found");
     ProgressLine::finish();
     if (found == 0) {
-        tell("", "No device found.");
+        // Which port, addresses and line were tried, so that a wrong one shows at once.
+        IdentificationAttempts attempts(session.link);
+        attempts.noteScan(options.firstAddress, options.lastAddress, mode);
+        tell("", attempts.report("No device found."));
         return ExitRefused;
     }
     return ExitSuccess;

@@ -146,6 +146,7 @@ int DataController::WriteParameterNow(const Parameter& parameter)
     errorLogStarted = false;
     const controller::TrafficNote note(modbus, controller::parameterMeaning(parameter));
     // A text's characters are not in the number storage.
-    if (parameter.isText()) return WriteTextParameter(parameter);
-    return WriteNumericValue(parameter);
+    const int result = parameter.isText() ? WriteTextParameter(parameter) : WriteNumericValue(parameter);
+    if (parameterSent) parameterSent(parameter, result);
+    return result;
 }

@@ -28,10 +28,18 @@ std::string lineText(modbus::ModbusLink& link)
 
 IdentificationAttempts::IdentificationAttempts(modbus::ModbusLink& link) : link_(link) {}
 
-void IdentificationAttempts::note(int address, int mode)
+void IdentificationAttempts::note(int address, int mode) { noteAttempt("address " + std::to_string(address), mode); }
+
+void IdentificationAttempts::noteScan(int first, int last, int mode)
 {
-    const std::string attempt = "address " + std::to_string(address) + ", " + lineText(link_) + ", " +
-                                item(modbus::CommModeItems(), mode) + " mode";
+    if (first == last) return note(first, mode);
+    noteAttempt("addresses " + std::to_string(first) + "-" + std::to_string(last), mode);
+}
+
+void IdentificationAttempts::noteAttempt(const std::string& addresses, int mode)
+{
+    const std::string attempt =
+        addresses + ", " + lineText(link_) + ", " + item(modbus::CommModeItems(), mode) + " mode";
     if (std::find(tried_.begin(), tried_.end(), attempt) == tried_.end()) tried_.push_back(attempt);
 }
 

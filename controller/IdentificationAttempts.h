@@ -17,12 +17,16 @@ public:
 
     // One probe at `address` in communication `mode`, under the line settings the link holds now.
     void note(int address, int mode);
+    // A scan of the slave addresses `first` to `last` in `mode`, under the line settings the link holds now.
+    void noteScan(int first, int last, int mode);
 
     // `failure` (e.g. "No device found.") with the port and the settings tried below it, in the order
     // they were tried, each once.
     std::string report(const std::string& failure) const;
 
 private:
+    void noteAttempt(const std::string& addresses, int mode);
+
     modbus::ModbusLink& link_;
     std::vector<std::string> tried_;
 };

@@ -204,9 +204,11 @@ void TabView::ControlExit(QObject* sender)
         if (parameter == nullptr || !edit->property(kTyped).toBool()) return;
         if (parameter->isText()) {
             // The device fills a text with blanks and a configuration file drops
-            // them at the end: blanks after the text are nothing to keep.
+            // them at both ends: blanks around the text are nothing to keep, and
+            // kept they would reach the device but not come back from the file.
             QString text = edit->text();
             while (text.endsWith(' ')) text.chop(1);
+            while (text.startsWith(' ')) text.remove(0, 1);
             parameter->setTextValue(text == "0" ? std::string() : text.toLocal8Bit().toStdString());
             // The edit shows what was stored ("0" is stored empty).
             showText(edit, parameter->textValue);

@@ -6,6 +6,7 @@
 #include "pages/Tabviewclass.h"
 
 #include "controller/BusyScope.h"
+#include "controller/ChangeLog.h"
 #include "controller/Datacontrollerclass.h"
 #include "controller/ValueOrigins.h"
 #include "platform/MessageSeam.h"
@@ -164,6 +165,7 @@ void TabView::writeClockValue(const Parameter& parameter)
     int result = 0;
     {
         BusyScope busy(busyState(), workAreaEnabler);
+        changelog::Recorder changes(*controller, "window");
         result = controller->WriteParameterNow(parameter);
     }
     if (result == 0) return;

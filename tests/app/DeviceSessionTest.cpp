@@ -24,6 +24,13 @@
 
 namespace {
 
+int countOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
 using platform::MessageAnswer;
 
 // A simulated S482-P on COM9 of the program folder's ports, and the main window on it.
@@ -77,6 +84,7 @@ TEST(DeviceSession, TheLoggerTimeIsWrittenOnceItIsTypedWhole)
 {
     DeviceSession session({"--options", "ZL", "--set", "LOGTIME=83000"});
     ASSERT_TRUE(session.ready()) << session.sim->errors();
+    const std::size_t logSizeBefore = simtest::readFile(platform::writablePath("changes/S482-P-0012345.csv")).size();
     TEConfigForm& window = *session.window;
     testsupport::ScriptedMessages messages;
     messages.answerWith({MessageAnswer::Yes});
@@ -115,6 +123,11 @@ TEST(DeviceSession, TheLoggerTimeIsWrittenOnceItIsTypedWhole)
     QTest::keyClick(picker, Qt::Key_Up);
     EXPECT_EQ(session.deviceValue("LOGTIME"), "123100");
     EXPECT_TRUE(messages.shown().size() == 1u) << messages.shown().back().text;
+    // Each time sent is in the instrument's change log, as a write of the whole configuration would be.
+    const std::string log = simtest::readFile(platform::writablePath("changes/S482-P-0012345.csv"));
+    const std::string logged = log.substr(logSizeBefore);
+    EXPECT_EQ(countOf(logged, ";LOGTIME;"), 2) << logged;
+    EXPECT_EQ(countOf(logged, ";written\r\n"), 2) << logged;
 }
 
 // The instrument answers the eight requests of its identification, then falls

@@ -173,6 +173,10 @@ TEST(CliScan, FindsEveryInstrumentOnTheBus)
     const CliResult empty =
         line.run({"scan", "--addresses", "9-10"}, false, {"--port", "COM5", "--timeout", "50", "--tries", "1"});
     EXPECT_EQ(empty.status, 2);
+    // What was tried, so that a wrong address range or line shows at once.
+    EXPECT_NE(empty.err.find("No device found."), std::string::npos) << empty.err;
+    EXPECT_NE(empty.err.find("Port: COM5"), std::string::npos) << empty.err;
+    EXPECT_NE(empty.err.find("addresses 9-10, 9600 8N1 RTU, Standard mode"), std::string::npos) << empty.err;
 }
 
 TEST(CliLogbook, ListsReadsAndClearsOnlyWithYes)

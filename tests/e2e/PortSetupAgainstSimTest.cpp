@@ -76,7 +76,7 @@ TEST(PortSetupAgainstSim, ListOpenReadUnplugAndRestart)
         strip.SelectPort(9);
         EXPECT_EQ(status(form), "Status: Connected");
         EXPECT_EQ(readSerial(strip), 12345u);
-        QTRY_COMPARE_WITH_TIMEOUT(strip.PanelText(1), QString("COM9"), 1000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return strip.PanelText(1) == QString("COM9"); }, 1000)) << strip.PanelText(1).toStdString();
         EXPECT_EQ(strip.CurrentLight(), Light::Ok);
         ASSERT_TRUE(strip.SavePortSettings(settings));
 
@@ -84,11 +84,11 @@ TEST(PortSetupAgainstSim, ListOpenReadUnplugAndRestart)
         QElapsedTimer clock;
         clock.start();
         ASSERT_EQ(::unlink(linked.ports.file("COM9").c_str()), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!listed(form).contains("COM9"), 1000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !listed(form).contains("COM9"); }, 1000));
         const qint64 gone = clock.elapsed();
         EXPECT_FALSE(strip.ModThread()->IsPortOpen());
         EXPECT_EQ(status(form), "Status: Not connected");
-        QTRY_COMPARE_WITH_TIMEOUT(strip.CurrentLight(), Light::Off, 1000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return strip.CurrentLight() == Light::Off; }, 1000));
         std::printf("[ measured ] unlinked port left the list after %lld ms\n", static_cast<long long>(gone));
     }
 
@@ -115,7 +115,7 @@ TEST(PortSetupAgainstSim, AnInstrumentThatGoesAwayIsReleased)
 
     // The simulator ends: its terminal and its link go with it, as an unplugged adapter does.
     linked.sim->stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!listed(strip.ConfigForm()).contains("COM9"), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listed(strip.ConfigForm()).contains("COM9"); }, 1000));
     EXPECT_FALSE(strip.ModThread()->IsPortOpen());
     EXPECT_EQ(strip.ConfigForm()->findChild<QLineEdit*>("ComportChanged")->text(), " Port removed: COM9");
 }

@@ -102,13 +102,13 @@ TEST(ModbusStrip, TheLightFollowsStateAndResult)
 
     strip.SelectPort(4);
     ASSERT_TRUE(strip.ModThread()->IsPortOpen());
-    QTRY_COMPARE_WITH_TIMEOUT(strip.PanelText(1), QString("COM4"), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.PanelText(1) == QString("COM4"); }, 1000)) << strip.PanelText(1).toStdString();
     EXPECT_EQ(strip.CurrentLight(), Light::Ok) << "open and nothing failed yet";
 
     peer.setResponder(answerOneRegister);
     std::uint8_t value[2] = {};
     ASSERT_EQ(strip.ModThread()->ReadRegisters(value, 1, 2, 100), TransactionOk);
-    QTRY_COMPARE_WITH_TIMEOUT(strip.PanelText(4), QString("Last Result: Success"), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.PanelText(4) == QString("Last Result: Success"); }, 1000)) << strip.PanelText(4).toStdString();
     EXPECT_EQ(strip.CurrentLight(), Light::Ok);
     EXPECT_EQ(strip.PanelText(3), "ModMaster: Idle");
 
@@ -129,7 +129,7 @@ TEST(ModbusStrip, TheLightFollowsStateAndResult)
     EXPECT_EQ(strip.CurrentLight(), Light::Failed);
 
     strip.ConfigForm()->ReleaseButtonClick();
-    QTRY_COMPARE_WITH_TIMEOUT(strip.CurrentLight(), Light::Off, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.CurrentLight() == Light::Off; }, 1000));
 }
 
 TEST(ModbusStrip, DrawsItsPicturesOrACircleInTheLightsColour)
@@ -200,7 +200,7 @@ TEST(ModbusStrip, AutoPortOpensTheFirstPresentPortThatOpens)
     EXPECT_TRUE(strip.ModThread()->IsPortOpen());
     EXPECT_EQ(strip.ModThread()->PortNumber(), 3);
     EXPECT_EQ(strip.SelectedPort(), 3) << "the dialog shows the port opened";
-    QTRY_COMPARE_WITH_TIMEOUT(strip.PanelText(1), QString("COM3"), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.PanelText(1) == QString("COM3"); }, 1000)) << strip.PanelText(1).toStdString();
 }
 
 TEST(ModbusStrip, TheControllerDrivesItThroughTheLink)

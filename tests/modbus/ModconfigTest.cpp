@@ -240,7 +240,7 @@ TEST(Modconfig, TheOpenListHintsWhatAPortIs)
     ASSERT_GT(item, 0);
     EXPECT_EQ(box->itemData(item, Qt::ToolTipRole).toString(), d.form.FriendlyNameOf("COM40"));
     box->showPopup();
-    QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->view()->isVisible(); }, 1000));
     box->view()->setCurrentIndex(box->model()->index(item - 1, 0));
     QTest::keyClick(box->view(), Qt::Key_Down);  // the keyboard reaches the port's item
     EXPECT_TRUE(QToolTip::isVisible());
@@ -299,7 +299,7 @@ TEST(Modconfig, PortsComingAndGoingUpdateTheListAtOnce)
 
     d.form.SelectPort(1);  // listed; the file behind it never opens
     ASSERT_TRUE(ports.add(9));
-    QTRY_VERIFY_WITH_TIMEOUT(portItems(d.form).contains("COM9"), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portItems(d.form).contains("COM9"); }, 1000));
     EXPECT_EQ(changed->text(), " Port found: COM9");
     EXPECT_EQ(changed->palette().color(QPalette::Base), QColor(0xC0, 0xDC, 0xC0));
     EXPECT_EQ(d.form.SelectedPort(), 1) << "the selection stays";
@@ -307,7 +307,7 @@ TEST(Modconfig, PortsComingAndGoingUpdateTheListAtOnce)
     d.form.SelectPort(2);
     ASSERT_TRUE(d.thread.IsPortOpen());
     ASSERT_TRUE(ports.remove(2));
-    QTRY_VERIFY_WITH_TIMEOUT(!portItems(d.form).contains("COM2"), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !portItems(d.form).contains("COM2"); }, 1000));
     EXPECT_EQ(changed->text(), " Port removed: COM2");
     EXPECT_EQ(d.form.SelectedPort(), 0);
     EXPECT_FALSE(d.thread.IsPortOpen()) << "the port that went away is released";

@@ -164,6 +164,7 @@ TEST_F(TypedValues, Texts)
         {"the text again, left for another page", "PRTHEADER1", {retype("PUMP 1")}, Leave::OtherPage, "PUMP 1"},
         {"longer than it holds", "PRTHEADER1", {retype("ABCDEFGHIJKLMNOPQRST")}, Leave::Tab, "ABCDEFGHIJKLMNOP"},
         {"blanks after the text", "PRTHEADER1", {retype("PUMP 2  ")}, Leave::Tab, "PUMP 2"},
+        {"blanks before the text", "PRTHEADER1", {retype("  PUMP 4")}, Leave::Tab, "PUMP 4"},
         {"blanks after the text, Save with the focus inside", "PRTHEADER1", {retype("PUMP 3 ")}, Leave::Save,
          "PUMP 3"},
         {"a zero, which stands for no text", "PRTHEADER1", {retype("0")}, Leave::Tab, ""},
