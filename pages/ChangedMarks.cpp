@@ -10,6 +10,7 @@
 #include "controller/ParameterDescription.h"
 #include "controller/ValueOrigins.h"
 
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QStringList>
@@ -115,6 +116,10 @@ void TabView::RevertValues(const std::vector<Parameter*>& parameters)
         if (changedFlag != nullptr) *changedFlag = true;
     }
     changes::restoreBaselineOrigins(reverted);
+    // A clock picker is shown anew only by a rebuild (the logger's daily times).
+    for (QGroupBox* box : boxes)
+        for (QDateTimeEdit* picker : box->findChildren<QDateTimeEdit*>())
+            if (std::find(reverted.begin(), reverted.end(), parameterOf(picker)) != reverted.end()) rebuild = true;
     if (rebuild) {
         RebuildPage();
     } else {
