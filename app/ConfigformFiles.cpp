@@ -4,6 +4,7 @@
 
 #include "app/ConfigurationFileRequest.h"
 #include "dialogs/Saveform.h"
+#include "pages/Tabviewclass.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageSeam.h"
 #include "platform/ProgramDirectory.h"
@@ -150,6 +151,8 @@ void TEConfigForm::btnSaveDefaultConfigClick()
     if (dataController.saveDefaultConfiguration()) {
         configChanged = false;
         UpdateIdentification();
+        // The controls' tooltips name the default configuration's values.
+        for (TabView* page : pages) page->ScheduleNotReadMarks();
         tell("Saved new default configuration for this model.");
     } else {
         const int reason = errno;

@@ -1,6 +1,7 @@
 // Building, refreshing and deleting the parameter pages of the current model.
 #include "app/Configform.h"
 
+#include "app/ChangedMarks.h"
 #include "app/NotReadNode.h"
 
 #include "pages/Tabviewclass.h"
@@ -47,6 +48,7 @@ void TEConfigForm::BuildPages()
             node->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(page));
             connect(page, &TabView::notReadCountChanged, this,
                     [this, page](int count) { app::showNotReadCount(navigationTree, page, count); });
+            if (auto* marks = findChild<app::ChangedMarks*>()) marks->watch(page);
         }
         operational->setExpanded(true);
         configuration->setExpanded(true);

@@ -2,6 +2,7 @@
 // status line and the state of every command.
 #include "app/Configform.h"
 
+#include "app/ChangedMarks.h"
 #include "app/CommandStates.h"
 #include "app/CompareCommands.h"
 #include "app/IdentificationText.h"
@@ -26,6 +27,7 @@ QString qt(const std::string& text) { return QString::fromLocal8Bit(text); }
 
 void TEConfigForm::UpdateIdentification()
 {
+    if (auto* marks = findChild<app::ChangedMarks*>(QString(), Qt::FindDirectChildrenOnly)) marks->showTotal();
     const auto view = app::identificationFor(sessionMode, configChanged, dataController, firmwareText);
     if (!view) return;
     lblModelNo->setText(qt(view->modelNo));

@@ -2,8 +2,10 @@
 // show, and closing.
 #include "app/Configform.h"
 
+#include "app/ChangedMarks.h"
 #include "app/CommandStates.h"
 #include "app/CompareCommands.h"
+#include "app/FindField.h"
 #include "app/MonitorAccess.h"
 #include "dialogs/Pictures.h"
 #include "dialogs/Rwprogressform.h"
@@ -77,6 +79,9 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     buildCommandStates();
     monitorAccess_ = std::make_unique<app::MonitorAccess>(*this, *modbus, settingsFileName);
     compareCommands_ = std::make_unique<app::CompareCommands>(*this);
+    // Both live as long as the window, as its children.
+    new app::ChangedMarks(*this);
+    new app::FindField(*this);
     dataController = DataController(modbus);
     // Reads and writes show their progress, a Cancel button and their result in a window of their own.
     previousProgressFactory_ = installTRWProgressFactory(this);

@@ -1,4 +1,5 @@
-// The navigation tree's mark of a page that shows values not read from the device.
+// The navigation tree's marks of a page: values not read from the device, and
+// values changed since the last read or load.
 #pragma once
 
 class QObject;
@@ -8,5 +9,7 @@ namespace app {
 
 // The node of `page` gets a warning sign and a tooltip with the count; 0 takes them away.
 void showNotReadCount(QTreeWidget* tree, const QObject* page, int count);
+// The node of `page` gets a bold caption and a tooltip with the count; 0 takes them away.
+void showChangedCount(QTreeWidget* tree, const QObject* page, int count);
 
 }  // namespace app

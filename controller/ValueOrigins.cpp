@@ -75,8 +75,12 @@ void DataController::ChooseFileDefaults(const std::vector<int>& menuNumbers)
 
 void DataController::ReplaceOrigins(ValueSource from, ValueSource to)
 {
-    for (Parameter* parameter : parameters)
-        if (parameter->getOrigin() == from) parameter->setOrigin(to);
+    for (Parameter* parameter : parameters) {
+        if (parameter->getOrigin() != from) continue;
+        parameter->setOrigin(to);
+        if (parameter->origin.baseline && parameter->origin.baseline->source == from)
+            parameter->origin.baseline->source = to;
+    }
 }
 
 namespace controller {
@@ -93,6 +97,7 @@ void markLoadedOrigins(DataController& controller, const IniFile& file, const co
             if (kept.count(name) != 0) continue;
             if (file.hasKey(kNotReadSection, name)) parameter->setOrigin(ValueSource::NotRead);
             else parameter->setOrigin(defaults.count(name) != 0 ? ValueSource::ModelDefault : ValueSource::File);
+            parameter->markBaseline();
         }
     }
 }

@@ -105,7 +105,15 @@ void Parameter::restore(const ValueSnapshot& saved)
 void Parameter::setOrigin(ValueSource source)
 {
     origin.source = source;
-    if (source == ValueSource::Device) origin.lastRead = snapshot();
+    if (source != ValueSource::Device) return;
+    origin.lastRead = snapshot();
+    // What a read gave is what the user's edits are measured from (a load sets its own).
+    markBaseline();
+}
+
+void Parameter::markBaseline()
+{
+    origin.baseline = ValueBaseline{snapshot(), origin.source};
 }
 
 unsigned char* Parameter::valueStorage()

@@ -75,6 +75,8 @@ public:
     // also kept as the value last read.
     void setOrigin(ValueSource source);
     ValueSource getOrigin() const { return origin.source; }
+    // The value and origin as they are now become what a read or load left.
+    void markBaseline();
 
     // The raw bytes a register transfer reads into and writes from, least
     // significant first: the 4 bytes of floatValue for the float kind, the 8 bytes

@@ -32,8 +32,17 @@ enum class ValueSource : std::uint8_t {
     Typed,
 };
 
+// The value a read or a load left, and where it came from then: what the
+// pages compare with to mark a value changed, and what a revert puts back.
+struct ValueBaseline {
+    ValueSnapshot value;
+    ValueSource source = ValueSource::ModelDefault;
+};
+
 struct ValueOrigin {
     ValueSource source = ValueSource::ModelDefault;
     // The value as the device last gave it; empty until a read succeeded.
     std::optional<ValueSnapshot> lastRead;
+    // Set by the last read or load of this value; empty before either.
+    std::optional<ValueBaseline> baseline;
 };

@@ -73,6 +73,13 @@ double numberOf(const QString& text)
     return value;
 }
 
+// What the status line says when a limit replaced a typed value, so the change is never silent.
+QString limitNote(const Parameter& parameter, const QString& typed, const char* side, const QString& taken)
+{
+    return QStringLiteral("%1: %2 is %3 value %4; %4 was taken.")
+        .arg(QString::fromLocal8Bit(parameter.text), typed, QString::fromLatin1(side), taken);
+}
+
 QString magnitudeOf(QString text)
 {
     if (text.startsWith('-') || text.startsWith('+')) text.remove(0, 1);
@@ -247,6 +254,7 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
 
     // The limits every route of a value shares: a value beyond one becomes the limit.
     const limits::Range range = limits::editRange(*controller, parameter);
+    const QString typed = text;
     if (numberOf(text) < range.minimum) {
         if (range.belowMinimumNote != nullptr) {
             platform::Message message;
@@ -255,8 +263,12 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
             platform::showMessage(message);
         }
         text = QString::number(range.minimum, 'f', 0);
+        emit limitApplied(limitNote(parameter, typed, "below the lowest", text));
     }
-    if (numberOf(text) > range.maximum) text = QString::number(range.maximum, 'f', 0);
+    if (numberOf(text) > range.maximum) {
+        text = QString::number(range.maximum, 'f', 0);
+        emit limitApplied(limitNote(parameter, typed, "above the highest", text));
+    }
 
     bool pulseWidthSet = false;
     if (name == "PULSEWIDTH" && hasPulseFreq) {

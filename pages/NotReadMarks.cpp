@@ -47,7 +47,6 @@ void setMark(QWidget* control, bool notRead)
 {
     if (control->property(TabView::kNotRead).toBool() == notRead) return;
     tint(tinted(control), notRead);
-    control->setToolTip(notRead ? QString::fromLatin1(controller::kNotReadTip) : QString());
     control->setProperty(TabView::kNotRead, notRead);
 }
 
@@ -92,4 +91,5 @@ void TabView::ShowNotReadMarks()
         notReadCount_ = count;
         emit notReadCountChanged(count);
     }
+    ShowChangedMarks();
 }

@@ -4,6 +4,7 @@
 #include "pages/Tabviewclass.h"
 
 #include "controller/Datacontrollerclass.h"
+#include "controller/ParameterDescription.h"
 #include "controller/ParameterLimits.h"
 #include "controller/ShownValues.h"
 #include "definitions/ChoiceMarkers.h"
@@ -283,7 +284,7 @@ QLineEdit* TabView::addNumberEdit(QWidget* box, Parameter& parameter, bool withN
     edit->setAlignment(Qt::AlignRight);
     limitTyping(edit, maxLength, digitsOnly);
     if (limits::editRange(*controller, parameter).bounded())
-        edit->setToolTip(QString::fromStdString("Allowed: " + limits::allowedText(*controller, parameter)));
+        edit->setToolTip(QString::fromStdString("Allowed: " + description::limitsText(*controller, parameter)));
     edit->setFixedWidth(140);
     showText(edit, shownText(parameter, false));
     edit->setEnabled(parameter.name != "COMADDLEGACY");

@@ -13,7 +13,8 @@
 // buttons), TabviewValues.cpp (bringing controls and notes up to date),
 // TabviewRules.cpp (the handlers the controls are bound to) and
 // TabviewKeys.cpp (focus-out and key events routed to the handlers) and
-// NotReadMarks.cpp (the marks of values not read from the device).
+// NotReadMarks.cpp (the marks of values not read from the device),
+// ChangedMarks.cpp (the marks of changed values, tooltips, reverting).
 #pragma once
 
 #include <QString>
@@ -62,6 +63,14 @@ public:
     void ShowNotReadMarks();
     // How many values of the page's menu were not read, as last marked.
     int notReadCount() const { return notReadCount_; }
+    // Marks the controls whose values differ from what the last read or load
+    // gave, and brings every control's tooltip and spoken description up to
+    // date (ChangedMarks.cpp); ShowNotReadMarks runs it.
+    void ShowChangedMarks();
+    int changedCount() const { return changedCount_; }
+    // Puts the values back as the last read or load left them, with what a
+    // user's edit brings about: the page's rules, dependent settings, marks.
+    void RevertValues(const std::vector<Parameter*>& parameters);
 
     // ---- Handlers the controls are bound to (TabviewRules.cpp, TabviewKeys.cpp) --
     void ControlValueChanged(QObject* sender);
@@ -138,6 +147,8 @@ public:
     // the identity the device gave instead of its parameter's value.
     static constexpr const char* kNotRead = "notRead";
     static constexpr const char* kFromIdentity = "fromIdentity";
+    // A control whose value differs from what the last read or load gave.
+    static constexpr const char* kChanged = "changed";
 
     // Set on an edit once the user changed its text, cleared whenever the page
     // renders the value into it: only an edit the user typed into is read back
@@ -146,6 +157,9 @@ public:
 
 signals:
     void notReadCountChanged(int count);
+    void changedCountChanged(int count);
+    // A limit changed what the user typed, in words for the status line.
+    void limitApplied(const QString& note);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -231,6 +245,7 @@ private:
     Parameter* chosenBy(QObject* sender) const;
     bool notReadMarksPending_ = false;
     int notReadCount_ = 0;
+    int changedCount_ = -1;
     bool ownBusy_ = false;
     QStackedWidget* pageControl_ = nullptr;
     FlowLayout* flowLayout_ = nullptr;

@@ -294,7 +294,7 @@ TEST_F(NotReadSilentRegister, AValueWhoseReadFailedIsMarkedAndLeftUntilTyped)
     person.retype("300000");
     person.tab();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alarm->property(TabView::kNotRead).toBool(); }, 5000));
-    EXPECT_TRUE(alarm->toolTip().isEmpty());
+    EXPECT_FALSE(alarm->toolTip().contains("not read")) << "the tooltip still says what the control takes";
     ASSERT_TRUE(QTest::qWaitFor([&] { return node->icon(0).isNull(); }, 5000));
     person.messages.answerWith({MessageAnswer::Cancel});
     person.press(window->menuWriteToDevice);

@@ -1,0 +1,135 @@
+// The marks of values changed since the last read or load: the box of such a
+// value gets a marker before its caption and a bold caption (never colour
+// alone), and the page counts them for its node in the tree. Each control's
+// tooltip and spoken description say what the control is, what it takes and,
+// where it applies, that its value was not read or was changed.
+#include "pages/Tabviewclass.h"
+
+#include "controller/ChangedValues.h"
+#include "controller/Datacontrollerclass.h"
+#include "controller/ParameterDescription.h"
+#include "controller/ValueOrigins.h"
+
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+const QString kMarker = QStringLiteral("\u25CF ");
+constexpr const char* kCaption = "caption";
+constexpr const char* kKindDescription = "kindDescription";
+
+bool boundControl(const QWidget* control)
+{
+    const QString hint = TabView::hintOf(control);
+    return !hint.isEmpty() && qobject_cast<const QGroupBox*>(control) == nullptr && control->objectName() == hint &&
+           !control->property(TabView::kFromIdentity).toBool();
+}
+
+void markBox(QGroupBox* box, bool changed)
+{
+    if (box->property(TabView::kChanged).toBool() == changed) return;
+    if (!box->property(kCaption).isValid()) box->setProperty(kCaption, box->title());
+    const QString caption = box->property(kCaption).toString();
+    box->setTitle(changed ? kMarker + caption : caption);
+    if (changed) {
+        // The caption alone is bold: what the box holds keeps its own weight.
+        for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QFont plain = child->font();
+            plain.setBold(false);
+            child->setFont(plain);
+        }
+        QFont bold = box->font();
+        bold.setBold(true);
+        box->setFont(bold);
+    } else {
+        box->setFont(QFont());
+    }
+    box->setProperty(TabView::kChanged, changed);
+}
+
+}  // namespace
+
+void TabView::ShowChangedMarks()
+{
+    const std::string defaultPath = controller->defaultConfigurationPath();
+    for (QGroupBox* box : boxes) {
+        bool boxChanged = false;
+        for (QWidget* control : box->findChildren<QWidget*>()) {
+            if (!boundControl(control)) continue;
+            const Parameter* parameter = parameterOf(control);
+            if (parameter == nullptr) continue;
+            const bool changed = changes::isChanged(*parameter);
+            boxChanged = boxChanged || changed;
+            control->setProperty(kChanged, changed);
+
+            QStringList parts;
+            if (control->property(kNotRead).toBool()) parts << QString::fromLatin1(controller::kNotReadTip);
+            if (changed)
+                parts << QStringLiteral("Changed: the last read or load gave %1.")
+                             .arg(QString::fromLocal8Bit(changes::baselineShown(*parameter)));
+            const QString explanation = QString::fromLocal8Bit(description::explanation(*controller, *parameter, defaultPath));
+            control->setToolTip((parts + QStringList{explanation}).join("\n\n"));
+
+            // The kind describeControls gave comes first; the rest follows it, sentence by sentence.
+            if (!control->property(kKindDescription).isValid())
+                control->setProperty(kKindDescription, control->accessibleDescription());
+            QStringList spoken;
+            if (const QString kind = control->property(kKindDescription).toString(); !kind.isEmpty()) spoken << kind;
+            spoken << parts << explanation.split('\n');
+            control->setAccessibleDescription(spoken.join(". "));
+        }
+        markBox(box, boxChanged);
+    }
+    const auto count = static_cast<int>(changes::changedParameters(*controller, menuNumber).size());
+    if (count != changedCount_) {
+        changedCount_ = count;
+        emit changedCountChanged(count);
+    }
+}
+
+void TabView::RevertValues(const std::vector<Parameter*>& parameters)
+{
+    // A value travels with those that are part of it on the page.
+    std::vector<Parameter*> reverted = parameters;
+    for (const Parameter* parameter : parameters) {
+        if (Parameter* sign = signCompanion(parameter->name)) reverted.push_back(sign);
+        if (parameter->name == "PULSEWIDTH")
+            if (Parameter* frequency = controller->FindParameter("PULSEFREQ")) reverted.push_back(frequency);
+    }
+    bool rebuild = false;
+    {
+        const controller::ValueChangeScope userEdit(*controller, controller::ValueChangeScope::By::User);
+        for (Parameter* parameter : reverted) {
+            const std::int64_t before = parameter->value;
+            changes::restoreBaseline({parameter});
+            if (parameter->name == "ZUMODE" && parameter->value != before) {
+                controller->device.zuModeActive = parameter->value != 0;
+                rebuild = true;
+            }
+        }
+        applyDependentSettings();
+        if (changedFlag != nullptr) *changedFlag = true;
+    }
+    changes::restoreBaselineOrigins(reverted);
+    // A clock picker is shown anew only by a rebuild (the logger's daily times).
+    for (QGroupBox* box : boxes)
+        for (QDateTimeEdit* picker : box->findChildren<QDateTimeEdit*>())
+            if (std::find(reverted.begin(), reverted.end(), parameterOf(picker)) != reverted.end()) rebuild = true;
+    if (rebuild) {
+        RebuildPage();
+    } else {
+        // An edit being typed into shows the value put back, not what was typed.
+        for (QGroupBox* box : boxes)
+            for (QLineEdit* edit : box->findChildren<QLineEdit*>())
+                if (Parameter* parameter = parameterOf(edit);
+                    parameter != nullptr && std::find(reverted.begin(), reverted.end(), parameter) != reverted.end())
+                    showText(edit, shownText(*parameter, edit->property("linearization").toBool()));
+        UpdatePageValues();
+    }
+    UpdatePulseInfo();
+}
