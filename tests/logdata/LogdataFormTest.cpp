@@ -552,6 +552,8 @@ TEST(LogdataForm, TheReadoutIsAlsoASortableTableAndAChart)
     EXPECT_EQ(session.child<QLabel>("lblLeftOut")->text(), "1 record could not be read and is not in the chart.");
     EXPECT_EQ(chart->shownSeries(), (QStringList{"Total", "Grand total"}));
     EXPECT_EQ(chart->chart()->series().size(), 2);
+    // The check boxes come up with the next turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.child<QCheckBox>("cbSeries_Total")->isVisible(); }, 2000));
     saveScreenshot(*session.form, "logdata-chart");
     auto* grandTotal = session.child<QCheckBox>("cbSeries_Grand total");
     QTest::mouseClick(grandTotal, Qt::LeftButton, {}, QPoint(5, grandTotal->height() / 2));
