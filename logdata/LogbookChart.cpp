@@ -69,6 +69,11 @@ LogbookChartView::LogbookChartView(QWidget* parent) : QWidget(parent)
     timeAxis_ = new QDateTimeAxis(chart_);
     timeAxis_->setFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     timeAxis_->setTitleText(QStringLiteral("Date and time"));
+    // Qt Charts sizes a date axis that has no range yet (both ends at 1970) to nothing, and a
+    // range that comes later does not size it anew: the axis would stay without labels, title
+    // and grid when the chart is laid out before its records arrive, as on a tab not yet
+    // opened. So the axis shows only with a range; showing it measures it again.
+    timeAxis_->setVisible(false);
     valueAxis_ = new QValueAxis(chart_);
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
@@ -169,6 +174,7 @@ void LogbookChartView::rebuildSeries()
         if (first == last) first -= 60000, last += 60000;
         timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
     }
+    timeAxis_->setVisible(!data_.times.empty());
     redrawVisible();
     fitValueAxis();
 }

@@ -17,6 +17,9 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QImage>
 #include <QTabBar>
@@ -26,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -45,6 +49,18 @@ sim::Logbook book(const std::string& name, int records, bool nameFails = false)
 void saveScreenshot(QWidget& window, const QString& name)
 {
     EXPECT_FALSE(testsupport::saveScreenshot(&window, name).isEmpty()) << name.toStdString();
+}
+
+// The texts a chart shows now: its visible labels and titles in the scene.
+QStringList drawnTexts(const QChart& chart)
+{
+    QStringList texts;
+    for (const QGraphicsItem* item : chart.scene()->items()) {
+        if (!item->isVisible()) continue;
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item)) texts << text->toPlainText();
+        if (const auto* text = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) texts << text->text();
+    }
+    return texts;
 }
 
 struct FormSession {
@@ -555,6 +571,12 @@ TEST(LogdataForm, TheReadoutIsAlsoASortableTableAndAChart)
     // The check boxes come up with the next turn of the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.child<QCheckBox>("cbSeries_Total")->isVisible(); }, 2000));
     saveScreenshot(*session.form, "logdata-chart");
+    // Both axes are drawn: the dates below with their title, the values on the left.
+    const QStringList texts = drawnTexts(*chart->chart());
+    EXPECT_TRUE(texts.contains("Date and time")) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.filter(QRegularExpression("^2024-05-\\d\\d \\d\\d:\\d\\d$")).isEmpty())
+        << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("200000.0")) << texts.join(" | ").toStdString();
     auto* grandTotal = session.child<QCheckBox>("cbSeries_Grand total");
     QTest::mouseClick(grandTotal, Qt::LeftButton, {}, QPoint(5, grandTotal->height() / 2));
     EXPECT_EQ(chart->shownSeries(), QStringList{"Total"});
