@@ -21,7 +21,10 @@ int runChanges(const CliOptions& options)
     }
     Device device;
     device.setSerialNumber(static_cast<std::int32_t>(options.serial));
-    const std::string ending = "-" + device.getSerialText() + ".csv";
+    // Piece by piece: GCC 12's optimiser takes "-" joined to the serial text for an overlapping copy.
+    std::string ending = "-";
+    ending += device.getSerialText();
+    ending += ".csv";
     std::vector<std::filesystem::path> logs;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(changelog::directory(), error)) {

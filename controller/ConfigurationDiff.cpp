@@ -66,9 +66,17 @@ std::string shownValue(const Parameter& parameter)
     else if (parameter.isFloat()) text = configtext::floatText(parameter.getFloatValue());
     else if (parameter.hasChoices() && !parameter.choices.empty()) text = choiceText(parameter);
     else text = std::to_string(parameter.getValue());
-    if (parameter.hasValueNote && !parameter.getValueNote().empty() && parameter.getValueNote() != text)
-        text += " (" + parameter.getValueNote() + ")";
-    if (parameter.hasUnitNote && !parameter.getUnitNote().empty()) text += " " + parameter.getUnitNote();
+    // Piece by piece: GCC 12's optimiser takes a literal joined to a string
+    // for an overlapping copy and fails the release build.
+    if (parameter.hasValueNote && !parameter.getValueNote().empty() && parameter.getValueNote() != text) {
+        text += " (";
+        text += parameter.getValueNote();
+        text += ')';
+    }
+    if (parameter.hasUnitNote && !parameter.getUnitNote().empty()) {
+        text += ' ';
+        text += parameter.getUnitNote();
+    }
     return text;
 }
 
@@ -105,9 +113,15 @@ std::string identityText(const DataController& controller)
     // A copy: the version text is worked out on first asking.
     Device device = controller.device;
     std::string text = device.model.empty() ? std::string("no model") : device.model;
-    if (!device.getVersionText().empty()) text += " " + device.getVersionText();
+    if (!device.getVersionText().empty()) {
+        text += ' ';
+        text += device.getVersionText();
+    }
     // A configuration made without a device has no serial number.
-    if (device.getSerialText() != "0000000") text += ", serial " + device.getSerialText();
+    if (device.getSerialText() != "0000000") {
+        text += ", serial ";
+        text += device.getSerialText();
+    }
     return text;
 }
 

@@ -29,7 +29,9 @@ std::string defaultValueText(const Parameter& parameter, const IniFile& defaults
     }
     const std::optional<configtext::WholeNumber> number = configtext::parseWhole(text);
     if (!number || number->tooLarge) return text;
-    return (number->negative && number->magnitude != 0 ? "-" : "") + std::to_string(number->magnitude);
+    std::string whole = number->negative && number->magnitude != 0 ? "-" : "";
+    whole += std::to_string(number->magnitude);  // appended: GCC 12 warns falsely of an overlap when joined
+    return whole;
 }
 
 }  // namespace

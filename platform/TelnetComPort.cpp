@@ -16,19 +16,26 @@ bool weAccept(std::uint8_t option)
     return option == TelnetComPort::kBinary || option == TelnetComPort::kSuppressGoAhead;
 }
 
+// Byte by byte: GCC 12's optimiser takes an insert of a short list at the
+// end of a vector for a write past its storage and fails the release build.
+void append(TelnetComPort::Bytes& out, std::initializer_list<std::uint8_t> bytes)
+{
+    for (const std::uint8_t byte : bytes) out.push_back(byte);
+}
+
 void command(TelnetComPort::Bytes& out, std::uint8_t verb, std::uint8_t option)
 {
-    out.insert(out.end(), {TelnetComPort::kIac, verb, option});
+    append(out, {TelnetComPort::kIac, verb, option});
 }
 
 void subCommand(TelnetComPort::Bytes& out, std::uint8_t code, std::initializer_list<std::uint8_t> value)
 {
-    out.insert(out.end(), {TelnetComPort::kIac, TelnetComPort::kSb, TelnetComPort::kComPort, code});
+    append(out, {TelnetComPort::kIac, TelnetComPort::kSb, TelnetComPort::kComPort, code});
     for (const std::uint8_t byte : value) {
         out.push_back(byte);
         if (byte == TelnetComPort::kIac) out.push_back(byte);
     }
-    out.insert(out.end(), {TelnetComPort::kIac, TelnetComPort::kSe});
+    append(out, {TelnetComPort::kIac, TelnetComPort::kSe});
 }
 
 }  // namespace
