@@ -114,6 +114,8 @@ public:
     // ---- Configuration files (ConfigformFiles.cpp) --------------------------------
     // The save step the save or export dialog calls once it has prepared SaveDialog1.
     void SaveConfigButtonClick();
+    // The report step the same dialog calls: the report on a printer the user chooses.
+    void PrintReport();
     // The save-file dialog as the save or export dialog prepares it.
     platform::FileRequest SaveDialog1;
     // Start options: the pass-code switch and a configuration file to open (run during start-up).

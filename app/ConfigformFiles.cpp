@@ -3,6 +3,7 @@
 #include "app/Configform.h"
 
 #include "app/ConfigurationFileRequest.h"
+#include "dialogs/PrinterChoice.h"
 #include "dialogs/Saveform.h"
 #include "pages/Tabviewclass.h"
 #include "platform/AtomicFile.h"
@@ -12,6 +13,7 @@
 #include "report/ReportPages.h"
 
 #include <QDir>
+#include <QPrinter>
 
 #include <cerrno>
 
@@ -76,7 +78,7 @@ void TEConfigForm::btnSaveConfigurationClick()
     exportDeviceLocation.clear();
     exportWithCaptions = false;
     TSaveExportForm dialog(this, &exportDeviceLocation, &exportCompanyName, &SaveDialog1,
-                           [this] { SaveConfigButtonClick(); }, &exportWithCaptions);
+                           [this] { SaveConfigButtonClick(); }, &exportWithCaptions, [this] { PrintReport(); });
     dialog.exec();
 }
 
@@ -113,6 +115,21 @@ void TEConfigForm::SaveConfigButtonClick()
     } else {
         tell("Unable to save configuration.\r\n" + platform::saveFailureText(file, errno));
     }
+}
+
+void TEConfigForm::PrintReport()
+{
+    Device& device = dataController.device;
+    device.setCompanyName(exportCompanyName);
+    device.setDeviceLocation(exportDeviceLocation);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName("Setwright report");
+    if (!dialogs::choosePrinter(printer, this)) return;
+    // A printer that refuses the job leaves the painter inactive or ends in an error state.
+    if (report::paintReport(report::reportOf(dataController), printer) && printer.printerState() != QPrinter::Error)
+        tell("Report sent to the printer.");
+    else
+        tell("Unable to print the report.");
 }
 
 void TEConfigForm::btnFactoryConfigurationClick()

@@ -1,5 +1,7 @@
 #include "dialogs/Saveform.h"
 
+#include "dialogs/PrinterChoice.h"
+
 #include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
@@ -49,19 +51,20 @@ QLineEdit* captionedEdit(QWidget* parent, const char* caption, const char* label
 
 TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::string* company,
                                  platform::FileRequest* saveDialog, std::function<void()> saveStep,
-                                 bool* withCaptions)
+                                 bool* withCaptions, std::function<void()> printStep)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
       location_(location),
       company_(company),
       saveDialog_(saveDialog),
       saveStep_(std::move(saveStep)),
-      withCaptions_(withCaptions)
+      withCaptions_(withCaptions),
+      printStep_(std::move(printStep))
 {
     setObjectName("TSaveExportForm");
     setWindowTitle("Save or export configuration");
     setModal(true);
-    setFixedSize(330, 348);
+    setFixedSize(330, 382);
 
     gbSaveConfig = new QGroupBox(" Save configuration ", this);
     gbSaveConfig->setObjectName("gbSaveConfig");
@@ -84,6 +87,14 @@ TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::str
     Button1->setObjectName("Button1");
     Button1->setGeometry(10, 308, 150, 28);
     Button1->setDefault(true);
+    btnPrintReport = new QPushButton(QString::fromUtf8("Print report\u2026"), this);
+    btnPrintReport->setObjectName("btnPrintReport");
+    btnPrintReport->setGeometry(10, 344, 150, 28);
+    btnPrintReport->setAccessibleName("Print report");
+    const bool canPrint = printStep_ && dialogs::printerInstalled();
+    btnPrintReport->setEnabled(canPrint);
+    btnPrintReport->setToolTip(canPrint ? "Prints the as-left report with the company name and device location."
+                                        : "No printer is installed.");
     btnCancel = new QPushButton("Cancel", this);
     btnCancel->setObjectName("btnCancel");
     btnCancel->setGeometry(230, 308, 90, 28);
@@ -93,6 +104,7 @@ TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::str
     connect(rbExportTXT, &QRadioButton::clicked, this, [this] { rbExportTXTClick(); });
     connect(rbExportPrint, &QRadioButton::clicked, this, [this] { rbExportPrintClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(btnPrintReport, &QPushButton::clicked, this, [this] { btnPrintReportClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     updateHeaderEdits();
 
@@ -111,10 +123,6 @@ void TSaveExportForm::updateHeaderEdits()
 void TSaveExportForm::Button1Click()
 {
     platform::FileRequest& dialog = *saveDialog_;
-    const auto copyHeaderTexts = [this] {
-        *company_ = tfCompany->text().toStdString();
-        *location_ = tfLocation->text().toStdString();
-    };
     if (rbSaveKVC->isChecked()) {
         dialog.defaultSuffix = "kvc";
         dialog.fileName = "*.kvc";
@@ -137,6 +145,20 @@ void TSaveExportForm::Button1Click()
     }
     if (withCaptions_ != nullptr) *withCaptions_ = cbWithCaptions->isEnabled() && cbWithCaptions->isChecked();
     if (saveStep_) saveStep_();
+    accept();
+}
+
+void TSaveExportForm::copyHeaderTexts()
+{
+    *company_ = tfCompany->text().toStdString();
+    *location_ = tfLocation->text().toStdString();
+}
+
+void TSaveExportForm::btnPrintReportClick()
+{
+    // As with a save: texts typed for an export and then turned off stay out of the header.
+    if (tfCompany->isEnabled()) copyHeaderTexts();
+    if (printStep_) printStep_();
     accept();
 }
 

@@ -1,6 +1,6 @@
 // The question the save command asks first: save a configuration file, or
 // export it as CSV, text or an as-left report (PDF) with a company name and a
-// device location in its header. It prepares the main window's save-file request and runs the main
+// device location in its header, or print that report. It prepares the main window's save-file request and runs the main
 // window's save step, then closes, whether or not a file was written.
 #pragma once
 
@@ -23,15 +23,18 @@ class TSaveExportForm : public QDialog {
 public:
     // `location` and `company` are the main window's export texts, `saveDialog`
     // its save-file request, `saveStep` its save step and `withCaptions` its
-    // choice of a readable export; none is owned.
+    // choice of a readable export; none is owned. `printStep` prints the report
+    // with the header texts; without it, or without a printer, there is nothing to print on.
     TSaveExportForm(QWidget* owner, std::string* location, std::string* company, platform::FileRequest* saveDialog,
-                    std::function<void()> saveStep, bool* withCaptions = nullptr);
+                    std::function<void()> saveStep, bool* withCaptions = nullptr,
+                    std::function<void()> printStep = {});
 
     void rbSaveKVCClick() { updateHeaderEdits(); }
     void rbExportCSVClick() { updateHeaderEdits(); }
     void rbExportTXTClick() { updateHeaderEdits(); }
     void rbExportPrintClick() { updateHeaderEdits(); }
     void Button1Click();
+    void btnPrintReportClick();
     void btnCancelClick();
 
     QGroupBox* gbSaveConfig;
@@ -47,14 +50,17 @@ public:
     QLabel* Label3;
     QLineEdit* tfLocation;
     QPushButton* Button1;
+    QPushButton* btnPrintReport;
     QPushButton* btnCancel;
 
 private:
     void updateHeaderEdits();
+    void copyHeaderTexts();
 
     std::string* location_;
     std::string* company_;
     platform::FileRequest* saveDialog_;
     std::function<void()> saveStep_;
     bool* withCaptions_;
+    std::function<void()> printStep_;
 };

@@ -242,12 +242,14 @@ private:
 
 }  // namespace
 
-void paintReport(const ReportContent& content, QPagedPaintDevice& device)
+bool paintReport(const ReportContent& content, QPagedPaintDevice& device)
 {
     PageLayout layout(content, device);
     const int pages = layout.run(nullptr, 0);
     QPainter painter(&device);
+    if (!painter.isActive()) return false;
     layout.run(&painter, pages);
+    return painter.end();
 }
 
 std::string reportPdfBytes(const ReportContent& content)

@@ -14,7 +14,8 @@ namespace report {
 
 // Lays the report out on `device`'s pages (a PDF writer, a printer): a title,
 // the identity, then one titled table per menu whose heading repeats on a new page.
-void paintReport(const ReportContent& content, QPagedPaintDevice& device);
+// False when the device took no pages (a printer that refused the job).
+bool paintReport(const ReportContent& content, QPagedPaintDevice& device);
 
 // The report as a PDF file, written aside and renamed into place; false with
 // errno telling why when the file could not be written.

@@ -1,15 +1,20 @@
 // The save or export question: what each choice prepares for the save-file
 // dialog and which header texts it hands over.
+#include "dialogs/PrinterChoice.h"
 #include "dialogs/Saveform.h"
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -24,14 +29,20 @@ protected:
                 suffixAtSave = request.defaultSuffix;
                 captionsAtSave = withCaptions;
             },
-            &withCaptions);
+            &withCaptions, [this] {
+                ++printSteps;
+                headerAtPrint = company + " / " + location;
+            });
         return *dialog;
     }
+    void TearDown() override { dialogs::installPrinterChoice({}); }
 
     std::string location;
     std::string company;
     platform::FileRequest request;
     int saveSteps = 0;
+    int printSteps = 0;
+    std::string headerAtPrint;
     std::string suffixAtSave;
     bool withCaptions = false;
     bool captionsAtSave = false;
@@ -136,6 +147,54 @@ TEST_F(SaveForm, ATickedCsvExportAsksForCaptions)
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     EXPECT_TRUE(captionsAtSave);
     EXPECT_EQ(suffixAtSave, "csv");
+}
+
+TEST_F(SaveForm, PrintReportIsOfferedOnlyWhereAPrinterIsInstalled)
+{
+    const bool systemHasOne = !QPrinterInfo::availablePrinters().isEmpty();
+    const struct {
+        const char* label;
+        std::function<bool()> anyInstalled;  // empty: ask the system
+        bool enabled;
+    } cases[] = {
+        {"no printer", [] { return false; }, false},
+        {"a printer", [] { return true; }, true},
+        {"as the system says", {}, systemHasOne},
+    };
+    for (const auto& c : cases) {
+        dialogs::installPrinterChoice({c.anyInstalled, {}});
+        TSaveExportForm& form = open();
+        EXPECT_EQ(form.btnPrintReport->isEnabled(), c.enabled) << c.label;
+        EXPECT_EQ(form.btnPrintReport->toolTip() == "No printer is installed.", !c.enabled) << c.label;
+        EXPECT_EQ(form.btnPrintReport->accessibleName(), "Print report") << c.label;
+        QTest::mouseClick(form.btnPrintReport, Qt::LeftButton);
+        EXPECT_EQ(printSteps, c.enabled ? 1 : 0) << c.label;
+        printSteps = 0;
+    }
+}
+
+// Reached with Tab from the header edits; the report carries the texts typed there.
+TEST_F(SaveForm, PrintReportIsReachedByKeyboardAndHandsTheHeaderTextsOver)
+{
+    dialogs::installPrinterChoice({[] { return true; }, {}});
+    TSaveExportForm& form = open();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.rbExportPrint, Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(form.tfCompany, Qt::LeftButton);
+    QTest::keyClicks(form.tfCompany, "Acme Water");
+    QTest::keyClick(form.tfCompany, Qt::Key_Tab);
+    QTest::keyClicks(form.tfLocation, "Pump house 3");
+    EXPECT_FALSE(testsupport::saveScreenshot(&form, "save-or-export-print").isEmpty());
+    for (int i = 0; i < 4 && QApplication::focusWidget() != form.btnPrintReport; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.btnPrintReport);
+    QTest::keyClick(form.btnPrintReport, Qt::Key_Space);
+    EXPECT_EQ(printSteps, 1);
+    EXPECT_EQ(saveSteps, 0);
+    EXPECT_EQ(headerAtPrint, "Acme Water / Pump house 3");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
 TEST_F(SaveForm, CancelSavesNothing)
