@@ -781,8 +781,15 @@ TEST(ModthreadLateAnswers, AreNeverTakenForAnotherRequest)
     };
     const Case cases[] = {
         {"answers 300 ms late, time-out 200 ms", [](const Frame& a, bool) { return Script{{300, a}}; }},
-        // Within the silence that separates frames on an RTU line; back to back in ASCII.
-        {"answers twice", [](const Frame& a, bool ascii) { return Script{{0, a}, {ascii ? 0 : 2, a}}; }},
+        // Within the silence that separates frames on an RTU line; back to back in ASCII,
+        // in one write, as on a wire: two writes could be parted by a busy machine's scheduler.
+        {"answers twice",
+         [](const Frame& a, bool ascii) {
+             if (!ascii) return Script{{0, a}, {2, a}};
+             Frame twice = a;
+             twice.insert(twice.end(), a.begin(), a.end());
+             return Script{{0, twice}};
+         }},
         {"spoils the answer, then sends it again",
          [](const Frame& a, bool ascii) { return Script{{0, spoilt(a, ascii)}, {120, a}}; }},
         {"pauses in the answer longer than the line allows",
