@@ -6,7 +6,8 @@
 // all of it: a request counts as heard only its wire time after its first
 // byte, and the answer leaves after the gap, the delay and its own wire time.
 // With --combine it times the one-parameter-at-a-time transfers against the
-// combined ones, for each instrument delay of --delays (0, 10 and 20 ms).
+// combined ones, for each instrument delay of --delays (0, 10 and 20 ms), and
+// tells how much of the combined floor the linearization points take alone.
 // Also reports the CPU this process used during the read, the cost of the
 // communication monitor's record source on the read (plain and monitored reads
 // taken in turns, the median of each), and a flood of records fed at full rate
@@ -70,8 +71,21 @@ struct Floor {
     double gapMs = 0;
     double answerWireMs = 0;
     double simulatorMs = 0;
+    // The linearization points: each selects its point at register 13 and then
+    // moves its pair, two transactions a point that no plan may merge.
+    int pointTransactions = 0;
+    double pointMs = 0;
     double total() const { return wireMs + gapMs + simulatorMs; }
 };
+
+// The request's first register, from the hex bytes of an RTU request.
+int requestRegister(const std::string& part)
+{
+    std::istringstream words(part);
+    std::vector<int> bytes;
+    for (std::string word; bytes.size() < 4 && words >> word;) bytes.push_back(std::stoi(word, nullptr, 16));
+    return bytes.size() == 4 ? bytes[2] << 8 | bytes[3] : -1;
+}
 
 // Counts the hex bytes of one "rx ..." or "tx ..." part of a trace line.
 int frameBytes(const std::string& part)
@@ -90,6 +104,7 @@ Floor floorOf(const std::string& trace, int bitsPerSecond, int responseDelayMs)
     // 8N1: ten bits a character.
     const double charMs = 10.0 * 1000.0 / bitsPerSecond;
     Floor floor;
+    bool pointSelected = false;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
         const auto rx = line.find("sim: rx ");
@@ -106,6 +121,12 @@ Floor floorOf(const std::string& trace, int bitsPerSecond, int responseDelayMs)
         // The simulator rounds each answer's hold-back up to whole milliseconds.
         floor.answerWireMs += std::ceil(answerBytes * charMs);
         floor.simulatorMs += responseDelayMs;
+        const bool selectsPoint = requestRegister(line.substr(rx + 8)) == 13;
+        if (selectsPoint || pointSelected) {
+            ++floor.pointTransactions;
+            floor.pointMs += bytes * charMs + 2 * (bitsPerSecond > 19200 ? 1.75 : 3.5 * charMs) + responseDelayMs;
+        }
+        pointSelected = selectsPoint;
     }
     return floor;
 }
@@ -264,6 +285,9 @@ bool benchCombined(int bitsPerSecond, int responseDelayMs)
                     combined.ms, combined.floor.transactions, combined.floor.total(),
                     combined.ms / combined.floor.total(), single.ms / combined.ms, single.cpuPercent,
                     combined.cpuPercent);
+        std::printf("        %d of the combined transactions are linearization points, kept one by one; their floor "
+                    "alone is %.0f ms\n",
+                    combined.floor.pointTransactions, combined.floor.pointMs);
         for (const Run* run : {&single, &combined})
             if (!run->message.empty()) std::printf("  message: %s\n", run->message.c_str());
         good = good && single.message.empty() && combined.message.empty();
