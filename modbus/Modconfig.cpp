@@ -471,7 +471,9 @@ void TModConfigForm::SetNetworkPorts(const QStringList& addresses)
 void TModConfigForm::AddNetworkPort(const QString& address)
 {
     const int number = platform::networkPortNumber(address.toStdString());
-    if (number == 0 || locked()) return;
+    // The user's own choice in this dialog, as picking a port from the list is: the lock holds the
+    // settings against the program's changes, not the user's.
+    if (number == 0) return;
     const QString canonical = portName(number);
     if (!networkPorts_.contains(canonical)) networkPorts_ << canonical;
     RefreshPortList();

@@ -8,6 +8,7 @@
 #include "support/Ser2netPeer.h"
 #include "support/SimProcess.h"
 
+#include <QCheckBox>
 #include <QApplication>
 #include <QTest>
 
@@ -83,6 +84,22 @@ TEST(NetworkPortSetup, ANetworkPortIsAddedByTypingListedAndConnected)
     testsupport::saveScreenshot(&form, "port-setup-network");
     std::uint8_t value[4];
     EXPECT_EQ(thread.ReadRegisters(value, 1, 4, 165), TransactionOk);
+}
+
+// "Lock settings" keeps the program from changing the line; a port the user adds is the user's choice.
+TEST(NetworkPortSetup, APortTheUserAddsIsTakenWhileTheSettingsAreLocked)
+{
+    TemporaryPorts ports;
+    TModThread thread;
+    TModConfigForm form(nullptr, &thread);
+    auto* lock = child<QCheckBox>(&form, "LockCheckBox");
+    lock->setFocus();
+    QTest::keyClick(lock, Qt::Key_Space);
+    ASSERT_TRUE(lock->isChecked());
+    const QString address = "tcp://127.0.0.1:" + QString::number(testsupport::freeLoopbackPort());
+    form.AddNetworkPort(address);
+    EXPECT_EQ(form.NetworkPorts(), QStringList{address});
+    EXPECT_EQ(form.SelectedPortText(), address);
 }
 
 TEST(NetworkPortSetup, ARefusedConnectionIsSaidInTheDialog)
