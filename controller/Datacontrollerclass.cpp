@@ -45,6 +45,7 @@ void DataController::moveFrom(DataController& other) noexcept
     toolVersionText = std::move(other.toolVersionText);
     modbus = other.modbus;
     errorLogStarted = other.errorLogStarted;
+    errorLogProblem = std::move(other.errorLogProblem);
     sessionMode = other.sessionMode;
     fileManager = std::move(other.fileManager);
     // The window of the previous session is deleted with it (or with the moved-in null).

@@ -119,9 +119,13 @@ public:
     // Stops a running read or write before its next parameter (closing the program).
     void CancelTransfer();
 
-    // Error log of the running read or write (ErrorLogging.cpp).
+    // Error log of the running read or write (ErrorLogging.cpp). A log that
+    // cannot be written does not stop the operation; the first reason is kept
+    // for TellErrorLogProblem, which the engines call once they are done.
     bool LogCommunicationError(const std::string& logPath, const std::string& parameterText,
                                const unsigned char* valueBytes);
+    void TellErrorLogProblem();
+    static constexpr const char* kErrorLogNotWritten = "The error log could not be written.";
     static std::string ExceptionText(int exceptionCode);
 
     // Replaces the progress window by a new one for a read (true) or a write.
@@ -207,6 +211,8 @@ public:
     std::string toolVersionText;
     modbus::ModbusLink* modbus = nullptr;
     bool errorLogStarted = false;
+    // Why the running operation's error log could not be written ("" while it could): path and system text.
+    std::string errorLogProblem;
     int sessionMode = 0;
     FileManager fileManager;
     std::unique_ptr<ProgressView> progressDialog;

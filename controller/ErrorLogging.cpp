@@ -4,6 +4,10 @@
 
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
+#include "platform/AtomicFile.h"
+#include "platform/MessageSeam.h"
+
+#include <cerrno>
 
 std::string DataController::ExceptionText(int exceptionCode)
 {
@@ -20,14 +24,29 @@ std::string DataController::ExceptionText(int exceptionCode)
 bool DataController::LogCommunicationError(const std::string& logPath, const std::string& parameterText,
                                            const unsigned char* valueBytes)
 {
+    const auto remember = [this, &logPath] {
+        if (errorLogProblem.empty()) errorLogProblem = platform::saveFailureText(logPath, errno);
+    };
     if (!errorLogStarted) {
         errorLogStarted = true;
+        errorLogProblem.clear();
         // Filled here, not by whichever window happened to show the version first.
-        FileManager::writeErrorLogHeader(logPath, device.getDefinitionKey(), BuildVersionText());
+        if (!FileManager::writeErrorLogHeader(logPath, device.getDefinitionKey(), BuildVersionText())) remember();
     }
+    // Lines without their header would pass for a log of some other device or day.
+    if (!errorLogProblem.empty()) return true;
     const int exceptionCode =
         modbus != nullptr && modbus->ModThread() != nullptr ? modbus->ModThread()->ExceptionCode() : 0;
     const std::int32_t value = valueBytes != nullptr ? static_cast<std::int8_t>(valueBytes[0]) : 0;
-    FileManager::appendErrorLogLine(logPath, parameterText, value, ExceptionText(exceptionCode));
+    if (!FileManager::appendErrorLogLine(logPath, parameterText, value, ExceptionText(exceptionCode))) remember();
     return true;
+}
+
+void DataController::TellErrorLogProblem()
+{
+    if (errorLogProblem.empty()) return;
+    // Once, after the device work: the log matters less than the values it is about.
+    platform::showMessage({"Error log", std::string(kErrorLogNotWritten) + "\r\n" + errorLogProblem,
+                           platform::MessageIcon::Warning, platform::MessageButtons::Ok});
+    errorLogProblem.clear();
 }

@@ -61,6 +61,7 @@ bool DataController::ReadConfiguration(std::string& message, std::vector<int> me
 
     cancelRequested = false;
     if (showProgress) progress.ShowResult(result);
+    TellErrorLogProblem();
     // Callers without a window (the runtime refresh) learn of failures and cancels here.
     if (!result.empty()) message = result;
     return true;

@@ -182,6 +182,7 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
 
     cancelRequested = false;
     if (showProgress) progress.ShowResult(result);
+    TellErrorLogProblem();
     // Callers that check only the message (shelf mode after the write) must not go on.
     if (canceled) message = kWriteCanceled;
     return true;

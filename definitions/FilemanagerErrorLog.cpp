@@ -1,10 +1,14 @@
 // The communication error logs: a header per failed read or write, then one line
-// per failed parameter. Files are opened per line so a crash loses nothing.
+// per failed parameter. The header replaces an older log only once it is whole;
+// each line is on disk, whole, before the next transaction goes out, so a run
+// killed half-way leaves a log that can be read to its last line.
 #include "definitions/Filemanagerclass.h"
 
 #include "definitions/Stringhelperclass.h"
+#include "platform/AtomicFile.h"
+#include "platform/LineAppender.h"
 
-#include <fstream>
+#include <sys/stat.h>
 
 bool FileManager::writeErrorLogHeader(const std::string& path, const std::string& modelId,
                                       const std::string& toolVersion)
@@ -15,21 +19,18 @@ bool FileManager::writeErrorLogHeader(const std::string& path, const std::string
 bool FileManager::writeErrorLogHeader(const std::string& path, const std::string& modelId,
                                       const std::string& toolVersion, const std::tm& now)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out << "Model ID: " << modelId << "\r\n"
-            << "Tool Version: " << toolVersion << "\r\n"
-            << "Date: " << stringhelper::dateTimeText(now) << "\r\n"
-            << "\r\n";
-    }
-    // Callers go on whether or not the log could be written.
-    return true;
+    return platform::writeFileAtomically(path, "Model ID: " + modelId + "\r\n" + "Tool Version: " + toolVersion +
+                                                   "\r\n" + "Date: " + stringhelper::dateTimeText(now) + "\r\n" +
+                                                   "\r\n");
 }
 
-void FileManager::appendErrorLogLine(const std::string& path, const std::string& text, std::int32_t value,
+bool FileManager::appendErrorLogLine(const std::string& path, const std::string& text, std::int32_t value,
                                      const std::string& errorText)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) return;
-    out << text << ", Value: " << stringhelper::intToText(value) << ", Error: " << errorText << "\r\n";
+    const std::string line = text + ", Value: " + stringhelper::intToText(value) + ", Error: " + errorText + "\r\n";
+    // A log named to a pipe or a terminal is being watched: the line goes through, as the header did.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode))
+        return platform::writeFileAtomically(path, line);
+    return platform::appendLineWhole(path, line);
 }

@@ -52,14 +52,15 @@ public:
     // The choice lists of the library: list name -> items.
     static FieldMap readLists();
 
-    // The first lines of a new error log (emptying an existing file). Always true.
+    // The first lines of a new error log, in place of an existing one. False,
+    // with errno telling why, when the log could not be written.
     static bool writeErrorLogHeader(const std::string& path, const std::string& modelId,
                                     const std::string& toolVersion);
     static bool writeErrorLogHeader(const std::string& path, const std::string& modelId,
                                     const std::string& toolVersion, const std::tm& now);
-    // One "<text>, Value: <value>, Error: <errorText>" line; silently nothing if
-    // the file cannot be opened.
-    static void appendErrorLogLine(const std::string& path, const std::string& text, std::int32_t value,
+    // One "<text>, Value: <value>, Error: <errorText>" line, whole; false with
+    // errno when it could not be put in the log.
+    static bool appendErrorLogLine(const std::string& path, const std::string& text, std::int32_t value,
                                    const std::string& errorText);
 
     // The library's folders and files, each ending as the platform spells it.

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +14,11 @@ bool appendLineWhole(const std::string& path, const std::string& line, const std
     const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const bool examined = ::fstat(fd, &status) == 0;
+    if (!examined || !S_ISREG(status.st_mode)) {
+        const int failure = examined ? ESPIPE : errno;
         ::close(fd);
+        errno = failure;
         return false;
     }
     const off_t size = status.st_size;
@@ -28,8 +32,14 @@ bool appendLineWhole(const std::string& path, const std::string& line, const std
     }
     text += line;
     bool whole = writeAll(fd, text) && ::fdatasync(fd) == 0;
+    int failure = whole ? 0 : errno;
     if (!whole && ::ftruncate(fd, size) == 0) ::fdatasync(fd);
-    whole = ::close(fd) == 0 && whole;
+    if (::close(fd) != 0 && whole) {
+        whole = false;
+        failure = errno;
+    }
+    // Callers tell the user why; taking the cut line back must not change the reason.
+    if (!whole) errno = failure != 0 ? failure : EIO;
     return whole;
 }
 

@@ -10,7 +10,7 @@ namespace platform {
 
 // Appends `line` (which carries its own line end) to `path`, creating the file
 // with `header` first when it is new or empty. False when the line could not be
-// put on disk whole; the file is then as it was.
+// put on disk whole, with errno telling why; the file is then as it was.
 bool appendLineWhole(const std::string& path, const std::string& line, const std::string& header = {});
 
 }  // namespace platform

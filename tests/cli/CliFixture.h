@@ -6,6 +6,7 @@
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
@@ -22,6 +23,30 @@ inline std::string errorLogOf(const std::string& err)
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + match[2].str();
 }
+
+// setwright-cli as a package installs it: a copy in a prefix's bin/, run with
+// a home and a configuration folder of its own, where it writes its files.
+struct InstalledCopy {
+    InstalledCopy()
+    {
+        std::filesystem::create_directories(prefix.path() + "/usr/bin");
+        std::filesystem::copy_file(cliPath(), program);
+    }
+
+    CliResult run(const std::vector<std::string>& args, const std::string& portsFolder = "",
+                  CliRunOptions options = {}) const
+    {
+        options.executable = program;
+        options.environment = {"HOME=" + prefix.path() + "/home", "XDG_CONFIG_HOME=" + userConfig};
+        if (!portsFolder.empty()) options.environment.push_back("SETWRIGHT_PORTS_DIR=" + portsFolder);
+        return runCli(args, options);
+    }
+
+    testsupport::TempDir prefix;
+    const std::string program = prefix.path() + "/usr/bin/setwright-cli";
+    const std::string data = prefix.path() + "/usr/share/setwright";
+    const std::string userConfig = prefix.path() + "/home/.config";
+};
 
 struct SimulatedLine {
     explicit SimulatedLine(std::vector<std::string> simArgs)

@@ -16,28 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct InstalledCopy {
-    InstalledCopy()
-    {
-        fs::create_directories(prefix.path() + "/usr/bin");
-        fs::copy_file(clitest::cliPath(), program);
-    }
-
-    clitest::CliResult run(const std::vector<std::string>& args, const std::string& portsFolder = "") const
-    {
-        clitest::CliRunOptions options;
-        options.executable = program;
-        options.environment = {"HOME=" + prefix.path() + "/home", "XDG_CONFIG_HOME=" + userConfig};
-        if (!portsFolder.empty()) options.environment.push_back("SETWRIGHT_PORTS_DIR=" + portsFolder);
-        return clitest::runCli(args, options);
-    }
-
-    testsupport::TempDir prefix;
-    const std::string program = prefix.path() + "/usr/bin/setwright-cli";
-    const std::string data = prefix.path() + "/usr/share/setwright";
-    const std::string userConfig = prefix.path() + "/home/.config";
-};
-
 std::vector<std::string> entries(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -47,7 +25,7 @@ std::vector<std::string> entries(const std::string& folder)
 
 TEST(CliInstalled, FindsTheSharedDataFolderAndWritesOnlyInTheUsersFolder)
 {
-    InstalledCopy installed;
+    clitest::InstalledCopy installed;
     fs::create_directories(installed.data);
     fs::create_directory_symlink(simtest::shippedLibrary(), installed.data + "/lib");
     const std::string made = installed.prefix.file("new.kvc");
@@ -80,7 +58,7 @@ TEST(CliInstalled, AMissingOrDamagedDataFolderIsNamedAndRefused)
         {"no lists", {"lib/cfg/dev"}},
     };
     for (const auto& c : cases) {
-        InstalledCopy installed;
+        clitest::InstalledCopy installed;
         for (const char* folder : c.folders) fs::create_directories(installed.data + "/" + folder);
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"new", "--model", "S482-P", "--firmware", "03:07:00", "--out",

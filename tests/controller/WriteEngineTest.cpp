@@ -6,11 +6,14 @@
 
 #include "controller/WriteVerification.h"
 #include "modbus/Modthread.h"
+#include "platform/ProgramDirectory.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -399,4 +402,45 @@ TEST(WriteConfiguration, StateForAWriterWithoutPagesComesFromTheValues)
         EXPECT_EQ(controller.device.getFlowMeterKFactorMode(), c.kFactorMode);
         EXPECT_FALSE(controller.device.getTimeSettingsPending());
     }
+}
+
+// The folder the program writes to is broken (a file where the folder should
+// be): the values still reach the device, and the user learns once, after the
+// write, which log is missing and why.
+TEST(WriteConfiguration, AnErrorLogThatCannotBeWrittenIsToldOnceAndTheWriteGoesOn)
+{
+    ReadDevice device({"--write-protect", "1050-1051"});
+    TransferSetUp& setUp = device.setUp;
+    setUp.parameter("INT1").setValue(5);
+    setUp.parameter("INT2").setValue(6);
+    setUp.parameter("INT4").setValue(7);
+    testsupport::TempDir elsewhere;
+    const std::string notAFolder = elsewhere.write("config", "");
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const std::string keptConfigHome = configHome != nullptr ? configHome : "";
+    ::setenv("XDG_CONFIG_HOME", notAFolder.c_str(), 1);
+    platform::setProgramDirectory(notAFolder + "/program");
+    const std::size_t shownBefore = setUp.messages.shown().size();
+    std::string message;
+    const auto written = device.written({}, &message);
+    platform::setProgramDirectory(setUp.library.dir.path());
+    if (configHome != nullptr) ::setenv("XDG_CONFIG_HOME", keptConfigHome.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(written, (std::map<std::string, std::string>{{"INT4", "7"}}));
+    EXPECT_EQ(message, "Error during writing of parameters.");
+    auto shown = setUp.messages.shown();
+    shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(shownBefore));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Error log");
+    const std::string log = setUp.controller().progressDialog->TitleText().substr(
+        std::string("There were write errors.\r\nPlease check the error log: ").size());
+    EXPECT_EQ(log.rfind(notAFolder + "/", 0), 0u) << log;
+    EXPECT_EQ(shown[0].text, "The error log could not be written.\r\n" + log + ": Not a directory");
+
+    // The next operation whose log can be written says nothing of the last one's.
+    setUp.parameter("INT4").setValue(8);
+    device.written({}, &message);
+    EXPECT_EQ(setUp.messages.shown().size(), shownBefore + 1);
+    EXPECT_EQ(setUp.errorLogs().size(), 1u);
 }
