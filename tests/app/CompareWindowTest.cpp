@@ -290,6 +290,24 @@ TEST_F(CompareWindow, TheCommandsFollowTheSession)
     EXPECT_TRUE(driver.messages.shown().empty());
 }
 
+// Types each value into its control, leaving each by Tab but the last, and
+// presses Write with the focus still there, ticking "Read back after writing";
+// the messages shown (the question, the result).
+std::vector<platform::Message> typeAndWriteReadingBack(testsupport::WindowDriver& driver,
+                                                       const std::vector<std::pair<std::string, QString>>& typed)
+{
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        if (!driver.openPageOf(typed[i].first)) ADD_FAILURE() << "no page shows " << typed[i].first;
+        driver.click(driver.control(typed[i].first));
+        driver.retype(typed[i].second);
+        if (i + 1 < typed.size()) driver.tab();
+    }
+    driver.messages.tickBoxes({true});
+    driver.messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
+    driver.press(driver.window().menuWriteToDevice);
+    return driver.messages.shown();
+}
+
 // The device acknowledges the pulse width but keeps its own: the read-back names it.
 TEST(WriteReadBack, ADeviceThatDidNotKeepAValueIsNamedInTheResult)
 {
@@ -298,15 +316,7 @@ TEST(WriteReadBack, ADeviceThatDidNotKeepAValueIsNamedInTheResult)
     ASSERT_TRUE(session.connectAndRead());
     TEConfigForm& window = *session.window;
     testsupport::WindowDriver driver(window);
-    ASSERT_TRUE(driver.openPageOf("PULSEWIDTH"));
-    driver.click(driver.control("PULSEWIDTH"));
-    driver.retype("20");
-
-    // Write with the focus still in the edit, ticking "Read back after writing".
-    driver.messages.tickBoxes({true});
-    driver.messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
-    driver.press(window.menuWriteToDevice);
-    std::vector<platform::Message> shown = driver.messages.shown();
+    std::vector<platform::Message> shown = typeAndWriteReadingBack(driver, {{"PULSEWIDTH", "20"}});
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].checkBoxText, "Read back after writing");
     EXPECT_EQ(shown[1].title, "Write Device");
@@ -364,20 +374,8 @@ TEST(WriteReadBack, AValueTheDeviceDidNotTakeStaysTheUsersAndIsNamed)
         ASSERT_TRUE(session.connectAndRead());
         TEConfigForm& window = *session.window;
         testsupport::WindowDriver driver(window);
-        driver.activate();
-        ASSERT_TRUE(driver.openPageOf("ALARMHIGH"));
-        driver.click(driver.control("ALARMHIGH"));
-        driver.retype("300000");
-        driver.tab();
-        ASSERT_TRUE(driver.openPageOf("PULSEWIDTH"));
-        driver.click(driver.control("PULSEWIDTH"));
-        driver.retype("20");
-
-        // Write with the focus still in the pulse width, reading back.
-        driver.messages.tickBoxes({true});
-        driver.messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
-        driver.press(window.menuWriteToDevice);
-        const std::vector<platform::Message> shown = driver.messages.shown();
+        const std::vector<platform::Message> shown =
+            typeAndWriteReadingBack(driver, {{"ALARMHIGH", "300000"}, {"PULSEWIDTH", "20"}});
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[1].icon, platform::MessageIcon::Warning);
         const std::string expected = "Not every parameter was written: Error during writing of parameters.\r\n\r\n" +
