@@ -14,8 +14,7 @@ bool TEConfigForm::SetUpModel(int mode, const std::string& modelName)
     Device& device = dataController.device;
     if (mode != 2) {
         device.setModel(modelName);
-        // The digits after the series letter: T263-P has the model code 263.
-        device.setModelCode(modelName.size() > 1 ? stringhelper::textToLong(modelName.substr(1, 3)) : 0);
+        device.setModelCode(Device::modelCodeOfName(modelName));
     }
     firmwareText = device.getVersionText();
     const std::string version = stringhelper::replaceAll(firmwareText, ':', "");

@@ -2,6 +2,7 @@
 // the device, made from a model's defaults, exported as a table.
 #include "cli/Commands.h"
 #include "cli/DeviceSession.h"
+#include "controller/ConfigurationCheck.h"
 #include "controller/ChangeLog.h"
 #include "controller/WriteVerification.h"
 #include "controller/ValueOrigins.h"
@@ -330,10 +331,15 @@ int runNew(const CliOptions& options)
         return ExitRefused;
     }
     // As the offline configuration dialog and the window's model set-up leave the device record.
-    const std::string suffix = optionSuffix(options.options);
+    std::string suffix = optionSuffix(options.options);
+    // The ticket printer model carries its printer whatever was asked, as the window's new configuration
+    // ticks it: without it in the type, the file would load as another build of the model than it was made as.
+    const std::int32_t modelCode = Device::modelCodeOfName(options.model);
+    if (modelCode == Device::kTicketPrinterModelCode && (suffix + "-").find("-ZP-") == std::string::npos)
+        suffix += "-ZP";
     Device& device = controller.device;
     device.setModel(options.model);
-    device.setModelCode(options.model.size() > 1 ? std::atoi(options.model.substr(1, 3).c_str()) : 0);
+    device.setModelCode(modelCode);
     device.setTypeDesignation(key + suffix);
     device.setVersionText(version);
     device.setOptions(suffix);
@@ -379,6 +385,8 @@ int runExport(const CliOptions& options)
     // shown only when the user agrees.
     if (!controller.lastLoad.empty()) {
         tell("", message);
+        // The load's own message leaves out the parameters the file lacks; the question must name them.
+        if (!controller.lastLoad.missing.empty()) tell("", configcheck::missingText(controller.lastLoad.missing));
         if (platform::showMessage({"Export", "The export would show values that are not in the file as written.\r\n"
                                              "Do you want to export them?",
                                    platform::MessageIcon::Warning,

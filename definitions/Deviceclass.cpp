@@ -16,7 +16,12 @@ std::string paddedVersionDigits(std::int32_t version)
 void Device::setModelCode(std::int32_t code)
 {
     modelCode = code;
-    if (code == 263) optionZP = true;
+    if (code == kTicketPrinterModelCode) optionZP = true;
+}
+
+std::int32_t Device::modelCodeOfName(const std::string& modelName)
+{
+    return modelName.size() > 1 ? stringhelper::textToLong(modelName.substr(1, 3)) : 0;
 }
 
 void Device::setVersion(std::int32_t number)

@@ -62,6 +62,10 @@ public:
 
     // Model code 263 is a model that always carries the ZP option.
     void setModelCode(std::int32_t code);
+    // The code a model's name carries without a device to ask: the digits after
+    // the series letter, so T263-P has 263; 0 when there are none.
+    static std::int32_t modelCodeOfName(const std::string& modelName);
+    static constexpr std::int32_t kTicketPrinterModelCode = 263;
     // Also renames the model's files: the definition key follows the version.
     void setVersion(std::int32_t number);
     // "03:07:00" -> 30700; the definition key is left as it was.

@@ -377,15 +377,30 @@ TEST(CliConfiguration, AnExportNamesValuesTheFileDoesNotHold)
     testsupport::TempDir dir;
     const std::string file = dir.file("new.kvc");
     ASSERT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "03:07:00", "--out", file}).status, 0);
-    editValues(file, {{"FLOWRATEDEC", "3abc"}});
-    const std::string csv = dir.file("edited.csv");
-    const CliResult refused = clitest::runCli({"export", file, "--csv", csv});
-    EXPECT_EQ(refused.status, 2) << refused.err;
-    EXPECT_NE(refused.err.find("FLOWRATEDEC = 3abc"), std::string::npos) << refused.err;
-    EXPECT_FALSE(std::filesystem::exists(csv));
-    const CliResult agreed = clitest::runCli({"export", file, "--csv", csv, "--yes"});
-    EXPECT_EQ(agreed.status, 0) << agreed.err;
-    EXPECT_TRUE(std::filesystem::exists(csv));
+    const std::string made = readFile(file);
+    struct Case {
+        const char* edit;   // the line as the hand edit leaves it; "" removes it
+        const char* named;  // what the question must name
+    };
+    for (const Case& c : {Case{"FLOWRATEDEC = 3abc", "FLOWRATEDEC = 3abc"},
+                          Case{"", "not in the file and take their defaults: FLOWRATEDEC."}}) {
+        SCOPED_TRACE(c.named);
+        std::string edited = made;
+        const auto line = edited.find("FLOWRATEDEC");
+        ASSERT_NE(line, std::string::npos);
+        const auto end = edited.find('\n', line) + 1;
+        edited.replace(line, end - line, *c.edit == '\0' ? std::string() : std::string(c.edit) + "\r\n");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << edited;
+        const std::string csv = dir.file("edited.csv");
+        std::filesystem::remove(csv);
+        const CliResult refused = clitest::runCli({"export", file, "--csv", csv});
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_NE(refused.err.find(c.named), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(csv));
+        const CliResult agreed = clitest::runCli({"export", file, "--csv", csv, "--yes"});
+        EXPECT_EQ(agreed.status, 0) << agreed.err;
+        EXPECT_TRUE(std::filesystem::exists(csv));
+    }
 }
 
 TEST(CliConfiguration, HandEditedValuesAreRefusedOrNamed)

@@ -121,7 +121,8 @@ TEST(CliExport, TheReadableExportAddsCaptionsToThePlainLinesOfEveryShippedModel)
         const CliResult made = clitest::runCli(
             {"new", "--model", model, "--version", stem.substr(underscore + 1), "--out", kvc});
         ASSERT_EQ(made.status, 0) << made.err;
-        const CliResult plain = clitest::runCli({"export", kvc, "--csv", "-", "--yes"});
+        // Without --yes: a file the tool has just made holds every value its export shows, so nothing is asked.
+        const CliResult plain = clitest::runCli({"export", kvc, "--csv", "-"});
         const CliResult readable = clitest::runCli({"export", kvc, "--csv", "-", "--captions", "--yes"});
         ASSERT_EQ(plain.status, 0) << plain.err;
         ASSERT_EQ(readable.status, 0) << readable.err;
