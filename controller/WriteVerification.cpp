@@ -72,14 +72,15 @@ configdiff::Difference differenceOf(const DataController& controller, const Para
 void nameNotWritten(const DataController& controller, const std::vector<Parameter>& refused, bool readBack,
                     Outcome& outcome)
 {
-    for (const Parameter& written : refused) {
-        const Parameter* now = controller.FindParameter(written.getName());
+    for (const Parameter& meant : refused) {
+        const Parameter* now = controller.FindParameter(meant.getName());
         const bool known = readBack && now != nullptr && !controller.IsNotRead(*now);
-        configdiff::Difference difference = differenceOf(controller, written);
+        configdiff::Difference difference = differenceOf(controller, meant);
         if (known) difference.otherValue = configdiff::shownValue(*now);
         else difference.side = configdiff::Difference::Side::ThisOnly;
         outcome.notWritten.push_back(difference);
-        if (now != nullptr && !(known && configdiff::sameValue(written, *now))) outcome.meantKept.push_back(written.getName());
+        if (now != nullptr && !(known && configdiff::sameValue(meant, *now)))
+            outcome.meantKept.push_back(meant.getName());
     }
 }
 
@@ -132,8 +133,10 @@ std::string notWrittenText(const Outcome& outcome)
     for (const configdiff::Difference& d : outcome.notWritten) {
         if (!text.empty()) text.append("\r\n");
         text.append(d.caption).append(" (").append(d.name).append("): not written, ");
-        if (d.side == configdiff::Difference::Side::ThisOnly) text.append("the value the device holds could not be read");
-        else text.append("the device still holds ").append(d.otherValue);
+        if (d.side == configdiff::Difference::Side::ThisOnly)
+            text.append("the value the device holds could not be read");
+        else
+            text.append("the device still holds ").append(d.otherValue);
     }
     return text;
 }

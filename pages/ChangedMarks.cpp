@@ -124,18 +124,20 @@ bool TabView::setValuesAsEdited(const std::vector<Parameter*>& parameters,
 
 void TabView::showValuesSet(const std::vector<Parameter*>& parameters, bool rebuild)
 {
+    const auto isSet = [&parameters](const Parameter* parameter) {
+        return parameter != nullptr && std::find(parameters.begin(), parameters.end(), parameter) != parameters.end();
+    };
     // A clock picker is shown anew only by a rebuild (the logger's daily times).
     for (QGroupBox* box : boxes)
         for (QDateTimeEdit* picker : box->findChildren<QDateTimeEdit*>())
-            if (std::find(parameters.begin(), parameters.end(), parameterOf(picker)) != parameters.end()) rebuild = true;
+            if (isSet(parameterOf(picker))) rebuild = true;
     if (rebuild) {
         RebuildPage();
     } else {
         // An edit being typed into shows the value set, not what was typed.
         for (QGroupBox* box : boxes)
             for (QLineEdit* edit : box->findChildren<QLineEdit*>())
-                if (Parameter* parameter = parameterOf(edit);
-                    parameter != nullptr && std::find(parameters.begin(), parameters.end(), parameter) != parameters.end())
+                if (Parameter* parameter = parameterOf(edit); isSet(parameter))
                     showText(edit, shownText(*parameter, edit->property("linearization").toBool()));
         UpdatePageValues();
     }
@@ -145,7 +147,8 @@ void TabView::showValuesSet(const std::vector<Parameter*>& parameters, bool rebu
 void TabView::RevertValues(const std::vector<Parameter*>& parameters)
 {
     const std::vector<Parameter*> reverted = withValueParts(parameters);
-    const bool rebuild = setValuesAsEdited(reverted, [](Parameter& parameter) { changes::restoreBaseline({&parameter}); });
+    const bool rebuild =
+        setValuesAsEdited(reverted, [](Parameter& parameter) { changes::restoreBaseline({&parameter}); });
     changes::restoreBaselineOrigins(reverted);
     showValuesSet(reverted, rebuild);
 }
