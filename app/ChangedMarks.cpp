@@ -7,8 +7,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFrame>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -50,29 +49,25 @@ QAction* addRevertPage(QMenu* menu, TabView* page)
 
 ChangedMarks::ChangedMarks(TEConfigForm& window) : QObject(&window), window_(window)
 {
-    // Beside the model, in the identification area's first row.
-    if (auto* row = window.PanelIdentificationArea->layout()) {
-        auto* grid = row->count() > 1 ? qobject_cast<QGridLayout*>(row->itemAt(1)->layout()) : nullptr;
-        if (grid != nullptr) {
-            countCaption_ = new QLabel(QStringLiteral("Changes:"), window.PanelIdentificationArea);
-            countCaption_->setObjectName("lblChangeslbl");
-            countCaption_->setFont(window.lblTagNolbl->font());
-            countCaption_->setPalette(window.lblTagNolbl->palette());
-            count_ = new QLabel(QStringLiteral("none"), window.PanelIdentificationArea);
-            count_->setObjectName("lblChanges");
-            count_->setFont(window.lblTagNo->font());
-            count_->setPalette(window.lblTagNo->palette());
-            count_->setAccessibleName(QStringLiteral("Changes since the last read or load"));
-            grid->removeWidget(window.lblModelNo);
-            grid->addWidget(window.lblModelNo, 0, 1);
-            grid->addWidget(countCaption_, 0, 2);
-            grid->addWidget(count_, 0, 3);
-        }
-    }
     noteLine_ = window.statusBar();
     noteLine_->setObjectName("noteLine");
     noteLine_->setAccessibleName(QStringLiteral("Notes"));
     noteLine_->setSizeGripEnabled(false);
+    // At the notes line's right end, where it never takes room from the model's text in the
+    // identification area (which may go on with " - Please save configuration").
+    auto* cell = new QWidget(noteLine_);
+    auto* line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 8, 0);
+    line->setSpacing(6);
+    countCaption_ = new QLabel(QStringLiteral("Changes:"), cell);
+    countCaption_->setObjectName("lblChangeslbl");
+    count_ = new QLabel(QStringLiteral("none"), cell);
+    count_->setObjectName("lblChanges");
+    count_->setAccessibleName(QStringLiteral("Changes since the last read or load"));
+    countCaption_->setBuddy(count_);
+    line->addWidget(countCaption_);
+    line->addWidget(count_);
+    noteLine_->addPermanentWidget(cell);
     qApp->installEventFilter(this);
     showTotal();
 }

@@ -116,6 +116,13 @@ void Parameter::markBaseline()
     origin.baseline = ValueBaseline{snapshot(), origin.source};
 }
 
+void Parameter::respellText(const std::string& spelled)
+{
+    const bool asLeft = origin.baseline && origin.baseline->value == snapshot();
+    textValue = spelled;
+    if (asLeft) origin.baseline->value = snapshot();
+}
+
 unsigned char* Parameter::valueStorage()
 {
     return floatKind ? reinterpret_cast<unsigned char*>(&floatValue) : reinterpret_cast<unsigned char*>(&value);

@@ -77,6 +77,9 @@ public:
     ValueSource getOrigin() const { return origin.source; }
     // The value and origin as they are now become what a read or load left.
     void markBaseline();
+    // The same text in the spelling the pages use ("blank" is the empty text):
+    // a value still as its read or load left it stays unchanged, not an edit.
+    void respellText(const std::string& spelled);
 
     // The raw bytes a register transfer reads into and writes from, least
     // significant first: the 4 bytes of floatValue for the float kind, the 8 bytes

@@ -8,6 +8,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace dialogs {
 namespace {
 
@@ -40,6 +43,9 @@ CompareDialog::CompareDialog(QWidget* owner) : QDialog(owner)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->header()->setStretchLastSection(true);
+    // A value cut short keeps its start and its unit; the whole text is in its tooltip.
+    table_->setTextElideMode(Qt::ElideMiddle);
+    table_->viewport()->installEventFilter(this);
     connect(table_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* row, int) { choose(row); });
     column->addWidget(table_, 1);
 
@@ -77,6 +83,10 @@ void CompareDialog::showDifferences(const std::vector<configdiff::Difference>& d
         row->setText(NameColumn, qt(d.name));
         row->setText(ThisColumn, qt(d.side == Side::OtherOnly ? configdiff::kNoSuchParameter : d.thisValue));
         row->setText(OtherColumn, qt(d.side == Side::ThisOnly ? configdiff::kNoSuchParameter : d.otherValue));
+        for (int c = 0; c < ColumnCount; ++c) {
+            row->setToolTip(c, row->text(c));
+            row->setData(c, Qt::AccessibleTextRole, row->text(c));
+        }
         // A value only one side has is no value of the other: in italics, not by colour alone.
         const int absent = d.side == Side::OtherOnly ? ThisColumn : d.side == Side::ThisOnly ? OtherColumn : -1;
         if (absent >= 0) {
@@ -85,7 +95,8 @@ void CompareDialog::showDifferences(const std::vector<configdiff::Difference>& d
             row->setFont(absent, italic);
         }
     }
-    for (int c = 0; c < OtherColumn; ++c) table_->resizeColumnToContents(c);
+    wantedWidths_.clear();
+    fitColumns();
     count_->setText(qt(configdiff::countText(differences.size())));
     note_->hide();
     if (table_->topLevelItemCount() > 0) table_->setCurrentItem(table_->topLevelItem(0));
@@ -107,6 +118,43 @@ void CompareDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool CompareDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void CompareDialog::fitColumns()
+{
+    QHeaderView* header = table_->header();
+    std::vector<int>& wanted = wantedWidths_;
+    if (wanted.empty()) {
+        table_->ensurePolished();
+        for (int c = 0; c < ColumnCount; ++c) {
+            int width = header->sectionSizeHint(c);
+            for (int r = 0; r < table_->topLevelItemCount(); ++r)
+                width = std::max(width, table_->sizeHintForIndex(table_->model()->index(r, c)).width());
+            wanted.push_back(width);
+        }
+    }
+    // The widest width every column may have so that all fit: the narrow ones are
+    // taken whole, from the narrowest, while what is left still covers them.
+    std::vector<int> ascending = wanted;
+    std::sort(ascending.begin(), ascending.end());
+    int left = table_->viewport()->width();
+    int widest = left;
+    for (std::size_t i = 0; i < ascending.size(); ++i) {
+        const int sharing = static_cast<int>(ascending.size() - i);
+        if (ascending[i] * sharing > left) {
+            widest = left / sharing;
+            break;
+        }
+        left -= ascending[i];
+    }
+    for (int c = 0; c < ColumnCount; ++c)
+        table_->setColumnWidth(c, std::max(std::min(wanted[c], widest), header->minimumSectionSize()));
 }
 
 void CompareDialog::choose(const QTreeWidgetItem* row)

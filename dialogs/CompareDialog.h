@@ -37,14 +37,20 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void choose(const QTreeWidgetItem* row);
+    // Each column as wide as its widest text when all fit the table; otherwise
+    // the narrow ones keep theirs and the wide ones share what is left alike.
+    void fitColumns();
 
     QLabel* sides_ = nullptr;
     QTreeWidget* table_ = nullptr;
     QLabel* count_ = nullptr;
     QLabel* note_ = nullptr;
+    // Each column's width for its widest text, worked out once a list is shown.
+    std::vector<int> wantedWidths_;
 };
 
 }  // namespace dialogs

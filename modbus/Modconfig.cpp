@@ -5,6 +5,7 @@
 #include "modbus/PortComboBox.h"
 #include "modbus/PortSettingsFile.h"
 #include "modbus/UpDown.h"
+#include "platform/MessageSeam.h"
 #include "platform/PortAccess.h"
 #include "platform/NetworkPorts.h"
 #include "platform/PortDiscovery.h"
@@ -145,7 +146,15 @@ void TModConfigForm::buildControls()
     AddNetworkPortButton = new QPushButton("Add network port…", communication);
     AddNetworkPortButton->setObjectName("AddNetworkPortButton");
     AddNetworkPortButton->setToolTip("A serial device server on the network: raw TCP or RFC 2217");
-    commGrid->addWidget(AddNetworkPortButton, row++, 0, 1, 2);
+    RemoveNetworkPortButton = new QPushButton("Remove network port", communication);
+    RemoveNetworkPortButton->setObjectName("RemoveNetworkPortButton");
+    RemoveNetworkPortButton->setAccessibleName("Remove network port");
+    RemoveNetworkPortButton->setToolTip("Forget the selected network port; COM ports come and go with their devices");
+    RemoveNetworkPortButton->setEnabled(false);
+    auto* networkButtons = new QHBoxLayout;
+    networkButtons->addWidget(AddNetworkPortButton);
+    networkButtons->addWidget(RemoveNetworkPortButton);
+    commGrid->addLayout(networkButtons, row++, 0, 1, 2);
     commGrid->addWidget(new QLabel("Port list changed:", communication), row, 0);
     ComportChanged = new QLineEdit(communication);
     ComportChanged->setObjectName("ComportChanged");
@@ -266,6 +275,7 @@ void TModConfigForm::buildControls()
     connect(ConnectButton, &QPushButton::clicked, this, &TModConfigForm::ConnectButtonClick);
     connect(ReleaseButton, &QPushButton::clicked, this, &TModConfigForm::ReleaseButtonClick);
     connect(AddNetworkPortButton, &QPushButton::clicked, this, &TModConfigForm::AddNetworkPortClick);
+    connect(RemoveNetworkPortButton, &QPushButton::clicked, this, &TModConfigForm::RemoveNetworkPortClick);
     connect(ProtocolASCIIRadio, &QRadioButton::clicked, this, &TModConfigForm::ProtocolRadioClick);
     connect(ProtocolRTURadio, &QRadioButton::clicked, this, &TModConfigForm::ProtocolRadioClick);
     connect(FullTimingCheckBox, &QCheckBox::clicked, this, [this](bool on) {
@@ -461,12 +471,42 @@ void TModConfigForm::SetNetworkPorts(const QStringList& addresses)
 void TModConfigForm::AddNetworkPort(const QString& address)
 {
     const int number = platform::networkPortNumber(address.toStdString());
-    if (number == 0 || locked()) return;
+    // The user's own choice in this dialog, as picking a port from the list is: the lock holds the
+    // settings against the program's changes, not the user's.
+    if (number == 0) return;
     const QString canonical = portName(number);
     if (!networkPorts_.contains(canonical)) networkPorts_ << canonical;
     RefreshPortList();
     ComPortComboBox->setCurrentIndex(ComPortComboBox->findText(canonical));
     ComPortComboBoxSelect();
+}
+
+void TModConfigForm::RemoveNetworkPortClick()
+{
+    const QString address = SelectedPortText();
+    if (!networkPorts_.contains(address)) return;
+    const int number = platform::networkPortNumber(address.toStdString());
+    const bool inUse = thread_ && thread_->PortNumber() == number;
+    std::string text = "Remove the network port " + address.toStdString() + " from the list?";
+    if (inUse) text += "\n\nIt is in use: the connection is closed and no port is selected.";
+    const platform::Message question{QApplication::applicationName().toStdString() + " - Port Setup", text,
+                                     platform::MessageIcon::Question, platform::MessageButtons::YesNo};
+    if (platform::showMessage(question) != platform::MessageAnswer::Yes) return;
+    RemoveNetworkPort(address);
+}
+
+void TModConfigForm::RemoveNetworkPort(const QString& address)
+{
+    const int number = platform::networkPortNumber(address.toStdString());
+    if (number == 0) return;
+    const QString canonical = portName(number);
+    if (!networkPorts_.removeAll(canonical)) return;
+    // The focus stays in the list rather than jumping past the button that is about to be disabled.
+    if (RemoveNetworkPortButton->hasFocus()) ComPortComboBox->setFocus();
+    if (thread_ && thread_->PortNumber() == number) ReleaseButtonClick();
+    // A selected port is no longer listed: the list falls back to showing no port.
+    RefreshPortList();
+    UpdateStatus();
 }
 
 void TModConfigForm::ReleaseButtonClick()
@@ -586,6 +626,10 @@ void TModConfigForm::updatePortDescription()
         ComPortDescription->fontMetrics().elidedText(shown, Qt::ElideMiddle, ComPortDescription->maximumWidth()));
     ComPortDescription->setToolTip(name);
     ComPortComboBox->setToolTip(name);
+    const bool network = networkPorts_.contains(ComPortComboBox->currentText());
+    RemoveNetworkPortButton->setEnabled(network);
+    RemoveNetworkPortButton->setAccessibleDescription(network ? "Forgets " + ComPortComboBox->currentText()
+                                                              : QString("Only a network port can be removed"));
 }
 
 void TModConfigForm::RefreshPortList()

@@ -102,6 +102,10 @@ public:
     void SetNetworkPorts(const QStringList& addresses);
     // Remembers a network port, lists it and opens it, as choosing a port in the list does.
     void AddNetworkPort(const QString& address);
+    // Forgets a remembered network port. One in use is released first and the
+    // list then shows no port: nothing else is opened in its place. The port's
+    // number stays its own, so the other network ports keep theirs.
+    void RemoveNetworkPort(const QString& address);
     // The friendly name of a port ("COM5"), or "" when none is known.
     QString FriendlyNameOf(const QString& portName) const;
     platform::PortWatcher* Watcher() const { return watcher_; }
@@ -112,6 +116,8 @@ public:
     void ReleaseButtonClick();
     // Asks for a network port's host, TCP port and kind.
     void AddNetworkPortClick();
+    // Asks whether to forget the selected network port, and does on Yes.
+    void RemoveNetworkPortClick();
     void ComSpeedComboBoxSelect();
     void ComDatabitsComboBoxSelect();
     void ComParityComboBoxSelect();
@@ -166,6 +172,7 @@ private:
     QPushButton* ConnectButton = nullptr;
     QPushButton* ReleaseButton = nullptr;
     QPushButton* AddNetworkPortButton = nullptr;
+    QPushButton* RemoveNetworkPortButton = nullptr;
     QLineEdit* ComportChanged = nullptr;
     QLabel* PortAdviceLabel = nullptr;
     QStatusBar* ComportStatusBar = nullptr;

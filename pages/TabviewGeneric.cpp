@@ -241,8 +241,8 @@ void TabView::addNoteLabel(QHBoxLayout* row, const Parameter& parameter)
 
 void TabView::addTextEdit(QGroupBox* box, Parameter& parameter)
 {
-    if (parameter.textValue == "KESTRAVON") parameter.textValue = "   KESTRAVON";
-    if (parameter.textValue == "blank") parameter.textValue.clear();
+    if (parameter.textValue == "KESTRAVON") parameter.respellText("   KESTRAVON");
+    if (parameter.textValue == "blank") parameter.respellText("");
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 4, 8, 6);
     auto* edit = new QLineEdit(box);

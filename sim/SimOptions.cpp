@@ -108,6 +108,12 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
          })},
         {"--link", text(o.link)},
         {"--tcp", number(0, 65535, o.tcpPort)},
+        {"--tcp-host", Setter([&o](const std::string& v) {
+             // The simulator never serves beyond this machine.
+             if (v != "127.0.0.1" && v != "::1") return false;
+             o.tcpHost = v;
+             return true;
+         })},
         {"--address", number(1, 247, o.line.address)},
         {"--protocol", Setter([&o](const std::string& v) {
              if (v == "rtu") o.line.protocol = Protocol::Rtu;
@@ -231,6 +237,9 @@ Line
   --link PATH             also make PATH a symbolic link to the port (removed on exit)
   --tcp PORT              serve on 127.0.0.1:PORT instead, the frames unchanged over TCP, one
                           master at a time (0: a free port); "port:" then gives tcp://127.0.0.1:PORT
+  --tcp-host 127.0.0.1|::1
+                          the loopback address --tcp serves on (default 127.0.0.1); with ::1
+                          "port:" gives tcp://[::1]:PORT
 Behaviour
   --logbooks FILE         logbooks from FILE instead of generated ones
   --no-logbook-clearing   register 8224 is not held

@@ -50,6 +50,7 @@ struct SimOptions {
     LineConfig line;
     std::string link;
     int tcpPort = -1;  // >= 0: served on this loopback TCP port instead of a pseudo-terminal (0: a free one)
+    std::string tcpHost = "127.0.0.1";  // the loopback address served on: 127.0.0.1 or ::1
 
     // Behaviour and realism.
     std::string logbooksFile;

@@ -115,7 +115,7 @@ Simulator::Simulator(const SimOptions& options, DeviceModel& device, std::vector
 bool Simulator::open(std::string& error)
 {
     if (overTcp()) {
-        if (!tcp_.open(options_.tcpPort, error)) return false;
+        if (!tcp_.open(options_.tcpHost, options_.tcpPort, error)) return false;
         nextGarbage_ = nowMs() + faults_.idleGarbageMs();
         return true;
     }

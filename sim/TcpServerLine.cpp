@@ -16,22 +16,36 @@ TcpServerLine::~TcpServerLine()
     if (listen_ >= 0) ::close(listen_);
 }
 
-bool TcpServerLine::open(int port, std::string& error)
+bool TcpServerLine::open(const std::string& host, int port, std::string& error)
 {
-    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const bool six = host == "::1";
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+    if (six) {
+        auto* address = reinterpret_cast<sockaddr_in6*>(&storage);
+        address->sin6_family = AF_INET6;
+        address->sin6_addr = in6addr_loopback;
+        address->sin6_port = htons(static_cast<std::uint16_t>(port));
+        length = sizeof *address;
+    } else {
+        auto* address = reinterpret_cast<sockaddr_in*>(&storage);
+        address->sin_family = AF_INET;
+        address->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address->sin_port = htons(static_cast<std::uint16_t>(port));
+        length = sizeof *address;
+    }
+    listen_ = ::socket(six ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     const int on = 1;
-    ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    socklen_t length = sizeof address;
-    if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listen_, 4) != 0 || ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        error = "TCP port " + std::to_string(port) + " on 127.0.0.1: " + std::strerror(errno);
+    if (listen_ >= 0) ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    auto* address = reinterpret_cast<sockaddr*>(&storage);
+    if (listen_ < 0 || ::bind(listen_, address, length) != 0 || ::listen(listen_, 4) != 0 ||
+        ::getsockname(listen_, address, &length) != 0) {
+        error = "TCP port " + std::to_string(port) + " on " + host + ": " + std::strerror(errno);
         return false;
     }
-    address_ = "tcp://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    const std::uint16_t bound = six ? reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port
+                                    : reinterpret_cast<sockaddr_in*>(&storage)->sin_port;
+    address_ = "tcp://" + (six ? "[" + host + "]" : host) + ":" + std::to_string(ntohs(bound));
     return true;
 }
 

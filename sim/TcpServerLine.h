@@ -16,9 +16,9 @@ public:
     TcpServerLine(const TcpServerLine&) = delete;
     TcpServerLine& operator=(const TcpServerLine&) = delete;
 
-    // Listens on 127.0.0.1:`port` (0: a free one); false with a message.
-    bool open(int port, std::string& error);
-    // tcp://127.0.0.1:PORT
+    // Listens on `host`, 127.0.0.1 or ::1, at `port` (0: a free one); false with a message.
+    bool open(const std::string& host, int port, std::string& error);
+    // tcp://127.0.0.1:PORT or tcp://[::1]:PORT
     const std::string& address() const { return address_; }
     // What to wait on: the master's connection, or the listening socket while none is connected.
     int fd() const { return client_ >= 0 ? client_ : listen_; }

@@ -6,6 +6,7 @@
 #include "support/Screenshot.h"
 #include "MainWindowSuite.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -94,6 +95,9 @@ TEST_F(NewConfiguration, ConfirmedChoiceSetsTheModelUpOfflineWithItsMenusInTheTr
     EXPECT_EQ(window->navigationTree->currentItem()->text(0), "Runtime");
     EXPECT_EQ(window->menuOfflineConfiguration->toolTip(), "Leave new configuration (ctrl+N)");
     EXPECT_TRUE(messages.shown().empty());
+    // The ticket headers' default "blank" shows as empty edits: the page's spelling, not a change of the user's.
+    EXPECT_EQ(window->dataController.FindParameter("PRTHEADER1")->getTextValue(), "");
+    EXPECT_EQ(window->findChild<QLabel*>("lblChanges")->text(), "none");
     EXPECT_FALSE(testsupport::saveScreenshot(window.get(), "main-window-offline-T263-P").isEmpty());
 
     // Leaving needs no question while nothing was changed.

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -243,24 +244,53 @@ TEST(CliNetwork, AServerKilledMidWriteEndsWithThreeAndAnErrorLog)
     }
 }
 
-// The simulator's own raw server: one master after another, each finds the device as the last one left it.
-TEST(CliNetwork, TheSimulatorServesATcpPortOfItsOwn)
+namespace {
+
+// The simulator's own raw server on the loopback address `host`: one master after another, each finds the
+// device as the last one left it.
+void readWriteThroughTheSimulatorsServer(const std::string& host, const std::string& shownHost)
 {
     testsupport::TempDir dir;
-    simtest::SimProcess sim({"--library", simtest::shippedLibrary(), "--tcp", "0", "--serial", "31", "--dump",
-                             dir.file("dump.txt")});
+    simtest::SimProcess sim({"--library", simtest::shippedLibrary(), "--tcp", "0", "--tcp-host", host, "--serial",
+                             "31", "--dump", dir.file("dump.txt")});
     ASSERT_TRUE(sim.started()) << sim.errors();
-    ASSERT_EQ(sim.port().rfind("tcp://127.0.0.1:", 0), 0u) << sim.port();
+    ASSERT_EQ(sim.port().rfind("tcp://" + shownHost + ":", 0), 0u) << sim.port();
     dir.write("no-settings.ini", "");
     const std::vector<std::string> line = {"--port", sim.port(), "--settings", dir.file("no-settings.ini"),
                                            "--timeout", "300"};
     std::vector<std::string> args = {"read", "--out", dir.file("device.kvc")};
     args.insert(args.end(), line.begin(), line.end());
-    ASSERT_EQ(clitest::runCli(args).status, 0);
+    const CliResult read = clitest::runCli(args);
+    ASSERT_EQ(read.status, 0) << read.err;
     EXPECT_EQ(valueIn(dir.file("device.kvc"), "SERIALNO"), "31");
     args = {"write", edited(dir.file("device.kvc"), {{"TAGNUMBER", "9"}}), "--yes"};
     args.insert(args.end(), line.begin(), line.end());
     const CliResult write = clitest::runCli(args);
     EXPECT_EQ(write.status, 0) << write.err;
     EXPECT_EQ(simtest::dumpValue(sim.dump(dir.file("dump.txt")), "TAGNUMBER"), "9");
+}
+
+// Why this machine cannot listen on ::1, or "" when it can.
+std::string ipv6LoopbackMissing()
+{
+    const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const std::string reason = bound ? std::string() : std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return reason;
+}
+
+}  // namespace
+
+TEST(CliNetwork, TheSimulatorServesATcpPortOfItsOwn) { readWriteThroughTheSimulatorsServer("127.0.0.1", "127.0.0.1"); }
+
+// An IPv6 host travels in brackets from the command line to the connection.
+TEST(CliNetwork, ReadAndWriteOverTheIpv6Loopback)
+{
+    if (const std::string missing = ipv6LoopbackMissing(); !missing.empty())
+        GTEST_SKIP() << "this machine has no IPv6 loopback address ::1 to listen on (" << missing << ")";
+    readWriteThroughTheSimulatorsServer("::1", "[::1]");
 }

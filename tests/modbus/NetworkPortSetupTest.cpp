@@ -4,9 +4,11 @@
 #include "modbus/Modbus.h"
 #include "modbus/NetworkPortDialog.h"
 #include "support/Screenshot.h"
+#include "support/ScriptedMessages.h"
 #include "support/Ser2netPeer.h"
 #include "support/SimProcess.h"
 
+#include <QCheckBox>
 #include <QApplication>
 #include <QTest>
 
@@ -84,6 +86,22 @@ TEST(NetworkPortSetup, ANetworkPortIsAddedByTypingListedAndConnected)
     EXPECT_EQ(thread.ReadRegisters(value, 1, 4, 165), TransactionOk);
 }
 
+// "Lock settings" keeps the program from changing the line; a port the user adds is the user's choice.
+TEST(NetworkPortSetup, APortTheUserAddsIsTakenWhileTheSettingsAreLocked)
+{
+    TemporaryPorts ports;
+    TModThread thread;
+    TModConfigForm form(nullptr, &thread);
+    auto* lock = child<QCheckBox>(&form, "LockCheckBox");
+    lock->setFocus();
+    QTest::keyClick(lock, Qt::Key_Space);
+    ASSERT_TRUE(lock->isChecked());
+    const QString address = "tcp://127.0.0.1:" + QString::number(testsupport::freeLoopbackPort());
+    form.AddNetworkPort(address);
+    EXPECT_EQ(form.NetworkPorts(), QStringList{address});
+    EXPECT_EQ(form.SelectedPortText(), address);
+}
+
 TEST(NetworkPortSetup, ARefusedConnectionIsSaidInTheDialog)
 {
     TemporaryPorts ports;
@@ -133,4 +151,102 @@ TEST(NetworkPortSetup, TheSettingsFileKeepsTheNetworkPorts)
     TModbus edited;
     edited.LoadPortSettings(dir.file("edited.ini"));
     EXPECT_EQ(edited.ConfigForm()->NetworkPorts(), QStringList{"tcp://10.0.0.7:4001"});
+}
+
+namespace {
+
+// Presses Tab until `target` has the focus, as a person would; false when it never comes.
+bool tabTo(QWidget* target)
+{
+    for (int i = 0; i < 30 && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+}  // namespace
+
+// Forgetting a network port by keyboard: only a network port can go, the user is asked first, one in use is
+// released, the others keep their numbers, and the settings file then lists only those left.
+TEST(NetworkPortSetup, ANetworkPortIsRemovedByKeyboardAndTheOthersKeepTheirNumbers)
+{
+    TemporaryPorts ports;
+    ports.add(4);
+    testsupport::TempDir dir;
+    testsupport::ScriptedMessages messages;
+    simtest::SimProcess sim({"--library", simtest::shippedLibrary(), "--tcp", "0"});
+    ASSERT_TRUE(sim.started()) << sim.errors();
+    const std::string first = "tcp://127.0.0.1:" + std::to_string(testsupport::freeLoopbackPort());
+    const std::string inUse = sim.port();
+    const std::string last = "rfc2217://127.0.0.1:" + std::to_string(testsupport::freeLoopbackPort());
+    const auto settings = [&](const std::string& port, const std::string& networkPorts) {
+        return "[Window]\r\nLeft=10\r\n[Modbus]\r\nPort=" + port +
+               "\r\nProtocol=RTU\r\nSpeed=9600\r\nDatabits=8 bits\r\nParity=None\r\nStopbits=1 bit\r\nRetries=3\r\n"
+               "TimeOut=500\r\nRTUTimeOut=0\r\nSlaveAddress=1\r\nFullTurnaround=No\r\nCombineRegisters=No\r\n"
+               "LargestRequest=125\r\nNetworkPorts=" +
+               networkPorts + "\r\nLater=kept\r\n[Other]\r\nKey=value\r\n";
+    };
+    const std::string path = dir.write("setwright.ini", settings(inUse, first + ";" + inUse + ";" + last));
+
+    TModbus strip;
+    strip.LoadPortSettings(path);
+    TModConfigForm& form = *strip.ConfigForm();
+    TModThread& thread = *strip.ModThread();
+    ASSERT_TRUE(thread.IsPortOpen());
+    const int firstNumber = platform::networkPortNumber(first);
+    const int inUseNumber = platform::networkPortNumber(inUse);
+    const int lastNumber = platform::networkPortNumber(last);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    auto* list = child<QComboBox>(&form, "ComPortComboBox");
+    auto* remove = child<QPushButton>(&form, "RemoveNetworkPortButton");
+    EXPECT_EQ(remove->accessibleName(), "Remove network port");
+    EXPECT_TRUE(remove->isEnabled());  // the port in use is a network port
+
+    // Down to the last network port, which refuses the connection; then to the button, where No keeps it.
+    ASSERT_TRUE(tabTo(list));
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(form.SelectedPortText().toStdString(), last);
+    EXPECT_FALSE(thread.IsPortOpen());
+    ASSERT_TRUE(tabTo(remove));
+    messages.answerWith({platform::MessageAnswer::No, platform::MessageAnswer::Yes, platform::MessageAnswer::Yes});
+    QTest::keyClick(remove, Qt::Key_Space);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Remove the network port " + last +
+                                            " from the list?\n\nIt is in use: the connection is closed and no "
+                                            "port is selected.");
+    EXPECT_EQ(portItems(form).size(), 5);
+    QTest::keyClick(remove, Qt::Key_Space);
+    EXPECT_EQ(portItems(form), (QStringList{TModConfigForm::kNoPortItem, "COM4", QString::fromStdString(first),
+                                            QString::fromStdString(inUse)}));
+    EXPECT_EQ(form.SelectedPortText(), TModConfigForm::kNoPortItem);
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    // A COM port cannot be removed; the network port in use can, and is let go.
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(form.SelectedPortText(), "COM4");
+    EXPECT_FALSE(remove->isEnabled());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(form.SelectedPortText().toStdString(), inUse);
+    QTRY_VERIFY_WITH_TIMEOUT(thread.IsPortOpen(), 5000);
+    ASSERT_TRUE(tabTo(remove));
+    QTest::keyClick(remove, Qt::Key_Space);
+    EXPECT_FALSE(thread.IsPortOpen());
+    EXPECT_EQ(statusOf(form), "Status: Not connected");
+    EXPECT_EQ(form.SelectedPortText(), TModConfigForm::kNoPortItem);
+    EXPECT_EQ(form.NetworkPorts(), QStringList{QString::fromStdString(first)});
+    testsupport::saveScreenshot(&form, "port-setup-network-removed");
+
+    // Numbers are never handed out again: the port left keeps its own, a removed one comes back with its own.
+    EXPECT_EQ(platform::networkPortNumber(first), firstNumber);
+    EXPECT_EQ(platform::portDisplayName(inUseNumber), inUse);
+    form.AddNetworkPort(QString::fromStdString(last));
+    EXPECT_EQ(thread.PortNumber(), lastNumber);
+    form.RemoveNetworkPort(QString::fromStdString(last));
+
+    // With no port selected the file names COM1, as it always has; only the two keys changed.
+    ASSERT_TRUE(strip.SavePortSettings(path));
+    EXPECT_EQ(dir.read("setwright.ini"), settings("COM1", first));
 }

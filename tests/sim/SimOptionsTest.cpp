@@ -61,6 +61,8 @@ TEST(SimOptionsTest, RejectsBadValues)
         {"--serial", "x"},      {"--set", "=1"},        {"--write-protect", "9-3"}, {"--frobnicate"},
         {"--model"},            {"--late-register", "1602"}, {"--late-register", "1602:0"},
         {"--max-registers", "0"}, {"--max-registers", "126"},
+        // Served on this machine alone.
+        {"--tcp-host", "0.0.0.0"}, {"--tcp-host", "::"}, {"--tcp-host", "192.168.1.50"},
     };
     for (const auto& args : bad) {
         sim::SimOptions o;
