@@ -3,13 +3,46 @@
 #include "app/Configform.h"
 #include "controller/WriteVerification.h"
 #include "definitions/IniFile.h"
+#include "pages/Tabviewclass.h"
 #include "platform/MessageSeam.h"
+
+#include <algorithm>
+#include <map>
 
 namespace app {
 namespace {
 
 constexpr const char* kSection = "Write";
 constexpr const char* kKey = "ReadBack";
+constexpr const char* kKeptNote = "The values not written stay on their pages, marked as changed, to be written again.";
+
+// The values the device did not take are set again as the user's edits: the
+// page's rules follow, they are marked changed and a later write sends them.
+void keepValuesNotWritten(TEConfigForm& window, const verify::Outcome& outcome)
+{
+    DataController& controller = window.dataController;
+    const auto meantOf = [&outcome](const Parameter& parameter) -> const ValueSnapshot* {
+        const auto meant = outcome.meant.find(parameter.getName());
+        return meant != outcome.meant.end() ? &meant->second : nullptr;
+    };
+    std::map<int, std::vector<Parameter*>> byMenu;
+    for (const std::string& name : outcome.meantKept)
+        if (Parameter* parameter = controller.FindParameter(name)) byMenu[parameter->getMenu()].push_back(parameter);
+    for (const auto& [menu, parameters] : byMenu) {
+        const auto page = std::find_if(window.pages.begin(), window.pages.end(),
+                                       [menu](const TabView* shown) { return shown->menuNumber == menu; });
+        if (page != window.pages.end()) {
+            (*page)->TakeValues(parameters, meantOf);
+            continue;
+        }
+        // A menu without a page has no rules to follow.
+        for (Parameter* parameter : parameters) {
+            if (const ValueSnapshot* meant = meantOf(*parameter)) parameter->restore(*meant);
+            parameter->setOrigin(ValueSource::Typed);
+            window.configChanged = true;
+        }
+    }
+}
 
 }  // namespace
 
@@ -39,12 +72,18 @@ bool writeReadingBack(TEConfigForm& window)
         if (!outcome.writeMessage.empty()) window.SetStatusText(2, " Status: " + outcome.writeMessage);
         return false;
     }
-    // The read-back replaced the values: the pages show what the device holds now.
+    // The read-back replaced the values: the pages show what the device holds now,
+    // but for the values it never took, which are the user's still.
     window.dataController.lastLoad = {};
     window.BuildPages();
     window.configChanged = false;
+    keepValuesNotWritten(window, outcome);
     const bool written = outcome.writeMessage.empty();
-    std::string text = verify::outcomeText(outcome);
+    std::string text = verify::readBackText(outcome);
+    if (const std::string notWritten = verify::notWrittenText(outcome); !notWritten.empty()) {
+        const std::string kept = outcome.meantKept.empty() ? std::string() : "\r\n" + std::string(kKeptNote);
+        text = notWritten + kept + "\r\n\r\n" + text;
+    }
     if (!written) text = "Not every parameter was written: " + outcome.writeMessage + "\r\n\r\n" + text;
     window.SetStatusText(2, outcome.verified() ? " Status: values were written correctly to the device."
                             : written        ? " Status: the device does not hold every value written."

@@ -17,7 +17,9 @@ bool readBackAfterWriting(const std::string& settingsPath);
 bool rememberReadBackAfterWriting(const std::string& settingsPath, bool on);
 
 // Writes the window's configuration and reads the written menus back. The
-// window then shows what the device holds; the result names what differs.
+// window then shows what the device holds, but for the values the device did
+// not acknowledge, which stay the user's, marked changed, to be written; the
+// result names those and what the device acknowledged but holds otherwise.
 // True when the device holds every value written.
 bool writeReadingBack(TEConfigForm& window);
 

@@ -291,6 +291,7 @@ int runWrite(const CliOptions& options)
         tell("", " Status: " + message);
         const std::string result = options.verify ? outcome.writeResult : resultText(controller);
         if (!result.empty() && result != message) tell("", result);
+        if (!outcome.notWritten.empty()) tell("", verify::notWrittenText(outcome));
     } else {
         std::fputs(" Status: values were written correctly to the device.\n", stderr);
     }
@@ -298,7 +299,7 @@ int runWrite(const CliOptions& options)
     if (!outcome.differences.empty())
         std::fputs(configdiff::tableText(outcome.differences, "", "", "Written", "Read back").c_str(), stdout);
     if (!outcome.differences.empty() || !outcome.readMessage.empty()) {
-        tell("Read back", verify::outcomeText(outcome));
+        tell("Read back", verify::readBackText(outcome));
         return ExitFailedParameters;
     }
     std::fputs(" Read back: the device holds every value written.\n", stderr);

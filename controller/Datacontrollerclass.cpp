@@ -46,6 +46,7 @@ void DataController::moveFrom(DataController& other) noexcept
     modbus = other.modbus;
     errorLogStarted = other.errorLogStarted;
     errorLogProblem = std::move(other.errorLogProblem);
+    errorLogPath = std::move(other.errorLogPath);
     sessionMode = other.sessionMode;
     fileManager = std::move(other.fileManager);
     // The window of the previous session is deleted with it (or with the moved-in null).

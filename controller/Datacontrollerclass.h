@@ -124,6 +124,9 @@ public:
     // for TellErrorLogProblem, which the engines call once they are done.
     bool LogCommunicationError(const std::string& logPath, const std::string& parameterText,
                                const unsigned char* valueBytes);
+    // The file name the running operation's log took: `logPath`'s, or with "-2", "-3"... when
+    // another run of the program started a log of that name in the same second.
+    std::string ErrorLogFileName(const std::string& logFileName) const;
     void TellErrorLogProblem();
     static constexpr const char* kErrorLogNotWritten = "The error log could not be written.";
     static std::string ExceptionText(int exceptionCode);
@@ -213,6 +216,7 @@ public:
     bool errorLogStarted = false;
     // Why the running operation's error log could not be written ("" while it could): path and system text.
     std::string errorLogProblem;
+    std::string errorLogPath;
     int sessionMode = 0;
     FileManager fileManager;
     std::unique_ptr<ProgressView> progressDialog;

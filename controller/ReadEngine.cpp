@@ -47,7 +47,7 @@ bool DataController::ReadConfiguration(std::string& message, std::vector<int> me
             }
             if (outcome.transferred && outcome.result != modbus::TransactionOk) {
                 LogCommunicationError(log.path(), parameter->getText(), parameter->valueStorage());
-                result = "Please check the error log: " + log.shownDirectory + " " + log.fileName;
+                result = "Please check the error log: " + log.shownDirectory + " " + ErrorLogFileName(log.fileName);
                 // Whatever it held before, the device may hold something else by now.
                 parameter->setOrigin(ValueSource::NotRead);
             } else if (outcome.transferred) {

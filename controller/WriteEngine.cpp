@@ -127,7 +127,7 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
     const auto failed = [&](const Parameter& parameter) {
         LogCommunicationError(log.path(), parameter.getText(), parameter.valueStorage());
         message = kWriteError;
-        result = "Please check the error log: " + log.shownDirectory + log.fileName;
+        result = "Please check the error log: " + log.shownDirectory + ErrorLogFileName(log.fileName);
     };
     if (showProgress) {
         progress.Show();

@@ -3,6 +3,7 @@
 #include "controller/Datacontrollerclass.h"
 #include "modbus/Modthread.h"
 
+#include <algorithm>
 #include <map>
 
 namespace verify {
@@ -15,32 +16,73 @@ public:
     {
         controller_.parameterSent = [this](const Parameter& parameter, int result) {
             if (previous_) previous_(parameter, result);
-            if (result != modbus::TransactionOk) return;
-            keep(parameter);
+            const bool acknowledged = result == modbus::TransactionOk;
+            note(parameter, acknowledged);
             // A linearization point goes out as a pair: its factor was sent with it.
             const std::string factor = DataController::PairedFactorName(parameter.getName());
-            if (const Parameter* paired = factor.empty() ? nullptr : controller_.FindParameter(factor)) keep(*paired);
+            if (const Parameter* paired = factor.empty() ? nullptr : controller_.FindParameter(factor))
+                note(*paired, acknowledged);
         };
     }
     ~SentRecorder() { controller_.parameterSent = previous_; }
     SentRecorder(const SentRecorder&) = delete;
     SentRecorder& operator=(const SentRecorder&) = delete;
 
-    // Copies as they were sent, in the order they went out.
+    // Copies as they were sent and acknowledged, in the order they went out.
     const std::vector<Parameter>& sent() const { return sent_; }
+    // Copies of those sent that the device did not acknowledge, in the order they went out.
+    const std::vector<Parameter>& refused() const { return refused_; }
 
 private:
-    void keep(const Parameter& parameter)
+    void note(const Parameter& parameter, bool acknowledged)
     {
-        if (seen_.emplace(parameter.getName(), sent_.size()).second) sent_.push_back(parameter);
-        else sent_[seen_[parameter.getName()]] = parameter;
+        const std::string& name = parameter.getName();
+        const auto same = [&name](const Parameter& p) { return p.getName() == name; };
+        // What counts is the last try: a unit sent first and again in its menu.
+        if (acknowledged) {
+            std::erase_if(refused_, same);
+            if (seen_.emplace(name, sent_.size()).second) sent_.push_back(parameter);
+            else sent_[seen_[name]] = parameter;
+        } else if (std::none_of(refused_.begin(), refused_.end(), same)) {
+            refused_.push_back(parameter);
+        }
     }
 
     DataController& controller_;
     std::function<void(const Parameter&, int)> previous_;
     std::vector<Parameter> sent_;
     std::map<std::string, std::size_t> seen_;
+    std::vector<Parameter> refused_;
 };
+
+// A written parameter as a line of the result: menu, caption, name and the value written.
+configdiff::Difference differenceOf(const DataController& controller, const Parameter& written)
+{
+    configdiff::Difference difference;
+    const auto menu = controller.device.menuTitles.find(written.getMenu());
+    if (menu != controller.device.menuTitles.end()) difference.menu = menu->second;
+    difference.caption = written.getText();
+    difference.name = written.getName();
+    difference.thisValue = configdiff::shownValue(written);
+    return difference;
+}
+
+// Names each parameter the device did not acknowledge beside what it holds now;
+// the value meant is kept wherever the device holds another or could not be read.
+void nameNotWritten(const DataController& controller, const std::vector<Parameter>& refused, bool readBack,
+                    Outcome& outcome)
+{
+    for (const Parameter& meant : refused) {
+        const Parameter* now = controller.FindParameter(meant.getName());
+        const bool known = readBack && now != nullptr && !controller.IsNotRead(*now);
+        configdiff::Difference difference = differenceOf(controller, meant);
+        if (known) difference.otherValue = configdiff::shownValue(*now);
+        else difference.side = configdiff::Difference::Side::ThisOnly;
+        outcome.notWritten.push_back(difference);
+        if (now != nullptr && !(known && configdiff::sameValue(meant, *now)))
+            outcome.meantKept.push_back(meant.getName());
+    }
+}
 
 }  // namespace
 
@@ -50,12 +92,17 @@ Outcome writeAndReadBack(DataController& controller, const std::vector<int>& men
     // The notes go with the copies, so a written value reads as its page showed it.
     controller.ComputeNotes();
     std::vector<Parameter> sent;
+    std::vector<Parameter> refused;
     {
         SentRecorder recorder(controller);
         outcome.started = controller.WriteConfiguration(outcome.writeMessage, menus, showProgress);
         sent = recorder.sent();
+        refused = recorder.refused();
     }
     if (!outcome.started) return outcome;
+    // The values as they were meant, before a read-back replaces them.
+    for (const Parameter* parameter : controller.parameters)
+        outcome.meant.emplace(parameter->getName(), parameter->snapshot());
     if (controller.progressDialog) outcome.writeResult = controller.progressDialog->TitleText();
     // The user stopped the write: a read-back would put the device's values over the edits that were not sent.
     if (controller.progressDialog && controller.progressDialog->CancelRequested()) {
@@ -65,25 +112,36 @@ Outcome writeAndReadBack(DataController& controller, const std::vector<int>& men
     outcome.readBack = true;
     if (!controller.ReadConfiguration(outcome.readMessage, menus, showProgress)) {
         if (outcome.readMessage.empty()) outcome.readMessage = "The values could not be read back.";
+        nameNotWritten(controller, refused, false, outcome);
         return outcome;
     }
     controller.ComputeNotes();
+    nameNotWritten(controller, refused, true, outcome);
     for (const Parameter& written : sent) {
         const Parameter* readBack = controller.FindParameter(written.getName());
         if (readBack == nullptr || configdiff::sameValue(written, *readBack)) continue;
-        configdiff::Difference difference;
-        const auto menu = controller.device.menuTitles.find(written.getMenu());
-        if (menu != controller.device.menuTitles.end()) difference.menu = menu->second;
-        difference.caption = written.getText();
-        difference.name = written.getName();
-        difference.thisValue = configdiff::shownValue(written);
+        configdiff::Difference difference = differenceOf(controller, written);
         difference.otherValue = configdiff::shownValue(*readBack);
         outcome.differences.push_back(difference);
     }
     return outcome;
 }
 
-std::string outcomeText(const Outcome& outcome)
+std::string notWrittenText(const Outcome& outcome)
+{
+    std::string text;
+    for (const configdiff::Difference& d : outcome.notWritten) {
+        if (!text.empty()) text.append("\r\n");
+        text.append(d.caption).append(" (").append(d.name).append("): not written, ");
+        if (d.side == configdiff::Difference::Side::ThisOnly)
+            text.append("the value the device holds could not be read");
+        else
+            text.append("the device still holds ").append(d.otherValue);
+    }
+    return text;
+}
+
+std::string readBackText(const Outcome& outcome)
 {
     if (outcome.differences.empty()) {
         if (!outcome.readMessage.empty()) return "The values could not all be read back: " + outcome.readMessage;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "controller/ConfigurationDiff.h"
+#include "definitions/ValueOrigin.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ struct Outcome {
     std::string readMessage;  // the read-back's result: "" when every parameter came back
     // Sent and acknowledged, yet read back otherwise: this = written, other = read back.
     std::vector<configdiff::Difference> differences;
+    // Meant for the device but not acknowledged by it (refused, no answer):
+    // this = the value meant, other = what the device holds (side ThisOnly: it could not be read).
+    std::vector<configdiff::Difference> notWritten;
+    // Those of them whose value the device does not hold (or could not be read):
+    // the values meant are the user's still, and still to be written.
+    std::vector<std::string> meantKept;
+    // Every value as it was meant, before the read-back replaced it.
+    std::map<std::string, ValueSnapshot> meant;
     bool verified() const { return started && writeMessage.empty() && readMessage.empty() && differences.empty(); }
 };
 
@@ -27,10 +37,15 @@ struct Outcome {
 // then reads the same menus back: afterwards the controller holds what the
 // device holds, and the outcome names every parameter whose value did not stay.
 // A write the user cancelled is not read back (its `readMessage` says so).
+// The controller then holds the device's values also where the write failed:
+// `meantKept` names what the caller gives back from `meant` to keep the user's values.
 Outcome writeAndReadBack(DataController& controller, const std::vector<int>& menus, bool showProgress);
 
-// For the user: "The device holds every value written." or the differences,
-// one line each, "Caption (NAME): written X, read back Y".
-std::string outcomeText(const Outcome& outcome);
+// For the user, in two parts: each parameter not written, "Caption (NAME): not
+// written, the device still holds Y" ("" when the device acknowledged every
+// one); and "The device holds every value written." or the differences, one
+// line each, "Caption (NAME): written X, read back Y".
+std::string notWrittenText(const Outcome& outcome);
+std::string readBackText(const Outcome& outcome);
 
 }  // namespace verify

@@ -92,44 +92,75 @@ void TabView::ShowChangedMarks()
     }
 }
 
-void TabView::RevertValues(const std::vector<Parameter*>& parameters)
+std::vector<Parameter*> TabView::withValueParts(const std::vector<Parameter*>& parameters) const
 {
     // A value travels with those that are part of it on the page.
-    std::vector<Parameter*> reverted = parameters;
+    std::vector<Parameter*> parts = parameters;
     for (const Parameter* parameter : parameters) {
-        if (Parameter* sign = signCompanion(parameter->name)) reverted.push_back(sign);
+        if (Parameter* sign = signCompanion(parameter->name)) parts.push_back(sign);
         if (parameter->name == "PULSEWIDTH")
-            if (Parameter* frequency = controller->FindParameter("PULSEFREQ")) reverted.push_back(frequency);
+            if (Parameter* frequency = controller->FindParameter("PULSEFREQ")) parts.push_back(frequency);
     }
+    return parts;
+}
+
+bool TabView::setValuesAsEdited(const std::vector<Parameter*>& parameters,
+                                const std::function<void(Parameter&)>& setValue)
+{
     bool rebuild = false;
-    {
-        const controller::ValueChangeScope userEdit(*controller, controller::ValueChangeScope::By::User);
-        for (Parameter* parameter : reverted) {
-            const std::int64_t before = parameter->value;
-            changes::restoreBaseline({parameter});
-            if (parameter->name == "ZUMODE" && parameter->value != before) {
-                controller->device.zuModeActive = parameter->value != 0;
-                rebuild = true;
-            }
+    const controller::ValueChangeScope userEdit(*controller, controller::ValueChangeScope::By::User);
+    for (Parameter* parameter : parameters) {
+        const std::int64_t before = parameter->value;
+        setValue(*parameter);
+        if (parameter->name == "ZUMODE" && parameter->value != before) {
+            controller->device.zuModeActive = parameter->value != 0;
+            rebuild = true;
         }
-        applyDependentSettings();
-        if (changedFlag != nullptr) *changedFlag = true;
     }
-    changes::restoreBaselineOrigins(reverted);
+    applyDependentSettings();
+    if (changedFlag != nullptr) *changedFlag = true;
+    return rebuild;
+}
+
+void TabView::showValuesSet(const std::vector<Parameter*>& parameters, bool rebuild)
+{
+    const auto isSet = [&parameters](const Parameter* parameter) {
+        return parameter != nullptr && std::find(parameters.begin(), parameters.end(), parameter) != parameters.end();
+    };
     // A clock picker is shown anew only by a rebuild (the logger's daily times).
     for (QGroupBox* box : boxes)
         for (QDateTimeEdit* picker : box->findChildren<QDateTimeEdit*>())
-            if (std::find(reverted.begin(), reverted.end(), parameterOf(picker)) != reverted.end()) rebuild = true;
+            if (isSet(parameterOf(picker))) rebuild = true;
     if (rebuild) {
         RebuildPage();
     } else {
-        // An edit being typed into shows the value put back, not what was typed.
+        // An edit being typed into shows the value set, not what was typed.
         for (QGroupBox* box : boxes)
             for (QLineEdit* edit : box->findChildren<QLineEdit*>())
-                if (Parameter* parameter = parameterOf(edit);
-                    parameter != nullptr && std::find(reverted.begin(), reverted.end(), parameter) != reverted.end())
+                if (Parameter* parameter = parameterOf(edit); isSet(parameter))
                     showText(edit, shownText(*parameter, edit->property("linearization").toBool()));
         UpdatePageValues();
     }
     UpdatePulseInfo();
+}
+
+void TabView::RevertValues(const std::vector<Parameter*>& parameters)
+{
+    const std::vector<Parameter*> reverted = withValueParts(parameters);
+    const bool rebuild =
+        setValuesAsEdited(reverted, [](Parameter& parameter) { changes::restoreBaseline({&parameter}); });
+    changes::restoreBaselineOrigins(reverted);
+    showValuesSet(reverted, rebuild);
+}
+
+void TabView::TakeValues(const std::vector<Parameter*>& parameters,
+                         const std::function<const ValueSnapshot*(const Parameter&)>& valueOf)
+{
+    const std::vector<Parameter*> taken = withValueParts(parameters);
+    const bool rebuild = setValuesAsEdited(taken, [&valueOf](Parameter& parameter) {
+        if (const ValueSnapshot* value = valueOf(parameter)) parameter.restore(*value);
+    });
+    // The user's even where the value stayed as it was (a read that failed left it).
+    for (Parameter* parameter : parameters) parameter->setOrigin(ValueSource::Typed);
+    showValuesSet(taken, rebuild);
 }

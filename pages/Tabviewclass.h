@@ -27,6 +27,7 @@
 
 class DataController;
 class Parameter;
+struct ValueSnapshot;
 class QDateEdit;
 class QGroupBox;
 class QHBoxLayout;
@@ -73,6 +74,11 @@ public:
     // Puts the values back as the last read or load left them, with what a
     // user's edit brings about: the page's rules, dependent settings, marks.
     void RevertValues(const std::vector<Parameter*>& parameters);
+    // Gives the parameters, with the parts of their values, the values `valueOf`
+    // has for them (none: left as they are) as a user's edit would: rules,
+    // dependent settings, marks. Each is the user's then, to be written.
+    void TakeValues(const std::vector<Parameter*>& parameters,
+                    const std::function<const ValueSnapshot*(const Parameter&)>& valueOf);
 
     // ---- Handlers the controls are bound to (TabviewRules.cpp, TabviewKeys.cpp) --
     void ControlValueChanged(QObject* sender);
@@ -226,6 +232,12 @@ private:
     void applyDependentSettings();
     // The parameter that keeps the sign of an analogue range end, when the model has a usable one.
     Parameter* signCompanion(const std::string& name) const;
+    // The parameters with those that are part of their values on the page.
+    std::vector<Parameter*> withValueParts(const std::vector<Parameter*>& parameters) const;
+    // Sets the values under a user's edit; true when the page must be built anew.
+    bool setValuesAsEdited(const std::vector<Parameter*>& parameters, const std::function<void(Parameter&)>& setValue);
+    // The page shows the values just set.
+    void showValuesSet(const std::vector<Parameter*>& parameters, bool rebuild);
     // A linearization edit, which has no exit rules, shows its stored value again once it is left.
     void settleLinearizationEdit(QLineEdit* edit);
     void setIfPresent(const std::string& name, std::int64_t value);

@@ -4,6 +4,7 @@
 #include "app/Configform.h"
 #include "app/MessageBoxHandler.h"
 #include "app/WriteReadBack.h"
+#include "controller/ChangedValues.h"
 #include "dialogs/ChangeLogDialog.h"
 #include "dialogs/CompareDialog.h"
 #include "pages/Tabviewclass.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -290,6 +292,24 @@ TEST_F(CompareWindow, TheCommandsFollowTheSession)
     EXPECT_TRUE(driver.messages.shown().empty());
 }
 
+// Types each value into its control, leaving each by Tab but the last, and
+// presses Write with the focus still there, ticking "Read back after writing";
+// the messages shown (the question, the result).
+std::vector<platform::Message> typeAndWriteReadingBack(testsupport::WindowDriver& driver,
+                                                       const std::vector<std::pair<std::string, QString>>& typed)
+{
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        if (!driver.openPageOf(typed[i].first)) ADD_FAILURE() << "no page shows " << typed[i].first;
+        driver.click(driver.control(typed[i].first));
+        driver.retype(typed[i].second);
+        if (i + 1 < typed.size()) driver.tab();
+    }
+    driver.messages.tickBoxes({true});
+    driver.messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
+    driver.press(driver.window().menuWriteToDevice);
+    return driver.messages.shown();
+}
+
 // The device acknowledges the pulse width but keeps its own: the read-back names it.
 TEST(WriteReadBack, ADeviceThatDidNotKeepAValueIsNamedInTheResult)
 {
@@ -298,15 +318,7 @@ TEST(WriteReadBack, ADeviceThatDidNotKeepAValueIsNamedInTheResult)
     ASSERT_TRUE(session.connectAndRead());
     TEConfigForm& window = *session.window;
     testsupport::WindowDriver driver(window);
-    ASSERT_TRUE(driver.openPageOf("PULSEWIDTH"));
-    driver.click(driver.control("PULSEWIDTH"));
-    driver.retype("20");
-
-    // Write with the focus still in the edit, ticking "Read back after writing".
-    driver.messages.tickBoxes({true});
-    driver.messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
-    driver.press(window.menuWriteToDevice);
-    std::vector<platform::Message> shown = driver.messages.shown();
+    std::vector<platform::Message> shown = typeAndWriteReadingBack(driver, {{"PULSEWIDTH", "20"}});
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].checkBoxText, "Read back after writing");
     EXPECT_EQ(shown[1].title, "Write Device");
@@ -336,6 +348,85 @@ TEST(WriteReadBack, ADeviceThatDidNotKeepAValueIsNamedInTheResult)
     driver.press(window.menuWriteToDevice);
     EXPECT_EQ(plainWrite.shown().size(), 1u);
     EXPECT_FALSE(app::readBackAfterWriting(window.settingsFileName));
+}
+
+// A write that fails part-way and reads back: the value the device took shows
+// as the device holds it, the one it refused or never answered for stays as
+// typed, marked and still to be written, and the result names it.
+TEST(WriteReadBack, AValueTheDeviceDidNotTakeStaysTheUsersAndIsNamed)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> faults;
+        std::string named;
+        std::string readBack;  // how the part on the read-back begins
+    };
+    const std::vector<Case> cases = {
+        {"refused", {"--write-protect", "1204"}, "Pulse width (PULSEWIDTH): not written, the device still holds 15",
+         "The device holds every value written."},
+        {"never answered",
+         {"--silent-register", "1204"},
+         "Pulse width (PULSEWIDTH): not written, the value the device holds could not be read",
+         "The values could not all be read back: Please check the error log: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeviceSession session(c.faults);
+        ASSERT_TRUE(session.ready()) << session.sim->errors();
+        ASSERT_TRUE(session.connectAndRead());
+        TEConfigForm& window = *session.window;
+        testsupport::WindowDriver driver(window);
+        const std::vector<platform::Message> shown =
+            typeAndWriteReadingBack(driver, {{"ALARMHIGH", "300000"}, {"PULSEWIDTH", "20"}});
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].icon, platform::MessageIcon::Warning);
+        const std::string expected = "Not every parameter was written: Error during writing of parameters.\r\n\r\n" +
+                                     c.named +
+                                     "\r\nThe values not written stay on their pages, marked as changed, to be "
+                                     "written again.\r\n\r\n" + c.readBack;
+        EXPECT_EQ(shown[1].text.substr(0, expected.size()), expected) << shown[1].text;
+        EXPECT_EQ(window.StatusText(2), " Status: Error during writing of parameters.");
+
+        // The alarm shows what the device holds; the pulse width what was typed, still to be written.
+        driver.settle();
+        EXPECT_EQ(session.deviceValue("ALARMHIGH"), "300000");
+        EXPECT_EQ(session.deviceValue("PULSEWIDTH"), "15");
+        const Parameter& alarm = *window.dataController.FindParameter("ALARMHIGH");
+        const Parameter& width = *window.dataController.FindParameter("PULSEWIDTH");
+        EXPECT_EQ(alarm.getValue(), 300000);
+        EXPECT_FALSE(changes::isChanged(alarm));
+        EXPECT_EQ(width.getValue(), 20);
+        EXPECT_TRUE(changes::isChanged(width));
+        EXPECT_EQ(width.getOrigin(), ValueSource::Typed);
+        EXPECT_FALSE(window.dataController.IsNotRead(width));
+        EXPECT_TRUE(window.configChanged);
+        ASSERT_TRUE(driver.openPageOf("ALARMHIGH"));
+        EXPECT_EQ(driver.shows("ALARMHIGH"), "300000");
+        EXPECT_FALSE(driver.control("ALARMHIGH")->property(TabView::kChanged).toBool());
+        ASSERT_TRUE(driver.openPageOf("PULSEWIDTH"));
+        QWidget* widthControl = driver.control("PULSEWIDTH");
+        EXPECT_EQ(driver.shows("PULSEWIDTH"), "20");
+        EXPECT_TRUE(widthControl->property(TabView::kChanged).toBool());
+        QGroupBox* box = nullptr;
+        for (QWidget* at = widthControl; at != nullptr && box == nullptr; at = at->parentWidget())
+            box = qobject_cast<QGroupBox*>(at);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->title().startsWith(QString::fromUtf8("\u25CF "))) << box->title().toStdString();
+        EXPECT_TRUE(box->font().bold());
+        if (c.faults[0] == "--write-protect") testsupport::saveScreenshot(&window, "write-read-back-not-written");
+
+        // A plain write sends the pulse width again and still fails: no success is claimed.
+        testsupport::ScriptedMessages plainWrite;
+        plainWrite.tickBoxes({false});
+        plainWrite.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
+        driver.press(window.menuWriteToDevice);
+        ASSERT_EQ(plainWrite.shown().size(), 2u);
+        EXPECT_EQ(plainWrite.shown()[1].icon, platform::MessageIcon::Error);
+        EXPECT_EQ(window.StatusText(2), " Status: Error during writing of parameters.");
+        EXPECT_EQ(session.deviceValue("PULSEWIDTH"), "15");
+        EXPECT_TRUE(changes::isChanged(width));
+        window.configChanged = false;
+    }
 }
 
 // The change log window lists what the writes just added, newest last, and

@@ -1,5 +1,5 @@
 // setwright-cli write --verify: the written parameters are read back, and a
-// value the device acknowledged but did not keep is named, with exit 3.
+// value the device acknowledged but did not keep, or refused, is named, with exit 3.
 #include "CliFixture.h"
 #include "support/SimProcess.h"
 
@@ -49,7 +49,8 @@ TEST(CliVerify, AValueTheDeviceDidNotKeepIsNamedWithThree)
          {"--write-protect", "1204"},
          3,
          {},
-         {"Error during writing of parameters.", "Read back: the device holds every value written."}},
+         {"Error during writing of parameters.", "Pulse width (PULSEWIDTH): not written, the device still holds 15",
+          "Read back: the device holds every value written."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -75,12 +75,14 @@ TEST(ErrorLogging, RefusedAndLostTransfersOfOneOperationShareOneLog)
     EXPECT_EQ(written[5], "K-factor total decimals, Value: 3, Error: 6, Device in write protect mode");
     EXPECT_EQ(written[6], "K-factor total decimals, Value: 3, Error: ");
 
-    // The next operation starts its own log: a new header empties the file.
+    // The next operation starts its own log; one started in the same second takes a name of its own,
+    // so the first operation's log is kept whole.
     bench.link.SetSlaveAddress(1);
     ASSERT_TRUE(controller.CheckConnectedDevice(message)) << message;
     ASSERT_EQ(controller.WriteNumericValue(kFactor), modbus::TransactionFailed);
     controller.LogCommunicationError(log, kFactor.text, kFactor.valueStorage());
-    const auto second = lines(simtest::readFile(log));
+    EXPECT_EQ(lines(simtest::readFile(log)), written);
+    const auto second = lines(simtest::readFile(bench.ports.file("WriteLog20240309-134507-2.txt")));
     ASSERT_EQ(second.size(), 5u);
     EXPECT_EQ(second[4], "K-factor total, Value: -1, Error: 6, Device in write protect mode");
 }

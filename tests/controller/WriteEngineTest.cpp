@@ -6,6 +6,7 @@
 
 #include "controller/WriteVerification.h"
 #include "modbus/Modthread.h"
+#include "definitions/Stringhelperclass.h"
 #include "platform/ProgramDirectory.h"
 #include "support/TempDir.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <set>
 #include <sstream>
@@ -443,4 +445,40 @@ TEST(WriteConfiguration, AnErrorLogThatCannotBeWrittenIsToldOnceAndTheWriteGoesO
     device.written({}, &message);
     EXPECT_EQ(setUp.messages.shown().size(), shownBefore + 1);
     EXPECT_EQ(setUp.errorLogs().size(), 1u);
+}
+
+// Logs are named after the second they start in. Another run of the program (a
+// site's other port) that started its log in the same second keeps it: this
+// write's log takes a name of its own, and the result names that one.
+TEST(WriteConfiguration, AnotherRunsLogOfTheSameSecondIsNotWrittenOver)
+{
+    ReadDevice device({"--write-protect", "1050-1051"});
+    TransferSetUp& setUp = device.setUp;
+    setUp.parameter("INT1").setValue(5);
+    // The other run's logs, for this second and the next few the write may start in.
+    const std::string others = "Model ID: another device\r\n";
+    std::vector<std::string> taken;
+    const std::time_t now = std::time(nullptr);
+    for (int second = 0; second < 5; ++second) {
+        const std::time_t then = now + second;
+        std::tm local{};
+        ::localtime_r(&then, &local);
+        taken.push_back("WriteLog" + stringhelper::fileStampText(local) + ".txt");
+        setUp.library.dir.write(taken.back(), others);
+    }
+    std::string message;
+    device.written({}, &message);
+    EXPECT_EQ(message, "Error during writing of parameters.");
+
+    for (const std::string& name : taken) EXPECT_EQ(setUp.readLog(name), others) << name;
+    const auto logs = setUp.errorLogs();
+    ASSERT_EQ(logs.size(), taken.size() + 1);
+    std::string own;
+    for (const std::string& name : logs)
+        if (std::find(taken.begin(), taken.end(), name) == taken.end()) own = name;
+    EXPECT_NE(own.find("-2.txt"), std::string::npos) << own;
+    EXPECT_EQ(setUp.readLog(own).rfind("Model ID: ", 0), 0u);
+    EXPECT_NE(setUp.readLog(own).find("Error: 6, Device in write protect mode"), std::string::npos) << setUp.readLog(own);
+    const std::string title = setUp.controller().progressDialog->TitleText();
+    EXPECT_NE(title.find(own), std::string::npos) << title;
 }
