@@ -2,11 +2,15 @@
 
 #include "controller/ChangeLog.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -79,6 +83,7 @@ void ChangeLogDialog::reload()
             table_->setItem(r, c, new QTableWidgetItem(QString::fromStdString(row[static_cast<std::size_t>(c)])));
     }
     table_->resizeColumnsToContents();
+    if (!isVisible()) widenToColumns();
     count_->setText(rows.size() == 1 ? QStringLiteral("1 parameter sent, newest last.")
                                      : QStringLiteral("%1 parameters sent, newest last.").arg(rows.size()));
     if (!rows.empty()) {
@@ -87,6 +92,23 @@ void ChangeLogDialog::reload()
     }
     // A file that was replaced is watched anew.
     if (watcher_->files().isEmpty() && file.exists()) watcher_->addPath(file.fileName());
+}
+
+void ChangeLogDialog::widenToColumns()
+{
+    // The result column comes last: a window opened narrower than the columns hides it behind a scroll bar.
+    // The stretched last column falls back to the default width, not its own, when the window is narrow.
+    const QHeaderView* heads = table_->horizontalHeader();
+    const int last = heads->logicalIndex(heads->count() - 1);
+    const int columns = heads->length() - heads->sectionSize(last) +
+                        std::max(heads->sectionSize(last), heads->defaultSectionSize());
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = columns + 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width() +
+                 margins.left() + margins.right();
+    // No wider than a screen that holds the usual size; on a smaller one the window manager places it.
+    const int screenWidth = screen() != nullptr ? screen()->availableGeometry().width() : wanted;
+    if (screenWidth >= width()) wanted = std::min(wanted, screenWidth);
+    if (wanted > width()) resize(wanted, height());
 }
 
 }  // namespace dialogs

@@ -26,6 +26,8 @@ public:
     QTableWidget* table() const { return table_; }
 
 private:
+    void widenToColumns();
+
     std::string path_;
     QLabel* place_ = nullptr;
     QTableWidget* table_ = nullptr;

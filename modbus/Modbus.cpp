@@ -61,7 +61,7 @@ TModbus::TModbus(QWidget* owner, bool customThread) : QStatusBar(owner), customT
     lightPanel_->setFixedWidth(17);
     portPanel_ = new PortPanel(this);
     portPanel_->setObjectName("PortPanel");
-    portPanel_->setFixedWidth(50);
+    portPanel_->SetAskedWidth(50);
     triesPanel_ = textPanel(this, "TriesPanel", "0", 40, Qt::AlignHCenter);
     statusPanel_ = textPanel(this, "StatusPanel", "ModMaster: Not Available", 150, Qt::AlignLeft);
     statusPanel_->setFixedWidth(fittingStatusWidth(statusPanel_, 150));
@@ -333,6 +333,7 @@ void TModbus::SetPanelWidths(const QList<int>& widths)
     for (int i = 0; i < std::min<int>(widths.size(), 5); ++i) {
         if (i == 4) panels[i]->setMinimumWidth(widths[i]);
         else if (i == 3) panels[i]->setFixedWidth(fittingStatusWidth(statusPanel_, widths[i]));
+        else if (i == 1) portPanel_->SetAskedWidth(widths[i]);
         else panels[i]->setFixedWidth(widths[i]);
         if (i == 0) panels[i]->setVisible(widths[i] > 0);
     }

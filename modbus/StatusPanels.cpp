@@ -1,5 +1,7 @@
 #include "modbus/StatusPanels.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 namespace modbus {
@@ -33,7 +35,20 @@ void PortPanel::SetText(const QString& text)
     text_ = text;
     // Drawn, not a label: a screen reader learns the port from the name alone.
     setAccessibleName(QStringLiteral("Port: ") + (text == QStringLiteral("----") ? QStringLiteral("none") : text));
+    fitWidth();
     update();
+}
+
+void PortPanel::SetAskedWidth(int width)
+{
+    askedWidth_ = width;
+    fitWidth();
+}
+
+void PortPanel::fitWidth()
+{
+    // Drawn centred: a text wider than the panel loses both its ends ("p://127.0.0.1:40").
+    setFixedWidth(std::max(askedWidth_, fontMetrics().horizontalAdvance(text_) + 8));
 }
 
 void PortPanel::SetColours(const QColor& background, const QColor& foreground)

@@ -33,6 +33,8 @@ public:
     using QWidget::QWidget;
     void SetText(const QString& text);
     QString Text() const { return text_; }
+    // The width the strip asks for; a longer port name (a network port's address) widens the panel to show it whole.
+    void SetAskedWidth(int width);
     // Without a light beside it the panel itself tells whether the port is usable.
     void SetColours(const QColor& background, const QColor& foreground);
 
@@ -40,7 +42,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fitWidth();
+
     QString text_ = "COMx";
+    int askedWidth_ = 0;
     QColor background_;
     QColor foreground_;
 };

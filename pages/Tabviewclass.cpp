@@ -71,7 +71,7 @@ TabView::TabView(QWidget* owner, QStackedWidget* pageControl, DataController* co
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     flowPanel = new QWidget;
     flowPanel->setObjectName("flowPanel");
-    flowLayout_ = new FlowLayout(flowPanel, 8, 6);
+    flowLayout_ = new FlowLayout(flowPanel, 8, kBoxGap);
     scrollArea->setWidget(flowPanel);
     column->addWidget(scrollArea, 1);
 

@@ -44,7 +44,9 @@ class TabView : public QWidget {
 
 public:
     static constexpr int kHalfWidth = 370;
-    static constexpr int kFullWidth = 750;
+    static constexpr int kBoxGap = 6;
+    // Two half boxes side by side end where a full one ends.
+    static constexpr int kFullWidth = 2 * kHalfWidth + kBoxGap;
 
     // The two flags are accepted for the callers' sake; they do not change the page.
     TabView(QWidget* owner, QStackedWidget* pageControl, DataController* controller, bool firstPage, bool deviceInfo,

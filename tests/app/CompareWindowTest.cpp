@@ -18,10 +18,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QMenu>
 #include <QTreeWidget>
@@ -475,6 +477,11 @@ TEST(ChangeLogWindow, ShowsTheLinesAWriteAdded)
     EXPECT_EQ(table->item(widthRow, 8)->text(), "written");
     EXPECT_EQ(table->currentRow(), table->rowCount() - 1);
     EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // The window opens wide enough for every column: the result is not behind a sideways scroll.
+    QHeaderView* heads = table->horizontalHeader();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heads->length() <= table->viewport()->width(); }, 2000))
+        << heads->length() << " wide in " << table->viewport()->width();
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
     testsupport::saveScreenshot(dialog, "change-log");
 
     // A second write while the log is open: its lines come in, after the first write's.

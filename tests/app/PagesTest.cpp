@@ -11,6 +11,8 @@
 #include "ScreenReaderNames.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -210,6 +213,19 @@ TEST_F(Pages, EveryPageOfEveryShippedModel)
                     const Parameter* parameter = page->parameterOf(note);
                     EXPECT_FALSE(parameter != nullptr && parameter->isText() && note->isVisibleTo(page))
                         << "a note beside the text " << parameter->name << ": " << note->text().toStdString();
+                }
+                // Whatever a box holds fits in it, and boxes side by side end where a box across the page
+                // ends: the page's right edge is one straight line.
+                int left = page->flowPanel->width();
+                for (const QGroupBox* box : page->boxes) left = std::min(left, box->x());
+                for (const QGroupBox* box : page->boxes) {
+                    if (box->layout() != nullptr) {
+                        EXPECT_LE(box->layout()->sizeHint().width(), box->width()) << box->objectName().toStdString();
+                    }
+                    if (box->x() > left) {
+                        EXPECT_EQ(box->x() + box->width(), left + TabView::kFullWidth)
+                            << page->caption << " " << box->objectName().toStdString();
+                    }
                 }
                 std::string file = "page-" + name + "-" + version + "-" + std::to_string(page->menuNumber) + "-" +
                                    page->caption;

@@ -3,6 +3,8 @@
 #include "modbus/StatusPanels.h"
 #include "platform/ProgramDirectory.h"
 #include "support/PtyPeer.h"
+#include "support/Screenshot.h"
+#include "support/Ser2netPeer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,6 +75,29 @@ TEST(ModbusStrip, TheStatusPanelShowsItsLongestTextWhole)
     ASSERT_NE(panel, nullptr);
     EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance("ModMaster: Port not opened"));
     EXPECT_GE(panel->width(), 150);
+}
+
+// A network port's address is far longer than "COM9": the port panel widens to show it whole, and narrows again.
+TEST(ModbusStrip, ThePortPanelShowsANetworkPortWhole)
+{
+    TemporaryPorts ports;
+    TModbus strip;
+    strip.SetPanelWidths({19, 50, 40, 150, 50});
+    auto* panel = child<PortPanel>(&strip, "PortPanel");
+    EXPECT_EQ(panel->width(), 50);
+    const QString address = QString("tcp://127.0.0.1:%1").arg(testsupport::freeLoopbackPort());
+    strip.ConfigForm()->AddNetworkPort(address);  // nothing listens there: chosen, not opened
+    strip.UpdateStatusBar();
+    ASSERT_EQ(panel->Text(), address);
+    EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(address));
+    strip.resize(560, 20);
+    QApplication::processEvents();
+    testsupport::saveScreenshot(&strip, "modbus-strip-network-port");
+
+    strip.ConfigForm()->RemoveNetworkPort(address);
+    strip.UpdateStatusBar();
+    EXPECT_EQ(panel->Text(), "----");
+    EXPECT_EQ(panel->width(), 50);
 }
 
 TEST(ModbusStrip, AWorkerHandedOverLeavesItsFormerStrip)
