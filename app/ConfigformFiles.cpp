@@ -3,6 +3,7 @@
 #include "app/Configform.h"
 
 #include "app/ConfigurationFileRequest.h"
+#include "app/ReportHeaderTexts.h"
 #include "dialogs/PrinterChoice.h"
 #include "dialogs/Saveform.h"
 #include "pages/Tabviewclass.h"
@@ -74,12 +75,15 @@ void TEConfigForm::btnLoadConfigurationClick()
 
 void TEConfigForm::btnSaveConfigurationClick()
 {
-    exportCompanyName.clear();
-    exportDeviceLocation.clear();
+    const app::ReportHeaderTexts remembered = app::rememberedReportHeaderTexts(settingsFileName);
+    exportCompanyName = remembered.company;
+    exportDeviceLocation = remembered.location;
     exportWithCaptions = false;
     TSaveExportForm dialog(this, &exportDeviceLocation, &exportCompanyName, &SaveDialog1,
                            [this] { SaveConfigButtonClick(); }, &exportWithCaptions, [this] { PrintReport(); });
     dialog.exec();
+    if (dialog.headerTextsUsed())
+        app::rememberReportHeaderTexts(settingsFileName, {exportCompanyName, exportDeviceLocation});
 }
 
 void TEConfigForm::SaveConfigButtonClick()
@@ -93,7 +97,7 @@ void TEConfigForm::SaveConfigButtonClick()
     device.setCompanyName(exportCompanyName);
     device.setDeviceLocation(exportDeviceLocation);
     SaveDialog1.mode = platform::FileRequest::Mode::Save;
-    SaveDialog1.title = "Save Unit Values to file...";
+    SaveDialog1.title = SaveDialog1.defaultSuffix == "pdf" ? "Save report to file..." : "Save Unit Values to file...";
     SaveDialog1.overwritePrompt = true;
     const std::string file = platform::chooseFile(SaveDialog1);
     if (file.empty()) return;

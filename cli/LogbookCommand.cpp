@@ -6,6 +6,7 @@
 #include "cli/TextProgress.h"
 #include "logdata/CsvFile.h"
 #include "logdata/LogbookReader.h"
+#include "logdata/ReadoutText.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageSeam.h"
 
@@ -95,20 +96,20 @@ int readLogbook(logdata::LogbookReader& reader, const logdata::LogbookEntry& ent
         if (chart != "-") std::fprintf(stderr, "Chart saved to %s\n", printable(chart).c_str());
     }
     const std::string where = out.empty() ? "the chart" : out == "-" ? std::string(kStandardOutput) : out;
+    const std::string records = logdata::recordsText(result.recordsRead()).toStdString();
     if (result.aborted) {
-        tell("", "Readout NOT successful after " + std::to_string(result.records) + " record lines; they are in " +
-                     where);
+        tell("", "Readout NOT successful after " + records + "; they are in " + where);
         return ExitRefused;
     }
     if (sink.stopped) {
-        tell("", "Readout stopped after " + std::to_string(result.records) + " record lines: the device announced " +
+        tell("", "Readout stopped after " + records + ": the device announced " +
                      std::to_string(sink.announced) + " records but did not end the logbook; they are in " + where);
         return ExitRefused;
     }
     if (!out.empty())
-        std::fprintf(stderr, "Readout ended: %ld record lines, saved to %s\n", result.records, printable(where).c_str());
+        std::fprintf(stderr, "Readout ended: %s, saved to %s\n", records.c_str(), printable(where).c_str());
     else
-        std::fprintf(stderr, "Readout ended: %ld record lines\n", result.records);
+        std::fprintf(stderr, "Readout ended: %s\n", records.c_str());
     return ExitSuccess;
 }
 

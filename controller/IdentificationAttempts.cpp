@@ -26,6 +26,9 @@ std::string lineText(modbus::ModbusLink& link)
            (link.SelectedProtocol() == modbus::ProtocolRtu ? "RTU" : "ASCII");
 }
 
+// How the attempt at the instruments' factory line is written down.
+constexpr const char* kFactoryAttempt = "address 1, 9600 8N1 RTU, Standard mode";
+
 }  // namespace
 
 IdentificationAttempts::IdentificationAttempts(modbus::ModbusLink& link) : link_(link) {}
@@ -62,5 +65,18 @@ std::string IdentificationAttempts::report(const std::string& failure) const
     }
     text += "\r\nTried:";
     for (const std::string& attempt : tried_) text += "\r\n  " + attempt;
-    return text;
+    return text + "\r\n\r\n" + nextSteps();
+}
+
+std::string IdentificationAttempts::nextSteps() const
+{
+    std::string steps =
+        "Check that the instrument is powered and its cable is connected to this port (on RS-485: A to A, B to B), "
+        "that this is the port the instrument is on, and that the speed and slave address are the instrument's.";
+    const bool factoryLineTried =
+        std::any_of(tried_.begin(), tried_.end(), [](const std::string& attempt) {
+            return attempt.rfind(kFactoryAttempt, 0) == 0;
+        });
+    return steps + (factoryLineTried ? " The factory line (9600 8N1 RTU, address 1) did not answer either."
+                                     : " An instrument at its factory settings answers at 9600 8N1 RTU, address 1.");
 }

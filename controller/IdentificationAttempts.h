@@ -21,10 +21,11 @@ public:
     void noteScan(int first, int last, int mode);
 
     // `failure` (e.g. "No device found.") with the port and the settings tried below it, in the order
-    // they were tried, each once.
+    // they were tried, each once, and what to check next.
     std::string report(const std::string& failure) const;
 
 private:
+    std::string nextSteps() const;
     void noteAttempt(const std::string& addresses, int mode);
 
     modbus::ModbusLink& link_;

@@ -82,6 +82,9 @@ TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::str
 
     tfCompany = captionedEdit(gbSaveConfig, "Company name", "Label2", "tfCompany", 190, Label2);
     tfLocation = captionedEdit(gbSaveConfig, "Device location", "Label3", "tfLocation", 236, Label3);
+    // The texts last used: a day's exports on one site are typed once.
+    tfCompany->setText(QString::fromStdString(*company_));
+    tfLocation->setText(QString::fromStdString(*location_));
 
     Button1 = new QPushButton("Save configuration", this);
     Button1->setObjectName("Button1");
@@ -124,6 +127,9 @@ void TSaveExportForm::Button1Click()
 {
     platform::FileRequest& dialog = *saveDialog_;
     if (rbSaveKVC->isChecked()) {
+        // A configuration file carries no report header.
+        company_->clear();
+        location_->clear();
         dialog.defaultSuffix = "kvc";
         dialog.fileName = "*.kvc";
         dialog.filter = "Configuration (*.kvc);;Any file (*)";
@@ -152,12 +158,18 @@ void TSaveExportForm::copyHeaderTexts()
 {
     *company_ = tfCompany->text().toStdString();
     *location_ = tfLocation->text().toStdString();
+    headerTextsUsed_ = true;
 }
 
 void TSaveExportForm::btnPrintReportClick()
 {
     // As with a save: texts typed for an export and then turned off stay out of the header.
-    if (tfCompany->isEnabled()) copyHeaderTexts();
+    if (tfCompany->isEnabled()) {
+        copyHeaderTexts();
+    } else {
+        company_->clear();
+        location_->clear();
+    }
     if (printStep_) printStep_();
     accept();
 }

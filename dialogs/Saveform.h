@@ -25,6 +25,8 @@ public:
     // its save-file request, `saveStep` its save step and `withCaptions` its
     // choice of a readable export; none is owned. `printStep` prints the report
     // with the header texts; without it, or without a printer, there is nothing to print on.
+    // The edits start with the texts `location` and `company` hold; they are handed back
+    // (and `headerTextsUsed()` is true) only for an export or a report, else both are cleared.
     TSaveExportForm(QWidget* owner, std::string* location, std::string* company, platform::FileRequest* saveDialog,
                     std::function<void()> saveStep, bool* withCaptions = nullptr,
                     std::function<void()> printStep = {});
@@ -36,6 +38,7 @@ public:
     void Button1Click();
     void btnPrintReportClick();
     void btnCancelClick();
+    bool headerTextsUsed() const { return headerTextsUsed_; }
 
     QGroupBox* gbSaveConfig;
     QLabel* Label1;
@@ -63,4 +66,5 @@ private:
     std::function<void()> saveStep_;
     bool* withCaptions_;
     std::function<void()> printStep_;
+    bool headerTextsUsed_ = false;
 };

@@ -177,6 +177,7 @@ ReadoutResult LogbookReader::readLogbook(const QString& name, int index, Readout
         sink.recordRead(recordNumber, recordCount);
         ++recordNumber;
         finished = isEndOfLogbook(text);
+        result.reachedEnd = finished;
         aborted = !finished && errors >= kFirstRecordBudget;
     }
 
@@ -205,7 +206,8 @@ ReadoutResult LogbookReader::readLogbook(const QString& name, int index, Readout
             sink.addLine(recordLine(recordNumber, text));
             sink.recordRead(recordNumber, recordCount);
             ++recordNumber;
-            if (aborted || isEndOfLogbook(text)) break;
+            result.reachedEnd = isEndOfLogbook(text);
+            if (aborted || result.reachedEnd) break;
         }
     }
 

@@ -44,9 +44,13 @@ public:
 struct ReadoutResult {
     bool aborted = false;
     int errors = 0;
-    long records = 0;  // record lines written
+    long records = 0;         // record lines written
+    bool reachedEnd = false;  // the last record line is the device's end-of-logbook mark
     QString serial;    // as written in the lines, "unknown" when it could not be read
     QString endText;   // name - serial - time: the proposed file name is built from it
+
+    // The records the logbook gave: the end-of-logbook mark is a line, not a record.
+    long recordsRead() const { return reachedEnd ? records - 1 : records; }
 };
 
 class LogbookReader {

@@ -340,8 +340,9 @@ void TLogdataForm::ReadLogbook(const QString& name, int index)
     // The user's number of tries went back when the window closed; it must stay so.
     if (!closed_) link_.SetNumberOfTries(1);
     btnReadData_->setText(QStringLiteral("&Read data"));
-    lblProgress_->setText(result.aborted ? tr("Readout NOT successful after %1 record lines").arg(result.records)
-                                         : tr("Readout ended: %1 record lines").arg(result.records));
+    const QString records = recordsText(result.recordsRead());
+    lblProgress_->setText(result.aborted ? tr("Readout NOT successful after %1").arg(records)
+                                         : tr("Readout ended: %1").arg(records));
 }
 
 bool TLogdataForm::saveWithDialog()

@@ -71,4 +71,9 @@ QString proposedFileName(const QString& currentFileName, const QString& endText)
     return QDir(folder).filePath(name);
 }
 
+QString recordsText(long records)
+{
+    return QString::number(records) + (records == 1 ? QStringLiteral(" record") : QStringLiteral(" records"));
+}
+
 }  // namespace logdata

@@ -25,6 +25,9 @@ QString endLine(const QString& endText);
 QString retriesLine(int errors);
 QStringList abortLines(int errors);
 
+// "1 record", "5 records": how a readout's end is told.
+QString recordsText(long records);
+
 // True when a record text marks the end of the logbook; a device may pad it with blanks.
 bool isEndOfLogbook(const QString& recordText);
 

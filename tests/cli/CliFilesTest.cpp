@@ -201,7 +201,8 @@ TEST(CliFiles, ALogbookGoesWhereItCanBeSavedAndNowhereElse)
     EXPECT_EQ(toStdout.status, 0) << toStdout.err;
     EXPECT_TRUE(has(toStdout.out, "Readout of Totals for s/n 0005150")) << toStdout.out;
     EXPECT_TRUE(has(toStdout.out, "End of readout: "));
-    EXPECT_TRUE(has(toStdout.err, "saved to standard output")) << toStdout.err;
+    // Five records and the device's end-of-logbook line: five are told.
+    EXPECT_TRUE(has(toStdout.err, "Readout ended: 5 records, saved to standard output")) << toStdout.err;
 }
 
 // A device's texts may hold anything: on the terminal they are shown, never obeyed.

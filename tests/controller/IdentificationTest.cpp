@@ -22,6 +22,11 @@ std::vector<std::string> with(std::vector<std::string> base, const std::vector<s
     return base;
 }
 
+// What "No device found." asks the user to check, before the word on the factory line.
+const std::string kCheckNext =
+    "\r\n\r\nCheck that the instrument is powered and its cable is connected to this port (on RS-485: A to A, B to "
+    "B), that this is the port the instrument is on, and that the speed and slave address are the instrument's.";
+
 }  // namespace
 
 TEST(Identification, FillsTheDeviceRecordFromTheIdentityRegisters)
@@ -98,7 +103,8 @@ TEST(Identification, LockedSettingsTryOnlyAddressOneAndModeZeroAndRestoreEveryth
                            ")\r\nTried:"
                            "\r\n  address 5, 19200 8N1 ASCII, Standard mode"
                            "\r\n  address 1, 19200 8N1 ASCII, Standard mode"
-                           "\r\n  address 5, 19200 8N1 ASCII, Alternative (-ZU) mode");
+                           "\r\n  address 5, 19200 8N1 ASCII, Alternative (-ZU) mode" +
+                           kCheckNext + " An instrument at its factory settings answers at 9600 8N1 RTU, address 1.");
     EXPECT_EQ(bench.link.SelectedSpeed(), kSpeed19200);
     EXPECT_EQ(bench.link.SelectedProtocol(), modbus::ProtocolAscii);
     EXPECT_EQ(bench.link.SlaveAddress(), 5);
@@ -122,7 +128,8 @@ TEST(Identification, NoDeviceFoundSaysWhereItWasLookedFor)
                            ")\r\nTried:"
                            "\r\n  address 5, 9600 8N1 RTU, Standard mode"
                            "\r\n  address 1, 9600 8N1 RTU, Standard mode"
-                           "\r\n  address 5, 9600 8N1 RTU, Alternative (-ZU) mode");
+                           "\r\n  address 5, 9600 8N1 RTU, Alternative (-ZU) mode" +
+                           kCheckNext + " The factory line (9600 8N1 RTU, address 1) did not answer either.");
     EXPECT_EQ(bench.link.SlaveAddress(), 5);
 }
 

@@ -70,6 +70,7 @@ TEST(LogbookReader, ReadsEveryRecordAsTheDeviceHoldsIt)
     EXPECT_FALSE(result.aborted);
     EXPECT_EQ(result.errors, 0);
     EXPECT_EQ(result.records, 301);
+    EXPECT_EQ(result.recordsRead(), 300);  // the end-of-logbook line is no record
     EXPECT_EQ(result.endText, "Totals - 0012345 - 2024-05-01 13:45:10");
     EXPECT_EQ(sink.lines, expectedLines("Totals", logtest::totalRecords(300), "Total number of retries: 0"));
     // The reader counts its own retries; the master tries once.
@@ -100,6 +101,7 @@ TEST(LogbookReader, EmptyLogbookGivesItsSingleEndRecord)
     CollectingSink sink;
     const ReadoutResult result = readOut(device, "Calibration", 0, sink);
     EXPECT_FALSE(result.aborted);
+    EXPECT_EQ(result.recordsRead(), 0);
     EXPECT_EQ(sink.lines, expectedLines("Calibration", {}, "Total number of retries: 0"));
 }
 

@@ -189,6 +189,7 @@ TEST(LogdataForm, ReadsShowsAndSavesALogbookWithItsProposedName)
     EXPECT_EQ(lines.back(), "Total number of retries: 0");
     EXPECT_EQ(session.memoLines(), lines);
     EXPECT_EQ(session.child<QLabel>("lblHeader")->text(), "## read;Date;Time;Total;Grand total");
+    EXPECT_EQ(session.child<QLabel>("lblProgress")->text(), "Readout ended: 300 records");
     EXPECT_TRUE(session.form->hasUnsavedData());
     EXPECT_EQ(session.form->saveFileName(), "Totals - 0012345 - 2024-05-01 13-45-10.csv");
     EXPECT_EQ(session.device.link.NumberOfTries(), 1);
