@@ -101,6 +101,8 @@ LogbookChartView::LogbookChartView(QWidget* parent) : QWidget(parent)
     layout->addLayout(bottom);
 
     connect(timeAxis_, &QDateTimeAxis::rangeChanged, this, [this] { redrawVisible(); });
+    // A zoom by rectangle or right click sets any range: the ticks still fall on round values.
+    connect(valueAxis_, &QValueAxis::rangeChanged, this, [this] { tidyValueAxis(); });
     connect(whole_, &QPushButton::clicked, this, [this] {
         chart_->zoomReset();
         rebuildSeries();
@@ -209,9 +211,20 @@ void LogbookChartView::fitValueAxis()
     if (!std::isfinite(low)) low = 0, high = 1;
     if (low == high) low -= 1, high += 1;
     const double margin = (high - low) * 0.05;
+    valuesNonNegative_ = low >= 0;
     // Counts and totals start at zero: no margin pushes the axis below it.
-    valueAxis_->setRange(low >= 0 ? std::max(0.0, low - margin) : low - margin, high + margin);
+    valueAxis_->setRange(valuesNonNegative_ ? std::max(0.0, low - margin) : low - margin, high + margin);
+    tidyValueAxis();
+}
+
+void LogbookChartView::tidyValueAxis()
+{
+    if (tidying_) return;
+    tidying_ = true;
+    // Counts and totals never go below zero, however far one zooms out.
+    if (valuesNonNegative_ && valueAxis_->min() < 0) valueAxis_->setRange(0.0, std::max(valueAxis_->max(), 1e-9));
     valueAxis_->applyNiceNumbers();
+    tidying_ = false;
 }
 
 QImage LogbookChartView::picture() const { return view_->grab().toImage(); }
@@ -229,7 +242,7 @@ bool LogbookChartView::savePicture()
 {
     platform::FileRequest request;
     request.title = "Save picture";
-    request.fileName = "*.png";
+    request.fileName = pictureName_.isEmpty() ? std::string("*.png") : pictureName_.toStdString();
     request.filter = "Picture (*.png);;Any file (*)";
     request.defaultSuffix = "png";
     const std::string path = platform::chooseFile(request);

@@ -45,11 +45,14 @@ public:
     QImage picture() const;
     // Asks for the file through the message seam and writes the PNG; false when cancelled or failed (said).
     bool savePicture();
+    // The file name "Save picture" proposes (the readout's, ending ".png").
+    void setPictureName(const QString& name) { pictureName_ = name; }
 
 private:
     void rebuildSeries();
     void redrawVisible();
     void fitValueAxis();
+    void tidyValueAxis();
 
     ChartData data_;
     QChart* chart_ = nullptr;
@@ -63,6 +66,9 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* whole_ = nullptr;
     bool redrawing_ = false;
+    bool tidying_ = false;
+    bool valuesNonNegative_ = true;
+    QString pictureName_;
 };
 
 // The chart of `data` with `series` shown (all when empty), drawn without a

@@ -1,6 +1,7 @@
 #include "logdata/Readerunit.h"
 
 #include "logdata/CsvFile.h"
+#include "logdata/LogbookChart.h"
 #include "logdata/LogbookViews.h"
 #include "logdata/ReadoutText.h"
 #include "modbus/ModbusLink.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -337,6 +339,8 @@ void TLogdataForm::ReadLogbook(const QString& name, int index)
 
     reading_ = false;
     saveFileName_ = proposedFileName(saveFileName_, result.endText);
+    views_->chartView()->setPictureName(QFileInfo(proposedFileName({}, result.endText)).completeBaseName() +
+                                        QStringLiteral(".png"));
     // The user's number of tries went back when the window closed; it must stay so.
     if (!closed_) link_.SetNumberOfTries(1);
     btnReadData_->setText(QStringLiteral("&Read data"));
