@@ -108,7 +108,7 @@ TEST(LogbookChart, ZoomingKeepsRoundTicksAndATotalsAxisNeverGoesBelowZero)
     EXPECT_LT(axis->max() - axis->min(), spanBefore * 0.8) << "the drag zoomed in";
     EXPECT_TRUE(roundTicks(*axis));
 
-    for (int click = 0; click < 6; ++click) {
+    for (int click = 0; click < 10; ++click) {
         const QPoint middle = view.chartView()->mapFromScene(plot.center());
         sendMouse(surface, QEvent::MouseButtonPress, middle, Qt::RightButton, Qt::RightButton);
         sendMouse(surface, QEvent::MouseButtonRelease, middle, Qt::RightButton, Qt::NoButton);

@@ -588,6 +588,9 @@ TEST(LogdataForm, TheReadoutIsAlsoASortableTableAndAChart)
     const std::string png = session.files.file("totals.png");
     session.messages.chooseFiles({png});
     session.child<QPushButton>("btnSavePicture")->click();
+    ASSERT_FALSE(session.messages.fileRequests().empty());
+    // The readout's own name is proposed, as for its CSV file.
+    EXPECT_EQ(session.messages.fileRequests().back().fileName, "Totals - 0012345 - 2024-05-01 13-45-10.png");
     const QImage saved(QString::fromStdString(png));
     EXPECT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), chart->chartView()->size() * chart->chartView()->devicePixelRatio());
