@@ -2,6 +2,7 @@
 // the device, made from a model's defaults, exported as a table.
 #include "cli/Commands.h"
 #include "cli/DeviceSession.h"
+#include "cli/DifferenceTable.h"
 #include "controller/ConfigurationCheck.h"
 #include "controller/ChangeLog.h"
 #include "controller/WriteVerification.h"
@@ -297,7 +298,7 @@ int runWrite(const CliOptions& options)
     }
     if (!options.verify) return writeFailed ? ExitFailedParameters : ExitSuccess;
     if (!outcome.differences.empty())
-        std::fputs(configdiff::tableText(outcome.differences, "", "", "Written", "Read back").c_str(), stdout);
+        std::fputs(terminalTable(outcome.differences, "", "", "Written", "Read back").c_str(), stdout);
     if (!outcome.differences.empty() || !outcome.readMessage.empty()) {
         tell("Read back", verify::readBackText(outcome));
         return ExitFailedParameters;

@@ -1,5 +1,7 @@
 #include "cli/ConsoleMessages.h"
 
+#include "controller/ReportContent.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -42,6 +44,8 @@ std::size_t utf8Length(const std::string& text, std::size_t i, std::uint32_t& co
     return length;
 }
 
+bool isControl(std::uint32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0); }
+
 std::string hexEscape(unsigned char byte)
 {
     char escape[8];
@@ -62,12 +66,27 @@ std::string printable(const std::string& text, bool keepLineFeeds)
             ++i;
             continue;
         }
-        const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
-        if (control && !(keepLineFeeds && codePoint == '\n')) {
+        if (isControl(codePoint) && !(keepLineFeeds && codePoint == '\n')) {
             for (std::size_t k = 0; k < length; ++k) shown += hexEscape(static_cast<unsigned char>(text[i + k]));
         } else {
             shown.append(text, i, length);
         }
+        i += length;
+    }
+    return shown;
+}
+
+std::string printableStored(const std::string& text)
+{
+    const std::string utf8 = report::utf8Text(text);
+    if (utf8 == text) return printable(text);
+    // Read as Latin-1, each character is one byte of the text: a control shows as that byte.
+    std::string shown;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::uint32_t codePoint = 0;
+        const std::size_t length = utf8Length(utf8, i, codePoint);
+        if (isControl(codePoint)) shown += hexEscape(static_cast<unsigned char>(codePoint));
+        else shown.append(utf8, i, length);
         i += length;
     }
     return shown;

@@ -30,4 +30,9 @@ std::string consoleText(const std::string& text);
 // \xNN too, since a terminal would otherwise take them as controls of its own.
 std::string printable(const std::string& text, bool keepLineFeeds = false);
 
+// A text a file or a device holds (8 bits a character: UTF-8 where it is valid,
+// else Latin-1, as the reports read it) for a terminal: its characters in
+// UTF-8, each control character as \xNN of the byte the text holds.
+std::string printableStored(const std::string& text);
+
 }  // namespace cli

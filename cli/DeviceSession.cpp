@@ -2,11 +2,13 @@
 
 #include "cli/ConsoleMessages.h"
 #include "cli/LineSetup.h"
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace cli {
 
@@ -17,13 +19,41 @@ void tell(const std::string& title, const std::string& text)
     std::fflush(stderr);
 }
 
+namespace {
+
+constexpr const char* kUnableToSaveTraffic = "Unable to save the traffic.";
+
+bool anOutputFailed = false;
+
+}  // namespace
+
 TrafficFile::~TrafficFile()
 {
-    if (!recorder_.writeTo(path_)) tell("Traffic", "The file " + path_ + " could not be written: " + std::strerror(errno));
+    if (recorder_.writeTo(path_)) return;
+    const int reason = errno;
+    anOutputFailed = true;
+    std::string text = std::string(kUnableToSaveTraffic) + "\n" + platform::saveFailureText(path_, reason);
+    // An earlier run's file stays as it was: nobody may take it for this run's.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path_, ignored)) text += "\nThe file there holds an earlier run's traffic, not this run's.";
+    tell("Traffic", text);
+}
+
+int withUnwrittenOutputs(int status)
+{
+    if (!anOutputFailed) return status;
+    return status == ExitSuccess || status == ExitFailedParameters || status == ExitDiffer ? ExitRefused : status;
 }
 
 int openSessionLine(const CliOptions& options, DeviceSession& session)
 {
+    // Known before the device is touched, not after the whole run.
+    if (!options.traffic.empty()) {
+        if (const std::string problem = platform::saveTargetProblem(options.traffic); !problem.empty()) {
+            tell("Traffic", std::string(kUnableToSaveTraffic) + "\n" + problem);
+            return ExitRefused;
+        }
+    }
     // From before the line opens: a run that fails at once still leaves its file.
     if (!options.traffic.empty() && session.link.ModThread() != nullptr)
         session.traffic = std::make_unique<TrafficFile>(*session.link.ModThread(), options.traffic);

@@ -12,7 +12,9 @@
 
 namespace cli {
 
-// The run's traffic, written to its file when the session ends, whichever way it ends.
+// The run's traffic, written to its file when the session ends, whichever way
+// it ends. A file that cannot be written is said on stderr and fails the run
+// (withUnwrittenOutputs); the transfer's own result has been said before.
 class TrafficFile {
 public:
     TrafficFile(modbus::TModThread& master, std::string path) : recorder_(master), path_(std::move(path)) {}
@@ -35,6 +37,11 @@ int openSessionLine(const CliOptions& options, DeviceSession& session);
 // window's Connect) and sets its model up. With `setUpModel` false the
 // identification alone is enough.
 int connectDevice(const CliOptions& options, DeviceSession& session, bool setUpModel = true);
+
+// The command's status, made "refused" (2) when an output of the run (its
+// traffic file) could not be written: a script must not take an earlier run's
+// file for this one's. A usage error or a refusal stays as it was.
+int withUnwrittenOutputs(int status);
 
 // Prints a failure line to stderr ("title: text" in the window's words).
 void tell(const std::string& title, const std::string& text);

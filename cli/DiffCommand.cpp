@@ -1,8 +1,11 @@
 // What differs between two configuration files, or between the device and a
 // file: the table the window's compare lists, as text or JSON on stdout.
 #include "cli/Commands.h"
+#include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
+#include "cli/DifferenceTable.h"
 #include "controller/ConfigurationDiff.h"
+#include "controller/ReportContent.h"
 
 #include <cstdio>
 
@@ -28,11 +31,15 @@ int loadFile(const std::string& path, DataController& controller)
 int printDifferences(const CliOptions& options, const DataController& mine, const std::string& mineName,
                      const DataController& other, const std::string& otherName)
 {
-    const std::string thisLabel = mineName + " (" + configdiff::identityText(mine) + ")";
-    const std::string otherLabel = otherName + " (" + configdiff::identityText(other) + ")";
+    // The name as typed and the identity the file holds may differ in encoding: each is taken on its own.
+    const auto label = [&options](const std::string& name, const DataController& side) {
+        const auto shown = options.json ? report::utf8Text : printableStored;
+        return shown(name) + " (" + shown(configdiff::identityText(side)) + ")";
+    };
     const std::vector<configdiff::Difference> differences = configdiff::compare(mine, other);
-    const std::string text = options.json ? configdiff::jsonText(differences, thisLabel, otherLabel)
-                                          : configdiff::tableText(differences, thisLabel, otherLabel);
+    const std::string text = options.json
+                                 ? configdiff::jsonText(differences, label(mineName, mine), label(otherName, other))
+                                 : terminalTable(differences, label(mineName, mine), label(otherName, other));
     std::fputs(text.c_str(), stdout);
     return differences.empty() ? ExitSuccess : ExitDiffer;
 }

@@ -68,14 +68,16 @@ Conduct
   --yes, -y               answer the questions (overwrite, delete, commands) with yes
   --quiet, -q             no progress bar
   --verbose, -v           the Modbus traffic with timestamps on stderr
-  --traffic FILE          every transaction of the run as the communication monitor's CSV
+  --traffic FILE          every transaction of the run as the communication monitor's CSV;
+                          a file that cannot be written fails the run (exit 2)
   --help, -h              this text
   --version               the program's version (without a command)
 
 A file name that is a symbolic link saves to its target; a pipe or a device is
 written to, never replaced.
 
-Exit status: 0 success; 1 usage error; 2 no device, refused, or file not valid;
+Exit status: 0 success; 1 usage error; 2 no device, refused, file not valid, or an
+output (--out, --pdf, --chart, --traffic) not written;
 3 finished with failed parameters (the error log's path is printed);
 4 diff: the configurations differ; 130 site: interrupted (the summary says what was left).
 Messages go to stderr. A question without --yes is asked on the terminal, and

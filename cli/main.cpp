@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/Completion.h"
 #include "cli/ConsoleMessages.h"
+#include "cli/DeviceSession.h"
 #include "cli/TextProgress.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/ProgramVersion.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv)
     platform::installMessageHandler(&messages);
     cli::ProgressLine::enable(!options.quiet && ::isatty(STDERR_FILENO));
     cli::installTextProgress();
-    const int status = command->second(options);
+    const int status = cli::withUnwrittenOutputs(command->second(options));
     if (options.verbose) std::fputs("\n", stderr);  // after the last traffic line
     platform::installMessageHandler(nullptr);
     // A question nobody could answer ends the run as refused, whatever came after it.

@@ -138,9 +138,14 @@ std::string tableText(const std::vector<Difference>& differences, const std::str
     for (const Difference& d : differences)
         rows.push_back({d.menu, d.caption, d.name, d.side == Difference::Side::OtherOnly ? kNoSuchParameter : d.thisValue,
                         d.side == Difference::Side::ThisOnly ? kNoSuchParameter : d.otherValue});
+    // Columns line up by characters: a UTF-8 character of several bytes takes one place.
+    const auto width = [](const std::string& cell) {
+        return static_cast<std::size_t>(
+            std::count_if(cell.begin(), cell.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    };
     std::vector<std::size_t> widths(rows[0].size(), 0);
     for (const auto& row : rows)
-        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], width(row[c]));
 
     std::string text;
     if (!thisLabel.empty() || !otherLabel.empty()) text = "This:  " + thisLabel + "\nOther: " + otherLabel + "\n\n";
@@ -149,7 +154,7 @@ std::string tableText(const std::vector<Difference>& differences, const std::str
             std::string line;
             for (std::size_t c = 0; c < row.size(); ++c) {
                 line += row[c];
-                if (c + 1 < row.size()) line.append(widths[c] - row[c].size() + 2, ' ');
+                if (c + 1 < row.size()) line.append(widths[c] - width(row[c]) + 2, ' ');
             }
             text += line + "\n";
         }

@@ -47,7 +47,8 @@ std::string identityText(const DataController& controller);
 
 // The table as text: a heading naming both sides (left out when their labels
 // are empty), one aligned line per difference under the column heads, and the
-// count ("2 parameters differ." or "The configurations are equal.").
+// count ("2 parameters differ." or "The configurations are equal."). Cells
+// are aligned as UTF-8 characters; the texts are put out as they are.
 std::string tableText(const std::vector<Difference>& differences, const std::string& thisLabel,
                       const std::string& otherLabel, const std::string& thisHead = "This",
                       const std::string& otherHead = "Other");

@@ -1,5 +1,6 @@
 #include "controller/ConfigurationText.h"
 
+#include "controller/ReportContent.h"
 #include "definitions/Parameterclass.h"
 
 #include <algorithm>
@@ -77,7 +78,8 @@ std::optional<WholeNumber> parseWhole(const std::string& text)
 std::string jsonString(const std::string& text)
 {
     std::string quoted = "\"";
-    for (unsigned char c : text) {
+    // JSON is UTF-8: a text of a file or a device is taken as the reports take it.
+    for (unsigned char c : report::utf8Text(text)) {
         if (c == '"' || c == '\\') {
             quoted += '\\';
             quoted += static_cast<char>(c);

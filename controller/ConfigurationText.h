@@ -43,7 +43,8 @@ struct WholeNumber {
 };
 std::optional<WholeNumber> parseWhole(const std::string& text);
 
-// A text as a JSON string, quotes included; control characters escaped.
+// A text as a JSON string in UTF-8, quotes included; control characters
+// escaped. An 8-bit text that is no UTF-8 is read as Latin-1, as the reports read it.
 std::string jsonString(const std::string& text);
 
 }  // namespace configtext

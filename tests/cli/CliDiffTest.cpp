@@ -4,7 +4,14 @@
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using clitest::CliResult;
 using clitest::SimulatedLine;
@@ -25,6 +32,24 @@ std::string edited(const std::string& text, const std::string& name, const std::
 }
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Where `part` starts in `line`, counted in UTF-8 characters as a terminal places them.
+std::size_t placeOf(const std::string& line, const std::string& part)
+{
+    const std::size_t at = line.find(part);
+    if (at == std::string::npos) return std::string::npos;
+    return static_cast<std::size_t>(std::count_if(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(at),
+                                                  [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string lineWith(const std::string& text, const std::string& part)
+{
+    const std::size_t at = text.find(part);
+    if (at == std::string::npos) return {};
+    const std::size_t start = text.rfind('\n', at);
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    return text.substr(from, text.find('\n', at) - from);
+}
 
 }  // namespace
 
@@ -97,4 +122,43 @@ TEST(CliDiff, TheDeviceAgainstAFileNamesWhatTheDeviceHoldsOtherwise)
     result = line.run({"diff", own, "--json"});
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_TRUE(has(result.out, "\"count\": 0")) << result.out;
+}
+
+// Texts a hand or another program put into a file reach the terminal as
+// visible escapes, never as controls; the JSON is UTF-8 with the Latin-1 texts
+// of the file as their characters.
+TEST(CliDiff, HostileAndLatin1TextsAreShownNotObeyed)
+{
+    testsupport::TempDir dir;
+    const std::string made = dir.file("made.kvc");
+    ASSERT_EQ(clitest::runCli({"new", "--model", "T263-P", "--version", "03:09:00", "--out", made}).status, 0);
+    const std::string title = "\x1b]0;evil\x07\x1b[2J";  // sets the window title, clears the screen
+    const std::string latin1 = "Z\xFCrich\x9B";          // u umlaut, then the one-byte CSI
+    const std::string hostile = dir.write(
+        "hostile.kvc", edited(edited(simtest::readFile(made), "PRTHEADER1", title), "PRTHEADER2", latin1));
+    const std::string plain = dir.write(
+        "plain.kvc", edited(edited(simtest::readFile(made), "PRTHEADER1", "plain-one"), "PRTHEADER2", "plain-two"));
+
+    const CliResult table = clitest::runCli({"diff", hostile, plain});
+    EXPECT_EQ(table.status, 4) << table.err;
+    EXPECT_TRUE(has(table.out, "\\x1B]0;evil\\x07\\x1B[2J")) << table.out;
+    EXPECT_TRUE(has(table.out, "Z\xC3\xBCrich\\x9B")) << table.out;
+    for (const char control : {'\x1b', '\x07', '\x9b', '\xfc'}) EXPECT_FALSE(has(table.out, {control})) << int(control);
+    // The columns stay in line whatever a cell holds: the other side's value sits under its head.
+    const std::size_t otherColumn = placeOf(lineWith(table.out, "Parameter"), "Other");
+    EXPECT_EQ(placeOf(lineWith(table.out, "PRTHEADER1"), "plain-one"), otherColumn) << table.out;
+    EXPECT_EQ(placeOf(lineWith(table.out, "PRTHEADER2"), "plain-two"), otherColumn) << table.out;
+
+    const CliResult json = clitest::runCli({"diff", hostile, plain, "--json"});
+    EXPECT_EQ(json.status, 4) << json.err;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << json.out;
+    std::map<QString, QString> shown;
+    for (const QJsonValue& difference : document.object().value("differences").toArray())
+        shown[difference.toObject().value("name").toString()] = difference.toObject().value("this").toString();
+    // The value as the pages show it, with what they put beside it.
+    EXPECT_TRUE(shown["PRTHEADER1"].startsWith(QString::fromLatin1(title.c_str()))) << shown["PRTHEADER1"].toStdString();
+    EXPECT_TRUE(shown["PRTHEADER2"].startsWith(QString::fromLatin1(latin1.c_str()))) << shown["PRTHEADER2"].toStdString();
+    EXPECT_FALSE(has(json.out, "\x1b")) << "controls are escaped in the JSON";
 }

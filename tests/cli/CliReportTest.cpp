@@ -157,3 +157,53 @@ TEST(CliChart, ALogbookOfNumbersIsDrawnAndOneOfWordsIsRefused)
 
     EXPECT_EQ(line.run({"logbook", "--list", "--chart", png}).status, 1);
 }
+
+// The chart program draws the sizes it can, says which those are, and never
+// puts an empty or failed picture in the place of one already there.
+TEST(CliChart, ASizeBeyondWhatItDrawsIsRefusedAndThePictureThereStays)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "12345"});
+    const std::string csv = line.ports.file("totals.csv");
+    ASSERT_EQ(line.run({"logbook", "--book", "Totals", "--out", csv}).status, 0);
+    testsupport::TempDir dir;
+    const std::string earlier = "an earlier picture";
+    const std::string png = dir.write("totals.png", earlier);
+    clitest::CliRunOptions chart;
+    chart.executable = (std::filesystem::path(clitest::cliPath()).parent_path() / "setwright-logbook-chart").string();
+
+    const CliResult help = clitest::runCli({"--help"}, chart);
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_NE(help.out.find("--size WIDTHxHEIGHT    the picture in pixels, 1200x700 without it; each side 200 to 8000"),
+              std::string::npos)
+        << help.out;
+
+    struct Case {
+        const char* size;
+        int status;
+        const char* told;
+    };
+    const std::vector<Case> cases = {
+        {"99999x99999", 2, "a picture of 99999x99999 pixels cannot be drawn: each side is 200 to 8000 pixels"},
+        {"8001x700", 2, "cannot be drawn"},
+        {"1200x199", 2, "cannot be drawn"},
+        {"00x00", 2, "cannot be drawn"},
+        {"99999999999x700", 2, "cannot be drawn"},
+        {"wide", 1, "usage: setwright-logbook-chart"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const CliResult refused = clitest::runCli({csv, png, "--size", c.size}, chart);
+        EXPECT_EQ(refused.status, c.status);
+        EXPECT_NE(refused.err.find(c.told), std::string::npos) << refused.err;
+        EXPECT_EQ(readFile(png), earlier);
+        EXPECT_EQ(testsupport::namesIn(dir.path()), std::set<std::string>{"totals.png"});
+    }
+
+    for (const QSize size : {QSize(200, 200), QSize(8000, 200)}) {
+        const std::string shape = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        SCOPED_TRACE(shape);
+        const CliResult drawn = clitest::runCli({csv, png, "--size", shape}, chart);
+        EXPECT_EQ(drawn.status, 0) << drawn.err;
+        EXPECT_EQ(QImage(QString::fromStdString(png)).size(), size);
+    }
+}

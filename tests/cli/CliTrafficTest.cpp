@@ -1,11 +1,15 @@
 // setwright-cli --traffic: the communication monitor's CSV of a whole run,
 // written however the run ends, with --verbose's output left as it was.
 #include "CliFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <unistd.h>
 
 using clitest::CliResult;
 using clitest::SimulatedLine;
@@ -78,4 +82,56 @@ TEST(CliTraffic, ARunThatFindsNoDeviceStillLeavesItsTimeOuts)
         // The request, no answer, the time waited, one try, the master's word, what it was for.
         EXPECT_TRUE(std::regex_search(lines[i], unanswered)) << lines[i];
     }
+}
+
+// A traffic file that cannot be written fails the run, whatever the transfer
+// earned (which is still told), and an earlier run's file is never left to
+// pass for this run's: on a disk that fills up, on a device that is full, in
+// a folder that is not there (known before the device is asked anything).
+TEST(CliTraffic, AFileThatCannotBeWrittenFailsTheRunAndTheEarlierFileIsNotTakenForIt)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "77", "--set", "TOTALUNIT=3"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    testsupport::TempDir out;
+    const std::string earlier = "an earlier run's traffic\r\n";
+    const std::string traffic = out.write("traffic.csv", earlier);
+    ASSERT_EQ(::symlink("/dev/full", out.file("full.csv").c_str()), 0);
+    const std::string plant = out.file("plant.kvc");
+    ASSERT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "03:07:00", "--out", plant}).status, 0);
+    struct Case {
+        const char* what;
+        std::vector<std::string> command;
+        std::string target;
+        bool diskFills;
+        std::string told;      // on stdout: the transfer's own result
+        std::string reason;    // on stderr, after the file's name
+    };
+    const std::vector<Case> cases = {
+        {"identify, the disk fills up", {"identify"}, traffic, true, "serial", "File too large"},
+        {"diff that found differences, the disk fills up", {"diff", plant}, traffic, true, "1 parameter differs.",
+         "File too large"},
+        {"identify, a full device", {"identify"}, out.file("full.csv"), false, "serial", "No space left on device"},
+        {"identify, no such folder", {"identify"}, out.file("gone/traffic.csv"), false, "", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = c.command;
+        args.insert(args.end(), {"--traffic", c.target});
+        CliResult result;
+        {
+            testsupport::FileSizeLimit fullDisk(c.diskFills ? 200 : RLIM_INFINITY);
+            ASSERT_TRUE(fullDisk.applied());
+            result = line.run(args);
+        }
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        if (c.told.empty()) EXPECT_EQ(result.out, "") << "refused before the device was asked";
+        else EXPECT_NE(result.out.find(c.told), std::string::npos) << result.out;
+        EXPECT_NE(result.err.find("Traffic: Unable to save the traffic.\n" + c.target + ": " + c.reason),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(readFile(traffic), earlier);
+        EXPECT_EQ(result.err.find("earlier run's") != std::string::npos, c.target == traffic) << result.err;
+        EXPECT_EQ(testsupport::namesIn(out.path()), (std::set<std::string>{"traffic.csv", "full.csv", "plant.kvc"}));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(out.file("full.csv")));
 }

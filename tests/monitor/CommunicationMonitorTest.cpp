@@ -14,7 +14,7 @@
 #include "support/TempDir.h"
 
 #include <QCheckBox>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,7 +88,7 @@ std::vector<std::string> shownRows(const QTableView& table)
 
 }  // namespace
 
-TEST(CommunicationMonitor, FailedRowsStandOutByColourMarkAndSpokenWordAndBytesAreFixedPitch)
+TEST(CommunicationMonitor, FailedRowsStandOutByColourMarkAndSpokenWordAndBytesAreInTheFixedFont)
 {
     monitor::TrafficLog log;
     fill(log);
@@ -106,8 +106,10 @@ TEST(CommunicationMonitor, FailedRowsStandOutByColourMarkAndSpokenWordAndBytesAr
         EXPECT_EQ(!time.data(Qt::DecorationRole).value<QIcon>().isNull(), failed || stray);
         EXPECT_EQ(time.data(Qt::BackgroundRole).isValid(), failed || stray);
         EXPECT_EQ(time.data(Qt::AccessibleTextRole).toString().startsWith("Failed, "), failed);
+        // The system's fixed font, whichever family the machine's font set names for it: whether
+        // that family calls itself fixed pitch is the font set's matter (Noto Sans Mono does not).
         const QFont bytes = table.model()->index(row, modbus::ColumnRequest).data(Qt::FontRole).value<QFont>();
-        EXPECT_TRUE(QFontInfo(bytes).fixedPitch());
+        EXPECT_EQ(bytes, QFontDatabase::systemFont(QFontDatabase::FixedFont)) << bytes.toString().toStdString();
     }
     EXPECT_EQ(shownCell(table, 1, modbus::ColumnResult), "Response timeout");
     EXPECT_EQ(shownCell(table, 3, modbus::ColumnResult), "Structure corrupt");
