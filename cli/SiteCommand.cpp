@@ -5,6 +5,11 @@
 #include "cli/Commands.h"
 #include "cli/SitePlan.h"
 #include "platform/AtomicFile.h"
+#include "platform/OptionWords.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <atomic>
@@ -204,8 +209,8 @@ private:
         if (!line.expect.empty()) {
             setState(i, "identifying");
             std::string found;
-            status = step(i, {"identify"}, &found);
-            if (status == 0 && !matches(found, line.expect)) {
+            status = step(i, {"identify", "--json"}, &found);
+            if (status == 0 && !matches(found, line)) {
                 status = ExitRefused;
                 message = "found another instrument than " + line.expect;
             }
@@ -244,19 +249,18 @@ private:
         setState(i, outcome.result + (outcome.message.empty() ? "" : " (" + outcome.message + ")"));
     }
 
-    static bool matches(const std::string& identified, const std::string& expect)
+    // The identification's own fields against the plan's: a serial number by its value, a
+    // name as the model, its type designation or its display name.
+    static bool matches(const std::string& identifiedJson, const SiteLine& line)
     {
-        std::stringstream in(identified);
-        std::string text;
-        const bool number = expect.find_first_not_of("0123456789") == std::string::npos;
-        while (std::getline(in, text)) {
-            const auto colon = text.find(": ");
-            if (colon == std::string::npos) continue;
-            const std::string key = text.substr(0, colon);
-            const std::string value = text.substr(colon + 2);
-            if (number && key == "serial" && std::stoll("0" + value) == std::stoll(expect)) return true;
-            if (!number && (key == "model" || key == "type" || key == "name") && value == expect) return true;
+        const QJsonObject identity = QJsonDocument::fromJson(QByteArray::fromStdString(identifiedJson)).object();
+        if (line.expectedSerial) {
+            long long serial = 0;
+            return platform::toInteger(identity.value("serial").toString().toStdString(), 0, kLargestSerial, serial) &&
+                   serial == *line.expectedSerial;
         }
+        for (const char* key : {"model", "type", "name"})
+            if (identity.value(key).toString().toStdString() == line.expect) return true;
         return false;
     }
 

@@ -101,9 +101,14 @@ TEST(CliSite, AMalformedPlanIsRefusedWithItsLine)
         const char* plan;
         const char* says;
     } cases[] = {
-        {"COM5;1;;;burn\n", "line 1: the action must be backup, write, write+verify or logbooks."},
-        {"port;address;e;c;a\nCOM5;300;;;backup\n", "line 2: the slave address must be 1 to 247."},
-        {"COM5;1;;;write\n", "line 1: write needs a configuration file."},
+        {"COM5;1;;;burn\n", "line 1: field 5 (action): the action must be backup, write, write+verify or logbooks."},
+        {"port;address;e;c;a\nCOM5;300;;;backup\n", "line 2: field 2 (address): the slave address must be 1 to 247."},
+        {"COM5;99999999999999999999;;;backup\n", "line 1: field 2 (address): the slave address must be 1 to 247."},
+        {"COM5;+1;;;backup\n", "line 1: field 2 (address)"},
+        {"COM5;1;99999999999999999999;;backup\n", "line 1: field 3 (expected serial number) must be 0 to 4294967295."},
+        {"COM5;1;4294967296;;backup\n", "line 1: field 3 (expected serial number)"},
+        {"COM5;1;S482\x1b[2J;;backup\n", "line 1: field 3 (expected model or serial) holds a control character."},
+        {"COM5;1;;;write\n", "line 1: field 4 (configuration): write needs a configuration file."},
         {"COM5;1;backup\n", "line 1: five fields are wanted"},
         {"# nothing\n", "names no instrument"},
     };
