@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 
 #include <algorithm>
 #include <atomic>
@@ -281,7 +282,12 @@ private:
             setState(i, "identifying");
             std::string found;
             status = step(i, {"identify", "--json"}, &found);
-            if (status == 0 && !matches(found, line)) {
+            QJsonParseError parsed{};
+            const QJsonDocument identity = QJsonDocument::fromJson(QByteArray::fromStdString(found), &parsed);
+            if (status == 0 && (parsed.error != QJsonParseError::NoError || !identity.isObject())) {
+                status = ExitRefused;
+                message = "the identification's answer could not be read: " + parsed.errorString().toStdString();
+            } else if (status == 0 && !matches(identity.object(), line)) {
                 status = ExitRefused;
                 message = "found another instrument than " + line.expect;
             }
@@ -323,9 +329,8 @@ private:
 
     // The identification's own fields against the plan's: a serial number by its value, a
     // name as the model, its type designation or its display name.
-    static bool matches(const std::string& identifiedJson, const SiteLine& line)
+    static bool matches(const QJsonObject& identity, const SiteLine& line)
     {
-        const QJsonObject identity = QJsonDocument::fromJson(QByteArray::fromStdString(identifiedJson)).object();
         if (line.expectedSerial) {
             long long serial = 0;
             return platform::toInteger(identity.value("serial").toString().toStdString(), 0, kLargestSerial, serial) &&
