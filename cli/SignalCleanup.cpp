@@ -1,5 +1,7 @@
 #include "cli/SignalCleanup.h"
 
+#include "platform/ExclusiveLines.h"
+
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -21,6 +23,9 @@ void removeBoth()
 
 void onSignal(int signal)
 {
+    // Closing the line by dying would leave the flag on a line someone else
+    // still holds open (a pseudo-terminal's other side keeps it alive).
+    platform::releaseExclusiveLines();
     removeBoth();
     std::signal(signal, SIG_DFL);
     ::raise(signal);
@@ -28,16 +33,25 @@ void onSignal(int signal)
 
 }  // namespace
 
+void installSignalCleanup()
+{
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        // A signal ignored by whoever started us (nohup, a shell's background job) stays ignored.
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
 void removeAtExit(const std::string& link, const std::string& folder)
 {
     if (link.size() >= sizeof linkPath || folder.size() >= sizeof folderPath) return;
     std::memcpy(linkPath, link.c_str(), link.size() + 1);
     std::memcpy(folderPath, folder.c_str(), folder.size() + 1);
     std::atexit(removeBoth);
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace cli

@@ -4,7 +4,14 @@
 // ports run side by side, up to N at a time.
 #include "cli/Commands.h"
 #include "cli/SitePlan.h"
+#include "modbus/ModbusCodec.h"
 #include "platform/AtomicFile.h"
+#include "platform/OptionWords.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +25,10 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -39,7 +49,7 @@ std::string ownExecutable()
     return error ? std::string("setwright-cli") : path.string();
 }
 
-// The line options of this run, for every run it starts.
+// The line and transfer options of this run, for every run it starts.
 std::vector<std::string> lineOptions(const CliOptions& o)
 {
     std::vector<std::string> args;
@@ -55,6 +65,9 @@ std::vector<std::string> lineOptions(const CliOptions& o)
     if (o.timeoutMs) args.insert(args.end(), {"--timeout", std::to_string(*o.timeoutMs)});
     if (o.tries) args.insert(args.end(), {"--tries", std::to_string(*o.tries)});
     if (!o.settingsFile.empty()) args.insert(args.end(), {"--settings", o.settingsFile});
+    if (o.combine) args.push_back("--combine");
+    if (o.largestRequest) args.insert(args.end(), {"--largest-request", std::to_string(*o.largestRequest)});
+    if (o.verbose) args.push_back("--verbose");
     return args;
 }
 
@@ -118,13 +131,18 @@ public:
     const std::vector<SiteOutcome>& outcomes() const { return outcomes_; }
 
 private:
-    // Runs one step of an instrument; its output goes to the instrument's log. -1 when interrupted first.
-    int step(std::size_t i, std::vector<std::string> args, std::string* out = nullptr)
+    // Runs one step of an instrument; its output goes to the instrument's log, its traffic (with
+    // --traffic) to the instrument's traffic file. -1 when interrupted first.
+    int step(std::size_t i, std::vector<std::string> args, std::string* out = nullptr, const std::string& file = {})
     {
         const SiteLine& line = lines_[i];
         args.insert(args.end(), {"--port", line.port, "--address", std::to_string(line.address), "--quiet"});
         const std::vector<std::string> common = lineOptions(options_);
         args.insert(args.end(), common.begin(), common.end());
+        const std::string stepTraffic = options_.traffic.empty() ? std::string() : trafficPath(i) + ".step";
+        if (!stepTraffic.empty()) args.insert(args.end(), {"--traffic", stepTraffic});
+        // A plan's file name is never read as an option, whatever it starts with.
+        if (!file.empty()) args.insert(args.end(), {"--", file});
         const std::string logPath = folder_ + "/" + line.name() + ".log";
         std::error_code noLog;
         const auto logged = std::filesystem::file_size(logPath, noLog);
@@ -136,11 +154,19 @@ private:
         for (auto& a : argv) cargs.push_back(a.data());
         cargs.push_back(nullptr);
         pid_t child = -1;
+        const pid_t site = ::getpid();
         {
             std::lock_guard lock(mutex_);
             if (interrupted) return -1;
             child = ::fork();
             if (child == 0) {
+                // A site that dies (kill -9, a lost SSH session) takes its runs with it: they release
+                // their lines rather than go on writing unwatched. The check covers a site gone
+                // before the request was made.
+                ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+                if (::getppid() != site) ::_exit(128 + SIGTERM);
+                ::signal(SIGINT, SIG_DFL);
+                ::signal(SIGTERM, SIG_DFL);
                 const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
                 const int stdoutFile = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
                 const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -170,11 +196,40 @@ private:
         std::error_code ignored;
         if (!out || std::filesystem::file_size(outPath, ignored) == 0) std::filesystem::remove(outPath, ignored);
         if (child < 0) return 127;
-        if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-        return WEXITSTATUS(status);
+        const int result = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+        if (!stepTraffic.empty() && !appendTraffic(stepTraffic, trafficPath(i)) && result == 0) {
+            trafficFailure_ = "the traffic file " + trafficPath(i) + " could not be written: " + std::strerror(errno);
+            return ExitRefused;
+        }
+        return result;
     }
 
-    // What the last step said first: the reason it gave up.
+    std::string trafficPath(std::size_t i) const { return options_.traffic + "/" + lines_[i].name() + ".csv"; }
+
+    // The step's traffic after the instrument's earlier steps, under one header. False with errno.
+    static bool appendTraffic(const std::string& stepPath, const std::string& path)
+    {
+        std::ifstream in(stepPath, std::ios::binary);
+        if (!in) return true;  // the step ended before it had a line; its own log says why
+        std::stringstream text;
+        text << in.rdbuf();
+        in.close();
+        std::string rows = text.str();
+        std::error_code absent;
+        if (std::filesystem::file_size(path, absent) > 0 && !absent) rows.erase(0, std::min(rows.size(), rows.find('\n') + 1));
+        std::ofstream outFile(path, std::ios::binary | std::ios::app);
+        errno = 0;
+        outFile << rows;
+        outFile.flush();
+        const bool written = outFile.good();
+        if (!written && errno == 0) errno = EIO;
+        std::error_code ignored;
+        std::filesystem::remove(stepPath, ignored);
+        return written;
+    }
+
+    // What the last step said first: the reason it gave up. With --verbose the log also holds the
+    // step's traffic, which is passed over.
     std::string firstWordsOfLastStep(std::size_t i, std::uintmax_t from) const
     {
         std::ifstream in(folder_ + "/" + lines_[i].name() + ".log", std::ios::binary);
@@ -182,9 +237,25 @@ private:
         std::string text;
         while (std::getline(in, text)) {
             if (!text.empty() && text.back() == '\r') text.pop_back();
+            if (options_.verbose) text = withoutTraffic(text);
             if (text.find_first_not_of(" ") != std::string::npos) return text;
         }
         return {};
+    }
+
+    // A line of the traffic trace ("12:00:00.123 S= ..." and the transaction's result after it)
+    // as nothing; a message that follows a result on its line as itself.
+    static std::string withoutTraffic(const std::string& text)
+    {
+        static const std::regex stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d )");
+        if (std::regex_search(text, stamped)) return {};
+        for (int result = modbus::ResultSuccess; result <= modbus::ResultInvalidRequest; ++result) {
+            for (int code = 0; code <= 11; ++code) {
+                const std::string word = modbus::ResultText(result, code);
+                if (text.rfind(word, 0) == 0) return text.substr(word.size());
+            }
+        }
+        return text;
     }
 
     void setState(std::size_t i, const std::string& state)
@@ -201,11 +272,22 @@ private:
         const std::string base = folder_ + "/" + line.name();
         int status = 0;
         std::string message;
+        trafficFailure_.clear();
+        if (!options_.traffic.empty()) {
+            // This run's traffic only, not an earlier run's before it.
+            std::error_code ignored;
+            std::filesystem::remove(trafficPath(i), ignored);
+        }
         if (!line.expect.empty()) {
             setState(i, "identifying");
             std::string found;
-            status = step(i, {"identify"}, &found);
-            if (status == 0 && !matches(found, line.expect)) {
+            status = step(i, {"identify", "--json"}, &found);
+            QJsonParseError parsed{};
+            const QJsonDocument identity = QJsonDocument::fromJson(QByteArray::fromStdString(found), &parsed);
+            if (status == 0 && (parsed.error != QJsonParseError::NoError || !identity.isObject())) {
+                status = ExitRefused;
+                message = "the identification's answer could not be read: " + parsed.errorString().toStdString();
+            } else if (status == 0 && !matches(identity.object(), line)) {
                 status = ExitRefused;
                 message = "found another instrument than " + line.expect;
             }
@@ -215,9 +297,9 @@ private:
             status = step(i, {"read", "--out", base + ".kvc"});
         } else if (status == 0 && (line.action == "write" || line.action == "write+verify")) {
             setState(i, line.action == "write" ? "writing" : "writing, verifying");
-            std::vector<std::string> args = {"write", line.config, "--yes"};
+            std::vector<std::string> args = {"write", "--yes"};
             if (line.action == "write+verify") args.push_back("--verify");
-            status = step(i, args);
+            status = step(i, args, nullptr, line.config);
         } else if (status == 0 && line.action == "logbooks") {
             setState(i, "listing logbooks");
             std::string list;
@@ -236,6 +318,7 @@ private:
         outcome.exitStatus = status < 0 ? -1 : status;
         outcome.result = status == 0 ? "ok" : status < 0 ? "left" : "failed";
         if (status != 0 && status > 0 && interrupted) outcome.result = "interrupted";
+        if (message.empty()) message = trafficFailure_;
         outcome.message = status == 0 ? std::string() : !message.empty() ? message : firstWordsOfLastStep(i, stepStart_);
         {
             std::lock_guard lock(mutex_);
@@ -244,19 +327,17 @@ private:
         setState(i, outcome.result + (outcome.message.empty() ? "" : " (" + outcome.message + ")"));
     }
 
-    static bool matches(const std::string& identified, const std::string& expect)
+    // The identification's own fields against the plan's: a serial number by its value, a
+    // name as the model, its type designation or its display name.
+    static bool matches(const QJsonObject& identity, const SiteLine& line)
     {
-        std::stringstream in(identified);
-        std::string text;
-        const bool number = expect.find_first_not_of("0123456789") == std::string::npos;
-        while (std::getline(in, text)) {
-            const auto colon = text.find(": ");
-            if (colon == std::string::npos) continue;
-            const std::string key = text.substr(0, colon);
-            const std::string value = text.substr(colon + 2);
-            if (number && key == "serial" && std::stoll("0" + value) == std::stoll(expect)) return true;
-            if (!number && (key == "model" || key == "type" || key == "name") && value == expect) return true;
+        if (line.expectedSerial) {
+            long long serial = 0;
+            return platform::toInteger(identity.value("serial").toString().toStdString(), 0, kLargestSerial, serial) &&
+                   serial == *line.expectedSerial;
         }
+        for (const char* key : {"model", "type", "name"})
+            if (identity.value(key).toString().toStdString() == line.expect) return true;
         return false;
     }
 
@@ -289,11 +370,14 @@ private:
     std::vector<pid_t> running_;
     // Where the log of the instrument a worker runs stood before its last step.
     static thread_local std::uintmax_t stepStart_;
+    // Why the instrument a worker runs failed though its step did not: its traffic was not kept.
+    static thread_local std::string trafficFailure_;
 };
 
 }  // namespace
 
 thread_local std::uintmax_t SiteRun::stepStart_ = 0;
+thread_local std::string SiteRun::trafficFailure_;
 
 int runSite(const CliOptions& options)
 {
@@ -313,6 +397,38 @@ int runSite(const CliOptions& options)
         std::fprintf(stderr, "setwright-cli: Unable to make the folder %s: %s.\n", options.out.c_str(),
                      made ? made.message().c_str() : "not a folder");
         return ExitRefused;
+    }
+    // One run per folder: two would each replace the other's summary.
+    const std::string lockPath = options.out + "/site.lock";
+    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0) {
+        std::fprintf(stderr, "setwright-cli: Unable to lock the folder %s (%s): %s.\n", options.out.c_str(),
+                     lockPath.c_str(), std::strerror(errno));
+        return ExitRefused;
+    }
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        char holder[32] = {};
+        const ssize_t n = ::pread(lock, holder, sizeof holder - 1, 0);
+        std::string other = n > 0 ? std::string(holder, static_cast<std::size_t>(n)) : std::string();
+        other.erase(std::remove_if(other.begin(), other.end(), [](char c) { return c < '0' || c > '9'; }), other.end());
+        std::fprintf(stderr, "setwright-cli: The folder %s is in use by another site run%s; nothing was started.\n",
+                     options.out.c_str(), other.empty() ? "" : (" (process " + other + ")").c_str());
+        ::close(lock);
+        return ExitRefused;
+    }
+    // Held until this process ends, however it ends; the number names it to a second run.
+    const std::string self = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(lock, 0) != 0 || ::pwrite(lock, self.data(), self.size(), 0) < 0) {
+        // Only the name of the holder is lost; the lock itself holds.
+    }
+    if (!options.traffic.empty()) {
+        std::error_code madeTraffic;
+        std::filesystem::create_directories(options.traffic, madeTraffic);
+        if (madeTraffic || !std::filesystem::is_directory(options.traffic)) {
+            std::fprintf(stderr, "setwright-cli: Unable to make the traffic folder %s: %s.\n", options.traffic.c_str(),
+                         madeTraffic ? madeTraffic.message().c_str() : "not a folder");
+            return ExitRefused;
+        }
     }
     const std::string summaryPath = options.out + "/summary.csv";
     SiteRun site(options, lines, options.out);

@@ -1,5 +1,7 @@
 #include "cli/SitePlan.h"
 
+#include "platform/OptionWords.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -44,6 +46,74 @@ std::string csvField(const std::string& text)
     return quoted + "\"";
 }
 
+// Longest port name and expected text taken: the port also names the instrument's files.
+constexpr std::size_t kLongestPort = 200;
+constexpr std::size_t kLongestExpected = 64;
+
+bool hasControlCharacter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+// The fields of one plan line into `site`; false with the field and the reason.
+bool readSiteFields(const std::vector<std::string>& f, const std::filesystem::path& folder, SiteLine& site,
+                    std::string& reason)
+{
+    static const char* names[] = {"port", "address", "expected model or serial", "configuration", "action"};
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        if (hasControlCharacter(f[i])) {
+            reason = "field " + std::to_string(i + 1) + " (" + names[i] + ") holds a control character.";
+            return false;
+        }
+    }
+    site.port = f[0];
+    if (site.port.empty()) {
+        reason = "field 1 (port): the port is missing.";
+        return false;
+    }
+    if (site.port.size() > kLongestPort) {
+        reason = "field 1 (port): the port is longer than " + std::to_string(kLongestPort) + " characters.";
+        return false;
+    }
+    long long address = 0;
+    if (!platform::toInteger(f[1], 1, 247, address) || f[1].find_first_not_of("0123456789") != std::string::npos) {
+        reason = "field 2 (address): the slave address must be 1 to 247.";
+        return false;
+    }
+    site.address = static_cast<int>(address);
+    site.expect = f[2];
+    if (site.expect.size() > kLongestExpected) {
+        reason = "field 3 (expected model or serial) is longer than " + std::to_string(kLongestExpected) + " characters.";
+        return false;
+    }
+    if (!site.expect.empty() && site.expect.find_first_not_of("0123456789") == std::string::npos) {
+        long long serial = 0;
+        if (!platform::toInteger(site.expect, 0, kLargestSerial, serial)) {
+            reason = "field 3 (expected serial number) must be 0 to " + std::to_string(kLargestSerial) + ".";
+            return false;
+        }
+        site.expectedSerial = serial;
+    }
+    site.action = lower(f[4]);
+    if (site.action != "backup" && site.action != "write" && site.action != "write+verify" &&
+        site.action != "logbooks") {
+        reason = "field 5 (action): the action must be backup, write, write+verify or logbooks.";
+        return false;
+    }
+    const bool writes = site.action == "write" || site.action == "write+verify";
+    if (writes && f[3].empty()) {
+        reason = "field 4 (configuration): " + site.action + " needs a configuration file.";
+        return false;
+    }
+    if (!f[3].empty()) {
+        // Always with a folder in front: a name like "-x.kvc" is never taken for an option.
+        std::filesystem::path config(f[3]);
+        if (config.is_relative()) config = folder.empty() ? std::filesystem::path(".") / config : folder / config;
+        site.config = config.string();
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string SiteLine::name() const
@@ -80,32 +150,11 @@ bool readSitePlan(const std::string& path, std::vector<SiteLine>& lines, std::st
         }
         SiteLine site;
         site.number = number;
-        site.port = f[0];
-        const bool digits = !f[1].empty() && f[1].size() <= 3 && f[1].find_first_not_of("0123456789") == std::string::npos;
-        site.address = digits ? std::stoi(f[1]) : 0;
-        site.expect = f[2];
-        site.config = f[3];
-        site.action = lower(f[4]);
-        if (site.port.empty()) {
-            error = where + "the port is missing.";
+        std::string reason;
+        if (!readSiteFields(f, folder, site, reason)) {
+            error = where + reason;
             return false;
         }
-        if (site.address < 1 || site.address > 247) {
-            error = where + "the slave address must be 1 to 247.";
-            return false;
-        }
-        if (site.action != "backup" && site.action != "write" && site.action != "write+verify" &&
-            site.action != "logbooks") {
-            error = where + "the action must be backup, write, write+verify or logbooks.";
-            return false;
-        }
-        const bool writes = site.action == "write" || site.action == "write+verify";
-        if (writes && site.config.empty()) {
-            error = where + site.action + " needs a configuration file.";
-            return false;
-        }
-        if (!site.config.empty() && std::filesystem::path(site.config).is_relative())
-            site.config = (folder / site.config).string();
         lines.push_back(site);
     }
     if (lines.empty()) {

@@ -4,16 +4,21 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace cli {
+
+// An instrument's serial number is a 32-bit register.
+constexpr long long kLargestSerial = 4294967295LL;
 
 struct SiteLine {
     int number = 0;  // the line in the plan file, 1 first
     std::string port;
     int address = 1;
     std::string expect;  // model, type or serial number; empty: any
+    std::optional<long long> expectedSerial;  // when `expect` is a serial number
     std::string config;  // the configuration file, for write and write+verify
     std::string action;  // backup, write, write+verify, logbooks
     // A name for the instrument's files: line, port and address.

@@ -50,7 +50,9 @@ Commands
                                          model or serial, configuration, backup|write|write+verify|
                                          logbooks); one port's lines in turn, up to N ports (4) at
                                          once; files and DIR/summary.csv in DIR; --resume skips the
-                                         lines the summary names ok; exit 0 only when all succeeded
+                                         lines the summary names ok; exit 0 only when all succeeded;
+                                         one run per DIR at a time; --traffic DIR2 gives one traffic
+                                         file per instrument in DIR2
 
 Line (every device command; without them the window's saved port settings are used)
   --port P                COM name (COM5), number (5), device path (/dev/ttyUSB0) or

@@ -5,6 +5,7 @@
 #include "cli/Completion.h"
 #include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
+#include "cli/SignalCleanup.h"
 #include "cli/TextProgress.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/ProgramVersion.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
 
     // A reader that went away (`| head`) is a failed write with its reason, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
+    cli::installSignalCleanup();
     cli::ConsoleMessages messages(options.yes);
     platform::installMessageHandler(&messages);
     cli::ProgressLine::enable(!options.quiet && ::isatty(STDERR_FILENO));

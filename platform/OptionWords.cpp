@@ -7,9 +7,15 @@ namespace platform {
 
 bool walkOptions(const std::vector<std::string>& words, const OptionTable& table, std::string& error)
 {
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         std::string name = words[i];
-        if (table.plainWord && (name.empty() || name[0] != '-' || name == "-")) {
+        // After "--" every word is plain, also one that starts with '-'.
+        if (table.plainWord && !optionsEnded && name == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (table.plainWord && (optionsEnded || name.empty() || name[0] != '-' || name == "-")) {
             table.plainWord(name);
             continue;
         }

@@ -1,6 +1,7 @@
 #include "platform/SerialPort.h"
 
 #include "platform/CustomBaud.h"
+#include "platform/ExclusiveLines.h"
 #include "platform/PollDeadline.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ bool SerialPort::open(const std::string& path, int& error)
         return false;
     }
     fd_ = fd;
+    noteExclusiveLine(fd);
     drainReturnsEarly_ = drainReturnsEarly(fd);
     configureRts();
     setLowLatency();
@@ -106,6 +108,7 @@ void SerialPort::close()
     if (fd_ < 0) return;
     restoreRts();
     ::tcflush(fd_, TCIOFLUSH);
+    forgetExclusiveLine(fd_);
     ::ioctl(fd_, TIOCNXCL);
     ::flock(fd_, LOCK_UN);
     ::close(fd_);

@@ -309,3 +309,17 @@ TEST(CliFiles, ClearingAnyOtherTotalWritesZero)
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(simtest::dumpValue(line.dump(), "device.clearedTotals"), "0");
 }
+
+TEST(CliFiles, AfterTwoDashesAFileNamedLikeAnOptionIsAFile)
+{
+    testsupport::TempDir dir;
+    ASSERT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "030700", "--out", dir.file("-x.kvc")}).status, 0);
+    CliRunOptions options;
+    options.workingDirectory = dir.path();
+    const CliResult refused = clitest::runCli({"export", "--csv", "x.csv", "-x.kvc"}, options);
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_TRUE(refused.err.find("unknown option -x.kvc") != std::string::npos) << refused.err;
+    const CliResult exported = clitest::runCli({"export", "--csv", "x.csv", "--", "-x.kvc"}, options);
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("x.csv")));
+}

@@ -6,10 +6,13 @@
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace clitest {
@@ -22,6 +25,18 @@ inline std::string errorLogOf(const std::string& err)
     std::string folder = match[1].str();
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + match[2].str();
+}
+
+// Whether the terminal behind `path` still has its exclusive-use flag. Asked
+// of the kernel, as root is let through an exclusive line all the same.
+inline bool lineHeldExclusive(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;
+    int exclusive = 0;
+    const bool asked = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+    ::close(fd);
+    return !asked || exclusive != 0;
 }
 
 // setwright-cli as a package installs it: a copy in a prefix's bin/, run with

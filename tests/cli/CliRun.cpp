@@ -44,6 +44,7 @@ CliResult runCli(const std::vector<std::string>& args, const CliRunOptions& opti
             ::dup2(null, STDIN_FILENO);
             ::dup2(errPipe[1], STDERR_FILENO);
         }
+        if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) ::_exit(127);
         for (const std::string& variable : options.environment) ::putenv(const_cast<char*>(variable.c_str()));
         std::vector<char*> raw;
         for (auto& a : argv) raw.push_back(const_cast<char*>(a.c_str()));

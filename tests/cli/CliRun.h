@@ -24,6 +24,8 @@ struct CliRunOptions {
     // stdin is /dev/null and stderr a pipe, as in a script.
     bool terminal = false;
     int timeoutMs = 60000;
+    // The folder the tool starts in; empty: the test's own.
+    std::string workingDirectory;
     // Another copy of the tool (one placed as a package installs it); empty: the built one.
     std::string executable;
     // Once stderr holds `whenErrHolds`, `then` runs once with the tool's
