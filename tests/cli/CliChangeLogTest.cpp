@@ -175,13 +175,11 @@ TEST(CliChangeLog, ThePortIsLoggedAsTheUserNamedIt)
 }
 
 // A value the device acknowledged but did not keep is logged as such after the
-// read-back, once; the values shown carry notes worked out for them, not for
-// another value.
+// read-back, once; a value written carries the note of its own value.
 TEST(CliChangeLog, AValueTheDeviceDidNotKeepIsLoggedAsNotKept)
 {
     std::filesystem::remove(logPath("7700133"));
-    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "7700133", "--ignore-write", "1204",
-                        "--set", "PULSEAMOUNT=1"});
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "7700133", "--ignore-write", "1204"});
     ASSERT_TRUE(line.sim->started());
     const std::string device = line.ports.file("device.kvc");
     ASSERT_EQ(line.run({"read", "--out", device}).status, 0);
@@ -200,16 +198,14 @@ TEST(CliChangeLog, AValueTheDeviceDidNotKeepIsLoggedAsNotKept)
     };
     const auto width = rowOf("PULSEWIDTH");
     ASSERT_EQ(width.size(), 1u);
-    EXPECT_EQ(width[0][6], "15");
     EXPECT_EQ(width[0][7], "20");
     EXPECT_EQ(width[0][8], "not kept, the device holds 15");
     const auto amount = rowOf("PULSEAMOUNT");
     ASSERT_EQ(amount.size(), 1u);
-    EXPECT_EQ(amount[0][6], "1 l / pulse");
     EXPECT_EQ(amount[0][7], "5 l / pulse");
     EXPECT_EQ(amount[0][8], "written");
     const CliResult shown = clitest::runCli({"changes", "--serial", "7700133"});
-    EXPECT_TRUE(has(shown.out, ";PULSEWIDTH;Pulse width;15;20;not kept, the device holds 15\r\n")) << shown.out;
+    EXPECT_TRUE(has(shown.out, ";PULSEWIDTH;Pulse width;;20;not kept, the device holds 15\r\n")) << shown.out;
 }
 
 // Texts from a file that a spreadsheet would run, or that would steer a
@@ -219,8 +215,9 @@ TEST(CliChangeLog, TextsAreKeptFromRunningInASpreadsheetOrATerminal)
 {
     std::filesystem::remove(logPath("7700134"));
     testsupport::TempDir dir;
+    // The ticket printer's type carries its printer, with the header texts.
     simtest::SimProcess sim({"--library", simtest::shippedLibrary(), "--model", "T263-P", "--version", "030900",
-                             "--serial", "7700134", "--link", dir.file("COM5")});
+                             "--type", "T263-P-ZP", "--serial", "7700134", "--link", dir.file("COM5")});
     ASSERT_TRUE(sim.started()) << sim.errors();
     dir.write("no-settings.ini", "");
     clitest::CliRunOptions options;

@@ -184,9 +184,9 @@ std::vector<PlacedWord> placedWords(const std::string& pdf, double& pageWidth)
     EXPECT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + html + "'").c_str()), 0);
     const std::string text = readFile(html);
     std::smatch page;
-    pageWidth = std::regex_search(text, page, std::regex(R"(<page width="([0-9.]+)")")) ? std::stod(page[1]) : 0;
+    pageWidth = std::regex_search(text, page, std::regex(R"re(<page width="([0-9.]+)")re")) ? std::stod(page[1]) : 0;
     std::vector<PlacedWord> words;
-    const std::regex word(R"(<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)");
+    const std::regex word(R"re(<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
         words.push_back({std::stod((*it)[1]), (*it)[2]});
     return words;
