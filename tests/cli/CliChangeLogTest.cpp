@@ -19,9 +19,9 @@ namespace {
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The tool writes beside itself, as it does for its error logs.
-std::string logPath(const std::string& serial)
+std::string logPath(const std::string& serial, const std::string& model = "S482-P")
 {
-    return std::filesystem::path(clitest::cliPath()).parent_path().string() + "/changes/S482-P-" + serial + ".csv";
+    return std::filesystem::path(clitest::cliPath()).parent_path().string() + "/changes/" + model + "-" + serial + ".csv";
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -213,7 +213,7 @@ TEST(CliChangeLog, AValueTheDeviceDidNotKeepIsLoggedAsNotKept)
 // with their control characters visible.
 TEST(CliChangeLog, TextsAreKeptFromRunningInASpreadsheetOrATerminal)
 {
-    std::filesystem::remove(logPath("7700134"));
+    std::filesystem::remove(logPath("7700134", "T263-P"));
     testsupport::TempDir dir;
     // The ticket printer's type carries its printer, with the header texts.
     simtest::SimProcess sim({"--library", simtest::shippedLibrary(), "--model", "T263-P", "--version", "030900",
@@ -234,12 +234,12 @@ TEST(CliChangeLog, TextsAreKeptFromRunningInASpreadsheetOrATerminal)
     const CliResult written = clitest::runCli(write, options);
     ASSERT_EQ(written.status, 0) << written.err;
 
-    const std::string log = simtest::readFile(logPath("7700134"));
+    const std::string log = simtest::readFile(logPath("7700134", "T263-P"));
     // In the file: the formula as a text, the number as a number, no text's length beside it.
     EXPECT_TRUE(has(log, ";\"'=HYPERLINK(\"\"x\"\")\";written\r\n")) << log;
     EXPECT_TRUE(has(log, ";-12;written\r\n")) << log;
     // Read back for a person: as the file gave it.
-    const auto rows = rowsIn(logPath("7700134"));
+    const auto rows = rowsIn(logPath("7700134", "T263-P"));
     const auto header1 = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row[4] == "PRTHEADER1"; });
     ASSERT_NE(header1, rows.end());
     EXPECT_EQ((*header1)[7], formula);
