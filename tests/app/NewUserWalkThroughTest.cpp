@@ -143,8 +143,8 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     EXPECT_TRUE(std::regex_search(reportText, std::regex("\n\\s*Serial number +0012345"))) << reportText.substr(0, 800);
     EXPECT_TRUE(std::regex_search(reportText, std::regex("\n\\s*TAG number +0002468"))) << reportText.substr(0, 800);
     const auto reportPages = std::count(reportText.begin(), reportText.end(), '\f');
-    EXPECT_EQ(std::distance(std::sregex_iterator(reportText.begin(), reportText.end(),
-                                                 std::regex("Model S482-P \u2013 Serial number 0012345")),
+    const std::regex pageHeader("Model S482-P \u2013 Serial number 0012345");
+    EXPECT_EQ(std::distance(std::sregex_iterator(reportText.begin(), reportText.end(), pageHeader),
                             std::sregex_iterator()),
               reportPages);
 
