@@ -53,7 +53,8 @@ std::string lineText(const std::string& text)
         const char16_t c = decoded[i].unicode();
         // Embeddings, overrides and isolates would show the text in another order than it has.
         if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) continue;
-        const bool lineBreak = c == '\n' || c == '\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
+        const bool lineBreak =
+            c == '\n' || c == '\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
         if (lineBreak && c == '\r' && i + 1 < decoded.size() && decoded[i + 1] == QChar('\n')) continue;
         line += lineBreak || c < 0x20 || c == 0x7F ? QChar(' ') : decoded[i];
     }
@@ -74,7 +75,8 @@ ReportContent reportOf(DataController& controller)
     const auto identityOf = [named](const std::string& recorded, const std::string& own) {
         return named && !recorded.empty() ? recorded : own;
     };
-    const DataController::RecordedIdentity recorded = named ? *controller.fileIdentity : DataController::RecordedIdentity{};
+    const DataController::RecordedIdentity recorded =
+        named ? *controller.fileIdentity : DataController::RecordedIdentity{};
     content.identity = {
         {"Model", lineText(identityOf(recorded.model, device.getModel()))},
         {"Type", lineText(identityOf(recorded.typeDesignation, device.getTypeDesignation()))},

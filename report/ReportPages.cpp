@@ -153,26 +153,25 @@ private:
 
     double padding() const { return 0.8 * mm_; }
 
-    // The height of `text` in a box of `width` less the padding.
     double textHeight(const QString& text, const QFont& font, double width) const
     {
-        return WrappedText(text, font, device_, width - 2 * padding()).height();
+        return WrappedText(text, font, device_, width).height();
     }
 
-    // `text` in the box at `box`'s left, padding included, from its top (or ending at its bottom).
+    // `text` wrapped to `box`'s width, from its top (or ending at its bottom).
     void drawText(const QRectF& box, const QString& text, const QFont& font, Qt::Alignment alignment = Qt::AlignLeft)
     {
         painter_->setFont(font);
-        const WrappedText wrapped(text, font, device_, box.width() - 2 * padding(), alignment & Qt::AlignHorizontal_Mask);
+        const WrappedText wrapped(text, font, device_, box.width(), alignment & Qt::AlignHorizontal_Mask);
         const double y = alignment.testFlag(Qt::AlignBottom) ? box.bottom() - wrapped.height() : box.top();
-        wrapped.draw(*painter_, QPointF(box.left() + padding(), y));
+        wrapped.draw(*painter_, QPointF(box.left(), y));
     }
 
     double rowHeight(const std::array<QString, 4>& cells) const
     {
         double height = 0;
         for (std::size_t i = 0; i < cells.size(); ++i)
-            height = std::max(height, textHeight(cells[i], body_, columns_[i].width));
+            height = std::max(height, textHeight(cells[i], body_, columns_[i].width - 2 * padding()));
         return height + 2 * padding();
     }
 
@@ -195,8 +194,8 @@ private:
                 painter_->setPen(QPen(QColor(0x80, 0x80, 0x80), 0.2 * mm_));
                 painter_->drawRect(cell);
                 painter_->setPen(Qt::black);
-                drawText(cell.adjusted(0, padding(), 0, -padding()), cells[i], isHeading ? bold_ : body_,
-                         i == 3 ? Qt::AlignHCenter : Qt::AlignLeft);
+                const QRectF inside = cell.adjusted(padding(), padding(), -padding(), -padding());
+                drawText(inside, cells[i], isHeading ? bold_ : body_, i == 3 ? Qt::AlignHCenter : Qt::AlignLeft);
             }
         }
         y_ += height;

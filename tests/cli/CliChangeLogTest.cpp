@@ -21,7 +21,8 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 // The tool writes beside itself, as it does for its error logs.
 std::string logPath(const std::string& serial, const std::string& model = "S482-P")
 {
-    return std::filesystem::path(clitest::cliPath()).parent_path().string() + "/changes/" + model + "-" + serial + ".csv";
+    const std::string folder = std::filesystem::path(clitest::cliPath()).parent_path().string();
+    return folder + "/changes/" + model + "-" + serial + ".csv";
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -147,7 +148,8 @@ TEST(CliChangeLog, ThePortIsLoggedAsTheUserNamedIt)
         std::string serial;
         bool network;
     };
-    for (const Case& c : {Case{"a pseudo-terminal's path", "7700131", false}, Case{"a network port", "7700132", true}}) {
+    for (const Case& c :
+         {Case{"a pseudo-terminal's path", "7700131", false}, Case{"a network port", "7700132", true}}) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(logPath(c.serial));
         testsupport::TempDir dir;
@@ -164,9 +166,9 @@ TEST(CliChangeLog, ThePortIsLoggedAsTheUserNamedIt)
         ASSERT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "03:07:00", "--out", file}).status, 0);
         clitest::CliRunOptions options;
         options.environment = {"SETWRIGHT_PORTS_DIR=" + dir.file("no-ports")};
-        const CliResult write = clitest::runCli({"write", file, "--yes", "--port", port, "--timeout", "300", "--settings",
-                                                 dir.file("no-settings.ini")},
-                                                options);
+        const CliResult write = clitest::runCli(
+            {"write", file, "--yes", "--port", port, "--timeout", "300", "--settings", dir.file("no-settings.ini")},
+            options);
         ASSERT_EQ(write.status, 0) << write.err;
         const auto rows = rowsIn(logPath(c.serial));
         ASSERT_FALSE(rows.empty());
@@ -222,13 +224,15 @@ TEST(CliChangeLog, TextsAreKeptFromRunningInASpreadsheetOrATerminal)
     dir.write("no-settings.ini", "");
     clitest::CliRunOptions options;
     options.environment = {"SETWRIGHT_PORTS_DIR=" + dir.path()};
-    const std::vector<std::string> port = {"--port", "COM5", "--timeout", "300", "--settings", dir.file("no-settings.ini")};
+    const std::vector<std::string> port = {"--port",     "COM5", "--timeout", "300",
+                                           "--settings", dir.file("no-settings.ini")};
     std::vector<std::string> read = {"read", "--out", dir.file("device.kvc")};
     read.insert(read.end(), port.begin(), port.end());
     ASSERT_EQ(clitest::runCli(read, options).status, 0);
     const std::string formula = "=HYPERLINK(\"x\")";
     const std::string file =
-        withValues(dir.file("device.kvc"), {{"PRTHEADER1", formula}, {"PRTHEADER2", "\x1b]0;owned\x07"}, {"PRTHEADER3", "-12"}});
+        withValues(dir.file("device.kvc"),
+                   {{"PRTHEADER1", formula}, {"PRTHEADER2", "\x1b]0;owned\x07"}, {"PRTHEADER3", "-12"}});
     std::vector<std::string> write = {"write", file, "--yes"};
     write.insert(write.end(), port.begin(), port.end());
     const CliResult written = clitest::runCli(write, options);
