@@ -184,7 +184,7 @@ void TEConfigForm::btnWriteToDeviceClick()
             std::string message;
             changelog::Recorder changes(dataController, "window");
             if (readBack) {
-                app::writeReadingBack(*this);
+                app::writeReadingBack(*this, changes);
             } else if (dataController.WriteConfiguration(message, {}, true) && message.empty()) {
                 SetStatusText(2, " Status: values were written correctly to the device.");
                 configChanged = false;

@@ -1,6 +1,7 @@
 #include "app/WriteReadBack.h"
 
 #include "app/Configform.h"
+#include "controller/ChangeLog.h"
 #include "controller/WriteVerification.h"
 #include "definitions/IniFile.h"
 #include "pages/Tabviewclass.h"
@@ -62,9 +63,10 @@ bool rememberReadBackAfterWriting(const std::string& settingsPath, bool on)
     return ini.save(settingsPath);
 }
 
-bool writeReadingBack(TEConfigForm& window)
+bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes)
 {
     const verify::Outcome outcome = verify::writeAndReadBack(window.dataController, {}, true);
+    changes.readBack(outcome);
     if (!outcome.started || !outcome.readBack) {
         // As a plain write that failed: the values not sent are still the user's, and still to be written.
         platform::showMessage({"Write Device", "Error during communication. Please retry the operation.",

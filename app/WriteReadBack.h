@@ -7,6 +7,10 @@
 
 class TEConfigForm;
 
+namespace changelog {
+class Recorder;
+}
+
 namespace app {
 
 inline constexpr const char* kReadBackChoice = "Read back after writing";
@@ -20,7 +24,8 @@ bool rememberReadBackAfterWriting(const std::string& settingsPath, bool on);
 // window then shows what the device holds, but for the values the device did
 // not acknowledge, which stay the user's, marked changed, to be written; the
 // result names those and what the device acknowledged but holds otherwise.
+// The change log's lines of values the device did not keep say so.
 // True when the device holds every value written.
-bool writeReadingBack(TEConfigForm& window);
+bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes);
 
 }  // namespace app

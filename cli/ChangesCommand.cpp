@@ -1,6 +1,7 @@
 // The change logs of an instrument by its serial number: every parameter either
-// front end ever sent to it, as the log holds them.
+// front end ever sent to it, a line of the log each, its texts as a person reads them.
 #include "cli/Commands.h"
+#include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
 #include "controller/ChangeLog.h"
 #include "definitions/Deviceclass.h"
@@ -41,8 +42,11 @@ int runChanges(const CliOptions& options)
     for (const auto& log : logs) {
         std::ifstream in(log, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (logs.size() > 1) std::fprintf(stdout, "== %s\n", log.string().c_str());
-        std::fputs(text.c_str(), stdout);
+        if (logs.size() > 1) std::fprintf(stdout, "== %s\n", printable(log.string()).c_str());
+        // The texts came from devices and files: shown, not let loose on the terminal.
+        for (const std::vector<std::string>& row : changelog::rowsOf(text))
+            std::fprintf(stdout, "%s\r\n",
+                         changelog::rowLine(row, [](const std::string& field) { return printable(field); }).c_str());
     }
     return ExitSuccess;
 }

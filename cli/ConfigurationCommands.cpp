@@ -274,9 +274,11 @@ int runWrite(const CliOptions& options)
         return ExitRefused;
     controller.TakeWriteStateFromValues();
     changelog::Recorder changes(controller, "command line");
+    changes.setPortName(session.portName);
     verify::Outcome outcome;
     if (options.verify) {
         outcome = verify::writeAndReadBack(controller, options.menus, true);
+        changes.readBack(outcome);
     } else {
         outcome.started = controller.WriteConfiguration(outcome.writeMessage, options.menus, true);
     }

@@ -63,6 +63,7 @@ int openSessionLine(const CliOptions& options, DeviceSession& session)
         tell("", error);
         return status;
     }
+    session.portName = portNameAsGiven(options.port, session.link.SelectedPort());
     if (options.verbose) traceTraffic(session.link);
     return ExitSuccess;
 }

@@ -28,6 +28,7 @@ private:
 struct DeviceSession {
     modbus::HeadlessModbus link;
     DataController controller{&link};
+    std::string portName;  // as the user named the port, once the line is open
     std::unique_ptr<TrafficFile> traffic;  // last: it goes before the master it listens to
 };
 

@@ -50,6 +50,14 @@ int privatePortFor(const std::string& devicePath, std::string& error)
     return 1;
 }
 
+// The digits of "COM5", "com5" or "5"; "" for a name that is no COM number.
+std::string comDigits(const std::string& port)
+{
+    std::string number = port;
+    if (number.size() > 3 && (number.rfind("COM", 0) == 0 || number.rfind("com", 0) == 0)) number = number.substr(3);
+    return number.find_first_not_of("0123456789") == std::string::npos ? number : std::string();
+}
+
 }  // namespace
 
 int resolvePort(const std::string& port, std::string& error)
@@ -59,9 +67,8 @@ int resolvePort(const std::string& port, std::string& error)
         if (!platform::parseNetworkAddress(port, address, error)) return 0;
         return platform::networkPortNumber(port);
     }
-    std::string number = port;
-    if (number.size() > 3 && (number.rfind("COM", 0) == 0 || number.rfind("com", 0) == 0)) number = number.substr(3);
-    if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+    const std::string number = comDigits(port);
+    if (!number.empty()) {
         const int n = number.size() <= 3 ? std::atoi(number.c_str()) : 0;
         if (n < 1 || n > platform::kMaxPortNumber) {
             error = "There is no port " + port + " (COM1 to COM255).";
@@ -77,6 +84,13 @@ int resolvePort(const std::string& port, std::string& error)
     for (int n : platform::presentPorts())
         if (canonical(platform::devicePathForPort(n)) == wanted) return n;
     return privatePortFor(wanted, error);
+}
+
+std::string portNameAsGiven(const std::string& given, int portNumber)
+{
+    if (given.empty() || platform::looksLikeNetworkAddress(given) || !comDigits(given).empty())
+        return platform::portDisplayName(portNumber);
+    return given;
 }
 
 int openLine(const CliOptions& options, modbus::HeadlessModbus& link, std::string& error)

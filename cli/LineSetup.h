@@ -17,6 +17,12 @@ namespace cli {
 // own is given one in a private ports folder for this run.
 int resolvePort(const std::string& port, std::string& error);
 
+// The port as the user named it for the records: "COM5" for "COM5", "com5"
+// or "5", the address of a network port, a device path as it was given (the
+// number it was reached through may be one made up for this run); the
+// settings file's port by its name when `given` is empty.
+std::string portNameAsGiven(const std::string& given, int portNumber);
+
 // Settings, options and port; ExitSuccess, or the exit status with the reason in `error`.
 int openLine(const CliOptions& options, modbus::HeadlessModbus& link, std::string& error);
 

@@ -2,16 +2,24 @@
 
 #include "controller/ConfigurationDiff.h"
 #include "controller/Datacontrollerclass.h"
+#include "controller/SpreadsheetCells.h"
+#include "controller/WriteVerification.h"
 #include "definitions/Stringhelperclass.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
+#include "platform/AtomicFile.h"
 #include "platform/LineAppender.h"
+#include "platform/NetworkPorts.h"
 #include "platform/WritableDirectory.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace changelog {
 namespace {
+
+constexpr const char* kWritten = "written";
 
 std::string field(const std::string& text)
 {
@@ -24,13 +32,30 @@ std::string field(const std::string& text)
     return quoted + "\"";
 }
 
-// The device's value as this session last read it, as the pages show it.
-std::string lastReadShown(const Parameter& parameter)
+std::string cellField(const std::string& text) { return field(spreadsheet::cell(text)); }
+
+// `parameter`'s value as its page shows it, with the notes worked out for that
+// very value (`value`, else the one it holds): the notes the pages last showed
+// may belong to another value. A text's note is its length, no part of the text.
+std::string shownValue(DataController& controller, const Parameter& parameter, const ValueSnapshot* value = nullptr)
 {
-    if (!parameter.origin.lastRead) return {};
-    Parameter asRead = parameter;
-    asRead.restore(*parameter.origin.lastRead);
-    return configdiff::shownValue(asRead);
+    Parameter* live = controller.FindParameter(parameter.getName());
+    if (live == nullptr) return parameter.isText() ? parameter.getTextValue() : configdiff::shownValue(parameter);
+    const ValueSnapshot held = live->snapshot();
+    if (value != nullptr) live->restore(*value);
+    controller.ComputeNotes();
+    const std::string text = live->isText() ? live->getTextValue() : configdiff::shownValue(*live);
+    if (value != nullptr) {
+        live->restore(held);
+        controller.ComputeNotes();
+    }
+    return text;
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -55,10 +80,30 @@ std::string headerLine()
 
 std::string lineText(const Entry& entry)
 {
-    return field(entry.dateTime) + ";" + field(entry.frontEnd) + ";" + field(entry.port) + ";" +
-           std::to_string(entry.slave) + ";" + field(entry.name) + ";" + field(entry.caption) + ";" +
-           field(entry.valueBefore) + ";" + field(entry.valueWritten) + ";" + field(entry.result) + "\r\n";
+    return cellField(entry.dateTime) + ";" + cellField(entry.frontEnd) + ";" + cellField(entry.port) + ";" +
+           std::to_string(entry.slave) + ";" + cellField(entry.name) + ";" + cellField(entry.caption) + ";" +
+           cellField(entry.valueBefore) + ";" + cellField(entry.valueWritten) + ";" + cellField(entry.result) + "\r\n";
 }
+
+std::string rowLine(const std::vector<std::string>& row, const std::function<std::string(const std::string&)>& shown)
+{
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i > 0) line += ';';
+        line += field(shown ? shown(row[i]) : row[i]);
+    }
+    return line;
+}
+
+namespace {
+
+std::vector<std::string> unguarded(std::vector<std::string> row)
+{
+    for (std::string& cell : row) cell = spreadsheet::text(cell);
+    return row;
+}
+
+}  // namespace
 
 std::vector<std::vector<std::string>> rowsOf(const std::string& text)
 {
@@ -86,7 +131,7 @@ std::vector<std::vector<std::string>> rowsOf(const std::string& text)
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
             if (rowStarted || !field.empty()) {
                 row.push_back(field);
-                rows.push_back(row);
+                rows.push_back(unguarded(row));
             }
             row.clear();
             field.clear();
@@ -98,14 +143,18 @@ std::vector<std::vector<std::string>> rowsOf(const std::string& text)
     }
     if (rowStarted || !field.empty()) {
         row.push_back(field);
-        rows.push_back(row);
+        rows.push_back(unguarded(row));
     }
     return rows;
 }
 
 Recorder::Recorder(DataController& controller, std::string frontEnd)
     : controller_(controller), frontEnd_(std::move(frontEnd)), previous_(controller.parameterSent),
-      valueBefore_(lastReadShown)
+      valueBefore_([this](const Parameter& parameter) {
+          // The device's value as this session last read it.
+          if (!parameter.origin.lastRead) return std::string();
+          return shownValue(controller_, parameter, &*parameter.origin.lastRead);
+      })
 {
     controller_.parameterSent = [this](const Parameter& parameter, int result) {
         if (previous_) previous_(parameter, result);
@@ -124,19 +173,67 @@ void Recorder::setValueBefore(std::function<std::string(const Parameter&)> value
     valueBefore_ = std::move(valueBefore);
 }
 
+void Recorder::setPortName(std::string portName) { portName_ = std::move(portName); }
+
 void Recorder::record(const Parameter& parameter, int result)
 {
     Entry entry;
     entry.dateTime = stringhelper::dateTimeText(stringhelper::localNow());
     entry.frontEnd = frontEnd_;
-    if (controller_.modbus != nullptr) entry.port = "COM" + std::to_string(controller_.modbus->SelectedPort());
+    entry.port = portName_;
+    if (entry.port.empty() && controller_.modbus != nullptr)
+        entry.port = platform::portDisplayName(controller_.modbus->SelectedPort());
     entry.slave = controller_.transferSlave;
     entry.name = parameter.getName();
     entry.caption = parameter.getText();
     if (valueBefore_) entry.valueBefore = valueBefore_(parameter);
-    entry.valueWritten = configdiff::shownValue(parameter);
-    entry.result = result == modbus::TransactionOk ? "written" : "not written";
-    if (!platform::appendLineWhole(pathFor(controller_.device), lineText(entry), headerLine())) allLogged_ = false;
+    const ValueSnapshot sent = parameter.snapshot();
+    entry.valueWritten = shownValue(controller_, parameter, &sent);
+    entry.result = result == modbus::TransactionOk ? kWritten : "not written";
+    if (append(entry)) logged_.push_back(entry);
+}
+
+bool Recorder::append(const Entry& entry)
+{
+    const bool whole = platform::appendLineWhole(pathFor(controller_.device), lineText(entry), headerLine());
+    if (!whole) allLogged_ = false;
+    return whole;
+}
+
+void Recorder::readBack(const verify::Outcome& outcome)
+{
+    if (!outcome.readBack) return;
+    std::vector<Entry> now = logged_;
+    std::vector<Entry> changed;
+    for (const configdiff::Difference& difference : outcome.differences) {
+        const Parameter* held = controller_.FindParameter(difference.name);
+        if (held == nullptr) continue;
+        const std::string kept = "not kept, the device holds " + shownValue(controller_, *held, nullptr);
+        for (Entry& entry : now) {
+            if (entry.name != difference.name || entry.result != kWritten) continue;
+            entry.result = kept;
+            changed.push_back(entry);
+        }
+    }
+    if (changed.empty()) return;
+    std::string before;
+    std::string after;
+    for (std::size_t i = 0; i < logged_.size(); ++i) {
+        before += lineText(logged_[i]);
+        after += lineText(now[i]);
+    }
+    const std::string path = pathFor(controller_.device);
+    const std::string text = fileText(path);
+    if (text.size() >= before.size() && text.compare(text.size() - before.size(), before.size(), before) == 0 &&
+        platform::writeFileAtomically(path, text.substr(0, text.size() - before.size()) + after)) {
+        logged_ = std::move(now);
+        return;
+    }
+    for (Entry& entry : changed) {
+        entry.dateTime = stringhelper::dateTimeText(stringhelper::localNow());
+        entry.valueBefore.clear();
+        append(entry);
+    }
 }
 
 }  // namespace changelog

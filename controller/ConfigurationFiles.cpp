@@ -6,6 +6,7 @@
 #include "controller/ConfigurationText.h"
 #include "controller/ReportContent.h"
 #include "controller/ShownValues.h"
+#include "controller/SpreadsheetCells.h"
 #include "controller/ValueOrigins.h"
 #include "definitions/IniFile.h"
 #include "definitions/LibraryLines.h"
@@ -22,16 +23,18 @@ constexpr const char* kInvalidFile = "Not a valid configuration file.";
 
 class LineWriter {
 public:
-    explicit LineWriter(char separator) : separator_(separator) {}
+    // `forSpreadsheet`: no text becomes a formula where the file is opened (the
+    // readable exports; a configuration file is read back as it is written).
+    LineWriter(char separator, bool forSpreadsheet) : separator_(separator), forSpreadsheet_(forSpreadsheet) {}
     void key(const std::string& name, const std::string& value)
     {
-        text_ += configtext::keyLine(name, separator_, value) + "\r\n";
+        text_ += configtext::keyLine(name, separator_, cell(value)) + "\r\n";
     }
     // The key line, then further columns for a reader of the export.
     void key(const std::string& name, const std::string& value, const std::vector<std::string>& columns)
     {
-        text_ += configtext::keyLine(name, separator_, value);
-        for (const std::string& column : columns) text_ += separator_ + configtext::field(column, separator_);
+        text_ += configtext::keyLine(name, separator_, cell(value));
+        for (const std::string& column : columns) text_ += separator_ + configtext::field(cell(column), separator_);
         text_ += "\r\n";
     }
     void section(const std::string& name) { text_ += "[" + name + "]\r\n"; }
@@ -39,7 +42,10 @@ public:
     const std::string& text() const { return text_; }
 
 private:
+    std::string cell(const std::string& text) const { return forSpreadsheet_ ? spreadsheet::cell(text) : text; }
+
     char separator_;
+    bool forSpreadsheet_;
     std::string text_;
 };
 
@@ -74,7 +80,7 @@ bool DataController::saveReadableExport(const std::string& path, char separator)
 
 std::string DataController::configurationLines(char separator, bool listNotRead, bool withCaptions)
 {
-    LineWriter out(separator);
+    LineWriter out(separator, withCaptions);
     out.key("Company name", device.companyName);
     out.key("Device location", device.deviceLocation);
     out.key("Tool", BuildVersionText());
@@ -191,6 +197,9 @@ bool DataController::loadConfiguration(const std::string& path, bool isDefault, 
         device.typeDesignation = file.readString("OTHERS", "INTERNALID");
         device.setVersionText(file.readString("OTHERS", "VERSION"));
     }
+    // Kept apart from the device record, whose serial number says whether a device is connected.
+    fileIdentity = RecordedIdentity{file.readString("OTHERS", "MODEL"), file.readString("OTHERS", "INTERNALID"),
+                                    file.readString("OTHERS", "VERSION"), file.readString("OTHERS", "SERIAL")};
     return true;
 }
 
@@ -215,7 +224,10 @@ bool DataController::loadDefaultConfiguration(bool chosen)
         saveConfiguration(path, '=', false);
     }
     std::string message;
+    // Whichever device saved the model's defaults, they name no instrument of this configuration.
+    const std::optional<RecordedIdentity> named = fileIdentity;
     const bool loaded = loadConfiguration(path, true, message);
+    fileIdentity = named;
     // A default configuration is the model's defaults: leaving one out is no finding.
     lastLoad = {};
     // Asked for, its values count as a file's; after a model set-up they are the model's defaults.

@@ -55,6 +55,7 @@ void DataController::moveFrom(DataController& other) noexcept
     identificationMode = other.identificationMode;
     reportedLabelRules = std::move(other.reportedLabelRules);
     lastLoad = std::move(other.lastLoad);
+    fileIdentity = std::move(other.fileIdentity);
     combinedLimit = other.combinedLimit;
     parameterSent = std::move(other.parameterSent);
     other.parameters.clear();

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ public:
     std::string BuildVersionText();
     int GetSessionMode() const { return sessionMode; }
     void SetSessionMode(int mode) { sessionMode = mode; }
+    // A device was identified and its model set up for this session.
+    bool InDeviceSession() const;
 
     // Identification and session checks (Identification.cpp). Each returns
     // false with a message for the user in `message`.
@@ -232,6 +235,16 @@ public:
     // What the last configuration file loaded did not give as it spells it; a
     // default configuration leaves it empty, and so does a read of the device.
     configcheck::LoadReport lastLoad;
+    // The instrument the last configuration file loaded names in its identity
+    // lines, as the file spells them ("" for a line it lacks); none before such
+    // a load, and loading the model's default configuration leaves it as it was.
+    struct RecordedIdentity {
+        std::string model;
+        std::string typeDesignation;
+        std::string version;
+        std::string serial;
+    };
+    std::optional<RecordedIdentity> fileIdentity;
     // The most registers a combined request may carry for the rest of the
     // session, after the device refused a longer one; 0 while none was refused.
     int combinedLimit = 0;

@@ -44,21 +44,46 @@ std::string utf8Text(const std::string& text)
     return QString::fromLatin1(bytes).toUtf8().toStdString();
 }
 
+std::string lineText(const std::string& text)
+{
+    const QString decoded = QString::fromStdString(utf8Text(text));
+    QString line;
+    line.reserve(decoded.size());
+    for (qsizetype i = 0; i < decoded.size(); ++i) {
+        const char16_t c = decoded[i].unicode();
+        // Embeddings, overrides and isolates would show the text in another order than it has.
+        if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) continue;
+        const bool lineBreak =
+            c == '\n' || c == '\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
+        if (lineBreak && c == '\r' && i + 1 < decoded.size() && decoded[i + 1] == QChar('\n')) continue;
+        line += lineBreak || c < 0x20 || c == 0x7F ? QChar(' ') : decoded[i];
+    }
+    return line.toStdString();
+}
+
 ReportContent reportOf(DataController& controller)
 {
     Device& device = controller.device;
     ReportContent content;
-    content.company = utf8Text(device.companyName);
-    content.location = utf8Text(device.deviceLocation);
+    content.company = lineText(device.companyName);
+    content.location = lineText(device.deviceLocation);
     std::string options = device.getOptions();
     if (!options.empty() && options.front() == '-') options.erase(0, 1);
+    // Without a device, the instrument is the one the loaded file names; the
+    // device record's serial number there only says that none is connected.
+    const bool named = controller.fileIdentity && !controller.InDeviceSession();
+    const auto identityOf = [named](const std::string& recorded, const std::string& own) {
+        return named && !recorded.empty() ? recorded : own;
+    };
+    const DataController::RecordedIdentity recorded =
+        named ? *controller.fileIdentity : DataController::RecordedIdentity{};
     content.identity = {
-        {"Model", utf8Text(device.getModel())},
-        {"Type", utf8Text(device.getTypeDesignation())},
-        {"Firmware", device.getVersionText()},
-        {"Serial number", device.getSerialText()},
-        {"TAG number", shownvalues::tagNumberText(controller)},
-        {"Options", options.empty() ? std::string("none") : options},
+        {"Model", lineText(identityOf(recorded.model, device.getModel()))},
+        {"Type", lineText(identityOf(recorded.typeDesignation, device.getTypeDesignation()))},
+        {"Firmware", lineText(identityOf(recorded.version, device.getVersionText()))},
+        {"Serial number", lineText(identityOf(recorded.serial, device.getSerialText()))},
+        {"TAG number", lineText(shownvalues::tagNumberText(controller))},
+        {"Options", options.empty() ? std::string("none") : lineText(options)},
     };
     content.dateTime = stringhelper::dateTimeText(stringhelper::localNow());
     content.toolVersion = "Setwright " + platform::programVersion();
@@ -70,14 +95,14 @@ ReportContent reportOf(DataController& controller)
 
     controller.ComputeNotes();
     for (const auto& [number, title] : device.menuTitles) {
-        ReportMenu menu{number, utf8Text(title), {}};
+        ReportMenu menu{number, lineText(title), {}};
         const std::string section = stringhelper::toUpper(title);
         for (const Parameter* parameter : controller.ParametersOfMenu(number)) {
             // What no page shows has no place in what the customer reads either.
             if (parameter->hidden) continue;
-            menu.rows.push_back({parameter->name, utf8Text(parameter->text),
-                                 utf8Text(shownvalues::valueText(*parameter)),
-                                 utf8Text(shownvalues::unitText(*parameter)),
+            menu.rows.push_back({parameter->name, lineText(parameter->text),
+                                 lineText(shownvalues::valueText(*parameter)),
+                                 lineText(shownvalues::unitText(*parameter)),
                                  // A measurement or the device's identity is no setting to compare.
                                  parameter->access != 0 && configtext::parameterValueText(*parameter) !=
                                                                defaultValueText(*parameter, defaults, section)});

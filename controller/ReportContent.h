@@ -34,7 +34,7 @@ struct ReportContent {
     std::vector<std::pair<std::string, std::string>> identity;
     std::string dateTime;
     std::string toolVersion;
-    std::vector<ReportMenu> menus;  // every text in UTF-8
+    std::vector<ReportMenu> menus;  // every text in UTF-8, each one line (lineText)
 };
 
 // The controller's configuration now. The default configuration is the model's
@@ -44,5 +44,10 @@ ReportContent reportOf(DataController& controller);
 // An 8-bit text of the library or the device as UTF-8: kept where it already is
 // valid UTF-8, else read as Latin-1 (the older library files' encoding).
 std::string utf8Text(const std::string& text);
+
+// The same as one line that reads as it is stored: line breaks and other
+// control characters become spaces, and the bidirectional embeddings,
+// overrides and isolates (U+202A to U+202E, U+2066 to U+2069) are left out.
+std::string lineText(const std::string& text);
 
 }  // namespace report

@@ -27,6 +27,8 @@ bool DataController::IsDeviceValue(const Parameter& parameter)
     return address != 0 && (address != kIdentityTextRegister || parameter.isText());
 }
 
+bool DataController::InDeviceSession() const { return sessionMode == kDeviceSession; }
+
 bool DataController::IsNotRead(const Parameter& parameter) const
 {
     if (!IsDeviceValue(parameter)) return false;

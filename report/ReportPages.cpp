@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -32,6 +33,35 @@ QString pageHeader(const ReportContent& content)
     return parts.join(QStringLiteral(" \u2013 "));
 }
 
+// Lines of `text` no wider than `width`, broken between words where a word fits
+// and inside one that is wider than the line itself.
+class WrappedText {
+public:
+    WrappedText(const QString& text, const QFont& font, const QPaintDevice& device, double width,
+                Qt::Alignment alignment = Qt::AlignLeft)
+        : layout_(text, font, &device)
+    {
+        QTextOption option(alignment);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout_.setTextOption(option);
+        layout_.beginLayout();
+        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, height_));
+            height_ += line.height();
+        }
+        layout_.endLayout();
+        if (text.isEmpty()) height_ = QFontMetricsF(font, &device).height();
+    }
+
+    double height() const { return height_; }
+    void draw(QPainter& painter, const QPointF& topLeft) const { layout_.draw(&painter, topLeft); }
+
+private:
+    QTextLayout layout_;
+    double height_ = 0;
+};
+
 QFont reportFont(double points, bool bold = false, bool italic = false)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -54,7 +84,8 @@ public:
         const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
         mm_ = device.logicalDpiX() / 25.4;
         width_ = paper.width();
-        top_ = 10 * mm_;
+        // A long company name or location takes more lines, on every page alike.
+        top_ = std::max(10 * mm_, textHeight(header_, small_, width_) + 2 * mm_);
         bottom_ = paper.height() - 8 * mm_;
         pageHeight_ = paper.height();
         const double columns[] = {0.45, 0.35, 0.16, 0.04};
@@ -122,19 +153,25 @@ private:
 
     double padding() const { return 0.8 * mm_; }
 
-    double textHeight(const QString& cell, const QFont& font, double width) const
+    double textHeight(const QString& text, const QFont& font, double width) const
     {
-        if (cell.isEmpty()) return QFontMetricsF(font, &device_).height();
-        return QFontMetricsF(font, &device_)
-            .boundingRect(QRectF(0, 0, width - 2 * padding(), 1e6), Qt::TextWordWrap, cell)
-            .height();
+        return WrappedText(text, font, device_, width).height();
+    }
+
+    // `text` wrapped to `box`'s width, from its top (or ending at its bottom).
+    void drawText(const QRectF& box, const QString& text, const QFont& font, Qt::Alignment alignment = Qt::AlignLeft)
+    {
+        painter_->setFont(font);
+        const WrappedText wrapped(text, font, device_, box.width(), alignment & Qt::AlignHorizontal_Mask);
+        const double y = alignment.testFlag(Qt::AlignBottom) ? box.bottom() - wrapped.height() : box.top();
+        wrapped.draw(*painter_, QPointF(box.left(), y));
     }
 
     double rowHeight(const std::array<QString, 4>& cells) const
     {
         double height = 0;
         for (std::size_t i = 0; i < cells.size(); ++i)
-            height = std::max(height, textHeight(cells[i], body_, columns_[i].width));
+            height = std::max(height, textHeight(cells[i], body_, columns_[i].width - 2 * padding()));
         return height + 2 * padding();
     }
 
@@ -157,9 +194,8 @@ private:
                 painter_->setPen(QPen(QColor(0x80, 0x80, 0x80), 0.2 * mm_));
                 painter_->drawRect(cell);
                 painter_->setPen(Qt::black);
-                const Qt::Alignment align = i == 3 ? Qt::AlignHCenter : Qt::AlignLeft;
-                painter_->drawText(cell.adjusted(padding(), padding(), -padding(), -padding()),
-                                   static_cast<int>(align | Qt::AlignTop | Qt::TextWordWrap), cells[i]);
+                const QRectF inside = cell.adjusted(padding(), padding(), -padding(), -padding());
+                drawText(inside, cells[i], isHeading ? bold_ : body_, i == 3 ? Qt::AlignHCenter : Qt::AlignLeft);
             }
         }
         y_ += height;
@@ -174,11 +210,8 @@ private:
         if (y_ + height > bottom_) newPage();
         if (painter_ != nullptr) {
             painter_->setPen(Qt::black);
-            painter_->setFont(bold_);
-            painter_->drawText(QRectF(0, y_, labelWidth, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, cells[0]);
-            painter_->setFont(body_);
-            painter_->drawText(QRectF(labelWidth, y_, width_ - labelWidth, height),
-                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, cells[1]);
+            drawText(QRectF(0, y_, labelWidth, height), cells[0], bold_);
+            drawText(QRectF(labelWidth, y_, width_ - labelWidth, height), cells[1], body_);
         }
         y_ += height;
     }
@@ -189,8 +222,7 @@ private:
         if (y_ + height > bottom_) newPage();
         if (painter_ != nullptr) {
             painter_->setPen(Qt::black);
-            painter_->setFont(font);
-            painter_->drawText(QRectF(0, y_, width_, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
+            drawText(QRectF(0, y_, width_, height), line, font);
         }
         y_ += height + after;
     }
@@ -212,9 +244,9 @@ private:
     void finishPage()
     {
         if (painter_ == nullptr) return;
-        painter_->setFont(small_);
         painter_->setPen(Qt::darkGray);
-        painter_->drawText(QRectF(0, 0, width_, top_ - 2 * mm_), Qt::AlignLeft | Qt::AlignBottom, header_);
+        drawText(QRectF(0, 0, width_, top_ - 2 * mm_), header_, small_, Qt::AlignLeft | Qt::AlignBottom);
+        painter_->setFont(small_);
         painter_->setPen(QPen(Qt::darkGray, 0.2 * mm_));
         painter_->drawLine(QPointF(0, top_ - 1.5 * mm_), QPointF(width_, top_ - 1.5 * mm_));
         const QRectF footer(0, bottom_ + 2 * mm_, width_, pageHeight_ - bottom_ - 2 * mm_);

@@ -4,6 +4,7 @@
 #include "app/Configform.h"
 #include "app/MessageBoxHandler.h"
 #include "app/WriteReadBack.h"
+#include "controller/ChangeLog.h"
 #include "controller/ChangedValues.h"
 #include "dialogs/ChangeLogDialog.h"
 #include "dialogs/CompareDialog.h"
@@ -348,6 +349,39 @@ TEST(WriteReadBack, ADeviceThatDidNotKeepAValueIsNamedInTheResult)
     driver.press(window.menuWriteToDevice);
     EXPECT_EQ(plainWrite.shown().size(), 1u);
     EXPECT_FALSE(app::readBackAfterWriting(window.settingsFileName));
+}
+
+// The change log of a write read back: the line of the value the device did
+// not keep says so, and each value shown carries the note of its own value.
+TEST(WriteReadBack, TheChangeLogSaysWhichValueTheDeviceDidNotKeep)
+{
+    DeviceSession session({"--ignore-write", "1204"});
+    ASSERT_TRUE(session.ready()) << session.sim->errors();
+    ASSERT_TRUE(session.connectAndRead());
+    const std::string path = platform::writablePath("changes/S482-P-0012345.csv");
+    const std::size_t earlier = changelog::rowsOf(simtest::readFile(path)).size();
+    testsupport::WindowDriver driver(*session.window);
+    typeAndWriteReadingBack(driver, {{"PULSEAMOUNT", "5"}, {"PULSEWIDTH", "20"}});
+
+    std::vector<std::vector<std::string>> rows = changelog::rowsOf(simtest::readFile(path));
+    ASSERT_GT(rows.size(), earlier);
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(earlier, 1)));
+    const auto named = [&rows](const std::string& name) {
+        std::vector<std::vector<std::string>> found;
+        for (const auto& row : rows)
+            if (row.size() == 9 && row[4] == name) found.push_back(row);
+        return found;
+    };
+    const auto width = named("PULSEWIDTH");
+    ASSERT_EQ(width.size(), 1u);
+    EXPECT_EQ(width[0][6], "15");
+    EXPECT_EQ(width[0][7], "20");
+    EXPECT_EQ(width[0][8], "not kept, the device holds 15");
+    const auto amount = named("PULSEAMOUNT");
+    ASSERT_EQ(amount.size(), 1u);
+    EXPECT_EQ(amount[0][6], "1 l / pulse");
+    EXPECT_EQ(amount[0][7], "5 l / pulse");
+    EXPECT_EQ(amount[0][8], "written");
 }
 
 // A write that fails part-way and reads back: the value the device took shows

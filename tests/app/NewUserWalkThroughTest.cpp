@@ -139,6 +139,14 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     const std::string reportText = testsupport::pdfText(pdf);
     EXPECT_NE(reportText.find("Acme Water; North"), std::string::npos) << reportText.substr(0, 600);
     EXPECT_TRUE(std::regex_search(reportText, std::regex("Tag number +0002468"))) << reportText;
+    // The instrument is the one the file names, in the head and at the top of every page.
+    EXPECT_TRUE(std::regex_search(reportText, std::regex("\n\\s*Serial number +0012345"))) << reportText.substr(0, 800);
+    EXPECT_TRUE(std::regex_search(reportText, std::regex("\n\\s*TAG number +0002468"))) << reportText.substr(0, 800);
+    const auto reportPages = std::count(reportText.begin(), reportText.end(), '\f');
+    const std::regex pageHeader("Model S482-P \u2013 Serial number 0012345");
+    EXPECT_EQ(std::distance(std::sregex_iterator(reportText.begin(), reportText.end(), pageHeader),
+                            std::sregex_iterator()),
+              reportPages);
 
     // Leave, connect again without reading, and read a logbook.
     messages.answerWith({MessageAnswer::Ok});

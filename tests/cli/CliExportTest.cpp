@@ -153,3 +153,26 @@ TEST(CliExport, TheReadableExportAddsCaptionsToThePlainLinesOfEveryShippedModel)
     }
     EXPECT_GE(models, 10);
 }
+
+// A text the file gave that a spreadsheet would run lands in the readable
+// export as a text; the configuration and the plain export keep it as it is.
+TEST(CliExport, TheReadableExportKeepsFormulasFromRunning)
+{
+    testsupport::TempDir dir;
+    const std::string made = dir.file("made.kvc");
+    ASSERT_EQ(clitest::runCli({"new", "--model", "T263-P", "--version", "03:09:00", "--out", made}).status, 0);
+    const std::string kvc = dir.file("printer.kvc");
+    dir.write("printer.kvc", std::regex_replace(readFile(made), std::regex("(PRTHEADER1 +=) [^\r]*"),
+                                                "$1 =HYPERLINK(\"x\")"));
+    const CliResult plain = clitest::runCli({"export", kvc, "--csv", "-"});
+    const CliResult readable = clitest::runCli({"export", kvc, "--csv", "-", "--captions", "--company", "@corp"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(readable.status, 0) << readable.err;
+    EXPECT_NE(plain.out.find("PRTHEADER1          ;\" =HYPERLINK(\"\"x\"\")\"\r\n"), std::string::npos)
+        << plain.out;
+    EXPECT_NE(readable.out.find("PRTHEADER1          ;\" '=HYPERLINK(\"\"x\"\")\";Header line 1;"
+                                "\"'=HYPERLINK(\"\"x\"\")\";"),
+              std::string::npos)
+        << readable.out;
+    EXPECT_NE(readable.out.find("Company name        ; '@corp\r\n"), std::string::npos) << readable.out;
+}

@@ -5,11 +5,13 @@
 #include "controller/ReportContent.h"
 #include "platform/ProgramDirectory.h"
 #include "support/PdfText.h"
+#include "support/TempDir.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -130,6 +132,98 @@ TEST(CliReport, AnExportedReportGoesWhereTheNameLeadsAndFailsInWords)
 
     // One output at a time.
     EXPECT_EQ(clitest::runCli({"export", plant, "--pdf", dir.file("a.pdf"), "--csv", dir.file("a.csv")}).status, 1);
+}
+
+// The report of a saved configuration names the instrument the file records,
+// in its header block and at the top of every page, as the report made while
+// reading the instrument does.
+TEST(CliReport, AReportFromAFileNamesTheInstrumentTheFileRecords)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--serial", "4711", "--set", "TAGNUMBER=2468"});
+    const std::string kvc = line.ports.file("a.kvc");
+    const std::string read = line.ports.file("read.pdf");
+    ASSERT_EQ(line.run({"read", "--out", kvc, "--pdf", read}).status, 0);
+    const std::string fromFile = line.ports.file("r.pdf");
+    const CliResult exported = clitest::runCli({"export", kvc, "--pdf", fromFile});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+
+    const std::string text = pdfText(fromFile);
+    const std::string readText = pdfText(read);
+    for (const char* label : {"Model", "Type", "Firmware", "Serial number", "TAG number", "Options"}) {
+        std::smatch mine;
+        std::smatch device;
+        const std::regex row("\n\\s*" + std::string(label) + " {2,}([^\n]*)");
+        ASSERT_TRUE(std::regex_search(text, mine, row)) << label << "\n" << text.substr(0, 800);
+        ASSERT_TRUE(std::regex_search(readText, device, row)) << label;
+        EXPECT_EQ(mine[1].str(), device[1].str()) << label;
+    }
+    EXPECT_TRUE(std::regex_search(text, std::regex("Serial number +0004711"))) << text.substr(0, 800);
+    EXPECT_TRUE(std::regex_search(text, std::regex("TAG number +0002468"))) << text.substr(0, 800);
+    const auto pages = std::count(text.begin(), text.end(), '\f');
+    ASSERT_GE(pages, 2);
+    std::size_t start = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const std::size_t end = text.find('\f', start);
+        EXPECT_NE(text.substr(start, end - start).find("Serial number 0004711"), std::string::npos) << page;
+        start = end + 1;
+    }
+}
+
+namespace {
+
+struct PlacedWord {
+    double xMax = 0;
+    std::string text;
+};
+
+// Every word of a PDF with where it ends on its page, and the page's width.
+std::vector<PlacedWord> placedWords(const std::string& pdf, double& pageWidth)
+{
+    testsupport::TempDir dir;
+    const std::string html = dir.file("words.html");
+    EXPECT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + html + "'").c_str()), 0);
+    const std::string text = readFile(html);
+    std::smatch page;
+    pageWidth = std::regex_search(text, page, std::regex(R"re(<page width="([0-9.]+)")re")) ? std::stod(page[1]) : 0;
+    std::vector<PlacedWord> words;
+    const std::regex word(R"re(<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
+        words.push_back({std::stod((*it)[1]), (*it)[2]});
+    return words;
+}
+
+}  // namespace
+
+// Texts the user or a file gave the report's head: they read as they are
+// stored, on one line each, and a long one wraps within the page.
+TEST(CliReport, HeaderTextsReadAsStoredAndStayOnThePage)
+{
+    testsupport::TempDir dir;
+    const std::string plant = dir.file("plant.kvc");
+    ASSERT_EQ(clitest::runCli({"new", "--model", "S482-P", "--version", "030700", "--out", plant}).status, 0);
+    std::string longName;
+    while (longName.size() < 240) longName += "Wasserzweckverband";
+    const std::string pdf = dir.file("report.pdf");
+    const CliResult made = clitest::runCli({"export", plant, "--pdf", pdf, "--company",
+                                            "Acme \u202Eevil\u202C \u2066Water\u2069 " + longName, "--location",
+                                            "Tank 7\r\nValve 3\u2028Hall"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string text = pdfText(pdf);
+    EXPECT_TRUE(std::regex_search(text, std::regex("Acme evil Water"))) << text.substr(0, 1500);
+    EXPECT_EQ(text.find("Acme live"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(text, std::regex("Location +Tank 7 Valve 3 Hall"))) << text.substr(0, 1500);
+
+    double pageWidth = 0;
+    const std::vector<PlacedWord> words = placedWords(pdf, pageWidth);
+    ASSERT_GT(pageWidth, 500);
+    ASSERT_FALSE(words.empty());
+    std::size_t longParts = 0;
+    for (const PlacedWord& word : words) {
+        EXPECT_LE(word.xMax, pageWidth) << word.text;
+        if (word.text.find("Wasserzweck") != std::string::npos) ++longParts;
+    }
+    // Broken over lines in the head and in every page's header, not cut.
+    EXPECT_GE(longParts, 4u);
 }
 
 // A logbook's chart without a window: the same picture as the log data window's "Save picture".

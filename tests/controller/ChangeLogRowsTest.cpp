@@ -1,6 +1,7 @@
 // A change log's lines read back into the fields they were written from, so
 // the window's table shows every entry as the command line printed it.
 #include "controller/ChangeLog.h"
+#include "controller/SpreadsheetCells.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,16 @@ TEST(ChangeLogRows, EveryEntryReadsBackAsItWasWritten)
         {"2026-12-13 12:00:01", "command line", "COM9", 7, "TAGNUMBER", "Tag number", "", "", "not written"},
         // Texts the user typed: the separator, quotes, a line end.
         {"2026-12-13 12:00:02", "window", "COM10", 1, "UNITTEXT", "Unit; text", "say \"hi\"", "two\r\nlines", "written"},
+        // Texts a spreadsheet would run, and numbers it must keep as numbers.
+        {"2026-12-13 12:00:03", "window", "tcp://10.0.0.7:4001", 1, "PRTHEADER1", "Header line 1", "@SUM(A1)",
+         "=cmd|' /C calc'!A0", "written"},
+        {"2026-12-13 12:00:04", "window", "/dev/ttyUSB0", 1, "OFFSET", "Offset", "-5", "'=quoted", "written"},
     };
     std::string text = changelog::headerLine();
     for (const changelog::Entry& entry : entries) text += changelog::lineText(entry);
 
+    EXPECT_NE(text.find(";'@SUM(A1);'=cmd|' /C calc'!A0;"), std::string::npos) << text;
+    EXPECT_NE(text.find(";-5;''=quoted;"), std::string::npos) << text;
     const auto rows = changelog::rowsOf(text);
     ASSERT_EQ(rows.size(), entries.size() + 1);
     EXPECT_EQ(rows[0].size(), 9u);
@@ -34,6 +41,21 @@ TEST(ChangeLogRows, EveryEntryReadsBackAsItWasWritten)
     const auto cut = changelog::rowsOf(text.substr(0, text.size() - 2));
     ASSERT_EQ(cut.size(), rows.size());
     EXPECT_EQ(cut.back(), rows.back());
+}
+
+// The guard of a spreadsheet cell: what would start a formula gets an
+// apostrophe, nothing else changes, and reading the cell gives the text back.
+TEST(SpreadsheetCells, OnlyWhatWouldRunIsGuardedAndEveryTextComesBack)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"=1+2", "'=1+2"}, {"+A1", "'+A1"},   {"-x", "'-x"},         {"@SUM(A1)", "'@SUM(A1)"}, {"-", "'-"},
+        {"-5", "-5"},      {"+1.5", "+1.5"}, {"-2.5e3", "-2.5e3"}, {"abc", "abc"},             {"", ""},
+        {"'abc", "'abc"},  {"'=x", "''=x"},  {"''-y", "'''-y"},    {"a=b", "a=b"},
+    };
+    for (const auto& [text, cell] : cases) {
+        EXPECT_EQ(spreadsheet::cell(text), cell) << text;
+        EXPECT_EQ(spreadsheet::text(spreadsheet::cell(text)), text) << text;
+    }
 }
 
 }  // namespace
