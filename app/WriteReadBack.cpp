@@ -85,6 +85,7 @@ bool writeReadingBack(TEConfigForm& window)
         text = notWritten + kept + "\r\n\r\n" + text;
     }
     if (!written) text = "Not every parameter was written: " + outcome.writeMessage + "\r\n\r\n" + text;
+    if (!outcome.verified()) text += "\r\n\r\n" + verify::countText(outcome);
     window.SetStatusText(2, outcome.verified() ? " Status: values were written correctly to the device."
                             : written        ? " Status: the device does not hold every value written."
                                              : " Status: " + outcome.writeMessage);

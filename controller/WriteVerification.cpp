@@ -1,6 +1,7 @@
 #include "controller/WriteVerification.h"
 
 #include "controller/Datacontrollerclass.h"
+#include "controller/ProgressView.h"
 #include "modbus/Modthread.h"
 
 #include <algorithm>
@@ -84,6 +85,26 @@ void nameNotWritten(const DataController& controller, const std::vector<Paramete
     }
 }
 
+// The read-back's progress window took the write's place: a window of the write
+// comes back with the outcome of both, in the write's words.
+void showWriteResult(DataController& controller, const Outcome& outcome, bool showProgress)
+{
+    if (!showProgress) return;
+    ProgressView& progress = controller.CreateProgressDialog(controller.device.menuCount(), false);
+    progress.Show();
+    if (outcome.verified()) {
+        progress.ShowResult("");
+        return;
+    }
+    // The write's own failure names its error log; the count says what came of it all.
+    std::string text;
+    const std::string failedWrite = "There were write errors.\r\n";
+    if (outcome.writeResult.rfind(failedWrite, 0) == 0) text = outcome.writeResult.substr(failedWrite.size()) + "\r\n";
+    if (!outcome.differences.empty()) text += "The device does not hold every value written.\r\n";
+    else if (!outcome.readMessage.empty()) text += "The values could not all be read back.\r\n";
+    progress.ShowResult(text + countText(outcome));
+}
+
 }  // namespace
 
 Outcome writeAndReadBack(DataController& controller, const std::vector<int>& menus, bool showProgress)
@@ -100,6 +121,7 @@ Outcome writeAndReadBack(DataController& controller, const std::vector<int>& men
         refused = recorder.refused();
     }
     if (!outcome.started) return outcome;
+    outcome.written = sent.size();
     // The values as they were meant, before a read-back replaces them.
     for (const Parameter* parameter : controller.parameters)
         outcome.meant.emplace(parameter->getName(), parameter->snapshot());
@@ -124,6 +146,7 @@ Outcome writeAndReadBack(DataController& controller, const std::vector<int>& men
         difference.otherValue = configdiff::shownValue(*readBack);
         outcome.differences.push_back(difference);
     }
+    showWriteResult(controller, outcome, showProgress);
     return outcome;
 }
 
@@ -145,12 +168,24 @@ std::string readBackText(const Outcome& outcome)
 {
     if (outcome.differences.empty()) {
         if (!outcome.readMessage.empty()) return "The values could not all be read back: " + outcome.readMessage;
+        if (!outcome.notWritten.empty()) return "The values the device took read back as written.";
         return "The device holds every value written.";
     }
     std::string text = "The device does not hold every value written:";
     for (const configdiff::Difference& d : outcome.differences)
         text += "\r\n" + d.caption + " (" + d.name + "): written " + d.thisValue + ", read back " + d.otherValue;
     return text;
+}
+
+std::string countText(const Outcome& outcome)
+{
+    const auto values = [](std::size_t count) { return std::to_string(count) + (count == 1 ? " value" : " values"); };
+    std::string text = "Wrote " + values(outcome.written);
+    if (const std::size_t refused = outcome.notWritten.size(); refused > 0)
+        text += "; " + std::to_string(refused) + (refused == 1 ? " was" : " were") + " not written";
+    if (const std::size_t otherwise = outcome.differences.size(); otherwise > 0)
+        text += "; " + std::to_string(otherwise) + " read back otherwise";
+    return text + ".";
 }
 
 }  // namespace verify

@@ -7,6 +7,7 @@
 #include "controller/ChangedValues.h"
 #include "dialogs/ChangeLogDialog.h"
 #include "dialogs/CompareDialog.h"
+#include "dialogs/Rwprogressform.h"
 #include "pages/Tabviewclass.h"
 #include "platform/WritableDirectory.h"
 #include "support/Screenshot.h"
@@ -363,7 +364,7 @@ TEST(WriteReadBack, AValueTheDeviceDidNotTakeStaysTheUsersAndIsNamed)
     };
     const std::vector<Case> cases = {
         {"refused", {"--write-protect", "1204"}, "Pulse width (PULSEWIDTH): not written, the device still holds 15",
-         "The device holds every value written."},
+         "The values the device took read back as written."},
         {"never answered",
          {"--silent-register", "1204"},
          "Pulse width (PULSEWIDTH): not written, the value the device holds could not be read",
@@ -385,7 +386,18 @@ TEST(WriteReadBack, AValueTheDeviceDidNotTakeStaysTheUsersAndIsNamed)
                                      "\r\nThe values not written stay on their pages, marked as changed, to be "
                                      "written again.\r\n\r\n" + c.readBack;
         EXPECT_EQ(shown[1].text.substr(0, expected.size()), expected) << shown[1].text;
+        EXPECT_TRUE(QString::fromStdString(shown[1].text).endsWith("; 1 was not written.")) << shown[1].text;
         EXPECT_EQ(window.StatusText(2), " Status: Error during writing of parameters.");
+        // The progress window left is the write's, and says how it ended.
+        auto* progress = dynamic_cast<TRWProgress*>(window.dataController.progressDialog.get());
+        ASSERT_NE(progress, nullptr);
+        EXPECT_EQ(progress->windowTitle(), "Write to device - Progress");
+        EXPECT_FALSE(progress->Succeeded());
+        EXPECT_TRUE(progress->lblTitle->text().startsWith("There were write errors.\n"))
+            << progress->lblTitle->text().toStdString();
+        EXPECT_TRUE(progress->lblTitle->text().endsWith("; 1 was not written."))
+            << progress->lblTitle->text().toStdString();
+        if (c.faults[0] == "--write-protect") testsupport::saveScreenshot(progress, "write-read-back-progress");
 
         // The alarm shows what the device holds; the pulse width what was typed, still to be written.
         driver.settle();
