@@ -267,6 +267,44 @@ TEST_F(CompareWindow, TheDeviceAfterItChangedThreeValues)
     EXPECT_EQ(session->deviceValue("TOTALUNIT"), "3");
 }
 
+// A device of another model than the configuration shares few of its parameters:
+// the user is asked first, and No reads nothing and lists nothing.
+TEST_F(CompareWindow, ADeviceOfAnotherModelIsNamedBeforeItIsCompared)
+{
+    {
+        testsupport::ScriptedMessages loading;
+        loading.chooseFiles({older});
+        window().btnLoadConfigurationClick();
+        ASSERT_EQ(window().sessionMode, smOffline);
+        ASSERT_EQ(window().dataController.device.model, "R145-B");
+    }
+    struct Case {
+        MessageAnswer answer;
+        bool listed;
+    };
+    for (const Case c : {Case{MessageAnswer::No, false}, Case{MessageAnswer::Yes, true}}) {
+        SCOPED_TRACE(c.listed ? "compared anyway" : "not compared");
+        if (auto* dialog = commands().shownCompareDialog()) dialog->close();
+        testsupport::WindowDriver driver(window());
+        driver.messages.answerWith({c.answer});
+        driver.key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        const std::vector<platform::Message> shown = driver.messages.shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, "Compare with device");
+        EXPECT_EQ(shown[0].buttons, platform::MessageButtons::YesNo);
+        EXPECT_NE(shown[0].text.find("The device is model S482-P, but this configuration is for model R145-B."),
+                  std::string::npos)
+            << shown[0].text;
+        dialogs::CompareDialog* dialog = commands().shownCompareDialog();
+        EXPECT_EQ(dialog != nullptr && dialog->isVisible(), c.listed);
+        if (c.listed && dialog != nullptr) {
+            EXPECT_GT(dialog->table()->topLevelItemCount(), 0);
+        }
+        EXPECT_EQ(window().sessionMode, smOffline);
+        EXPECT_EQ(window().dataController.device.model, "R145-B") << "the configuration stays as it was";
+    }
+}
+
 // Without a configuration there is nothing to compare; the change log needs a device.
 TEST_F(CompareWindow, TheCommandsFollowTheSession)
 {
