@@ -17,6 +17,8 @@ QRect besideRect(const QRect& owner, const QSize& size, const QRect& area)
     else if (roomLeft >= placed.width()) placed.moveRight(owner.left() - 1);
     else if (roomRight >= roomLeft) placed.moveRight(area.right());
     else placed.moveLeft(area.left());
+    // An owner partly or wholly off the screens does not take the list with it.
+    placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() - placed.width() + 1));
     placed.moveTop(std::clamp(owner.top(), area.top(), area.bottom() - placed.height() + 1));
     return placed;
 }

@@ -5,6 +5,7 @@
 #include "app/MessageBoxHandler.h"
 #include "app/WriteReadBack.h"
 #include "controller/ChangedValues.h"
+#include "dialogs/BesideOwner.h"
 #include "dialogs/ChangeLogDialog.h"
 #include "dialogs/CompareDialog.h"
 #include "dialogs/Rwprogressform.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QMenu>
@@ -176,6 +178,17 @@ TEST_F(CompareWindow, AChosenRowGoesToItsControl)
 {
     dialogs::CompareDialog* dialog = compareFiles(plain, changed);
     ASSERT_NE(dialog, nullptr);
+    // The list opens beside the window, on its screen: the controls it leads to are not under it.
+    const QRect area = window().screen()->availableGeometry();
+    const QRect list = dialog->frameGeometry();
+    const QRect main = window().frameGeometry();
+    EXPECT_TRUE(area.contains(list)) << "the list is off the screen";
+    EXPECT_EQ(list, dialogs::besideRect(main, list.size(), area));
+    const int roomBeside = std::max(area.right() - main.right(), main.left() - area.left());
+    if (roomBeside >= list.width()) {
+        EXPECT_FALSE(list.intersects(main)) << "the list covers the window";
+    }
+    testsupport::saveScreenshot(dialog, "compare-beside");
     testsupport::WindowDriver driver(window());
 
     QTreeWidgetItem* width = tableRow(*dialog, "PULSEWIDTH");
@@ -192,6 +205,7 @@ TEST_F(CompareWindow, AChosenRowGoesToItsControl)
     ASSERT_NE(driver.control("PULSEWIDTH"), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == driver.control("PULSEWIDTH"); }, 2000))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+    EXPECT_EQ(QApplication::activeWindow(), &window()) << "the control's window comes to the front";
 
     // Back in the list, Up to the unit and Enter: its checked choice gets the focus.
     dialog->activateWindow();
