@@ -1,6 +1,7 @@
 #include "app/WriteReadBack.h"
 
 #include "app/Configform.h"
+#include "controller/ProgressView.h"
 #include "controller/WriteVerification.h"
 #include "definitions/IniFile.h"
 #include "pages/Tabviewclass.h"
@@ -72,6 +73,10 @@ bool writeReadingBack(TEConfigForm& window)
         if (!outcome.writeMessage.empty()) window.SetStatusText(2, " Status: " + outcome.writeMessage);
         return false;
     }
+    // The read-back's progress window took the write's place: the write's comes back with how it all ended.
+    ProgressView& progress = window.dataController.CreateProgressDialog(window.dataController.device.menuCount(), false);
+    progress.Show();
+    progress.ShowResult(verify::resultText(outcome));
     // The read-back replaced the values: the pages show what the device holds now,
     // but for the values it never took, which are the user's still.
     window.dataController.lastLoad = {};

@@ -1,7 +1,6 @@
 #include "controller/WriteVerification.h"
 
 #include "controller/Datacontrollerclass.h"
-#include "controller/ProgressView.h"
 #include "modbus/Modthread.h"
 
 #include <algorithm>
@@ -85,26 +84,6 @@ void nameNotWritten(const DataController& controller, const std::vector<Paramete
     }
 }
 
-// The read-back's progress window took the write's place: a window of the write
-// comes back with the outcome of both, in the write's words.
-void showWriteResult(DataController& controller, const Outcome& outcome, bool showProgress)
-{
-    if (!showProgress) return;
-    ProgressView& progress = controller.CreateProgressDialog(controller.device.menuCount(), false);
-    progress.Show();
-    if (outcome.verified()) {
-        progress.ShowResult("");
-        return;
-    }
-    // The write's own failure names its error log; the count says what came of it all.
-    std::string text;
-    const std::string failedWrite = "There were write errors.\r\n";
-    if (outcome.writeResult.rfind(failedWrite, 0) == 0) text = outcome.writeResult.substr(failedWrite.size()) + "\r\n";
-    if (!outcome.differences.empty()) text += "The device does not hold every value written.\r\n";
-    else if (!outcome.readMessage.empty()) text += "The values could not all be read back.\r\n";
-    progress.ShowResult(text + countText(outcome));
-}
-
 }  // namespace
 
 Outcome writeAndReadBack(DataController& controller, const std::vector<int>& menus, bool showProgress)
@@ -146,7 +125,6 @@ Outcome writeAndReadBack(DataController& controller, const std::vector<int>& men
         difference.otherValue = configdiff::shownValue(*readBack);
         outcome.differences.push_back(difference);
     }
-    showWriteResult(controller, outcome, showProgress);
     return outcome;
 }
 
@@ -186,6 +164,18 @@ std::string countText(const Outcome& outcome)
     if (const std::size_t otherwise = outcome.differences.size(); otherwise > 0)
         text += "; " + std::to_string(otherwise) + " read back otherwise";
     return text + ".";
+}
+
+std::string resultText(const Outcome& outcome)
+{
+    if (outcome.verified()) return {};
+    // The write's own failure names its error log; the count says what came of it all.
+    std::string text;
+    const std::string failedWrite = "There were write errors.\r\n";
+    if (outcome.writeResult.rfind(failedWrite, 0) == 0) text = outcome.writeResult.substr(failedWrite.size()) + "\r\n";
+    if (!outcome.differences.empty()) text += "The device does not hold every value written.\r\n";
+    else if (!outcome.readMessage.empty()) text += "The values could not all be read back.\r\n";
+    return text + countText(outcome);
 }
 
 }  // namespace verify

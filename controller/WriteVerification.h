@@ -51,5 +51,9 @@ Outcome writeAndReadBack(DataController& controller, const std::vector<int>& men
 std::string notWrittenText(const Outcome& outcome);
 std::string readBackText(const Outcome& outcome);
 std::string countText(const Outcome& outcome);
+// The result of the write as a whole, for its progress window: "" when the
+// device holds every value written; else its error log, what the read-back
+// found, and the count last.
+std::string resultText(const Outcome& outcome);
 
 }  // namespace verify

@@ -58,19 +58,25 @@ TEST(ClosingTheMainWindow, ClosesTheMonitorCompareListChangeLogAndLogDataAndFree
     ASSERT_FALSE(portOpensFor(port, error)) << "the session holds the port";
 
     testsupport::WindowDriver person(window);
+    // A write starts the instrument's change log.
+    person.write();
+    person.activate();
     person.key(Qt::Key_T, Qt::ControlModifier);
     QPointer<QWidget> monitor = window.monitorAccess()->window();
     ASSERT_TRUE(monitor && QTest::qWaitForWindowExposed(monitor.data()));
     person.activate();
     app::CompareCommands& commands = *window.compareCommands();
-    QTest::keySequence(&window, commands.compareDeviceAction()->shortcut());
+    person.key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     QPointer<QWidget> compareList = commands.shownCompareDialog();
     ASSERT_TRUE(compareList && QTest::qWaitForWindowExposed(compareList.data()));
     person.activate();
-    QTest::keySequence(&window, commands.changeLogAction()->shortcut());
+    person.key(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     QPointer<QWidget> changeLog = commands.shownChangeLogDialog();
     ASSERT_TRUE(changeLog && QTest::qWaitForWindowExposed(changeLog.data()));
-    for (const auto& shown : person.messages.shown()) ADD_FAILURE() << shown.title << ": " << shown.text;
+    for (const auto& shown : person.messages.shown())
+        if (shown.title != "Write to device") ADD_FAILURE() << shown.title << ": " << shown.text;
+    // Should the log data window be reading when it is closed, the person agrees to stop it.
+    person.messages.answerWith({MessageAnswer::Yes});
 
     // Alt+F4 on the main window while the log data window is open over it.
     QPointer<QWidget> logData;

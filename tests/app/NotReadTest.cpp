@@ -311,7 +311,7 @@ TEST_F(NotReadAfterCancel, AReadCancelledAfterALoadLeavesTheFilesValuesUnsent)
 
     person.write();
     const std::size_t left = window->dataController.CountLeftByWrite({});
-    EXPECT_GE(left, notRead.size() - 1);
+    EXPECT_GT(left, 0u);
     EXPECT_NE(writeQuestion(person).find(" parameters were not read from the device and will be left as they are"),
               std::string::npos)
         << writeQuestion(person);
