@@ -377,7 +377,8 @@ TEST(WriteReadBack, ADeviceThatDidNotKeepAValueIsNamedInTheResult)
     EXPECT_EQ(shown[1].title, "Write Device");
     EXPECT_EQ(shown[1].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(shown[1].text, "The device does not hold every value written:\r\n"
-                             "Pulse width (PULSEWIDTH): written 20, read back 15");
+                             "Pulse width (PULSEWIDTH): written 20, read back 15\r\n\r\n"
+                             "Wrote 82 values; 1 read back otherwise.");
     // The window shows what the device holds.
     driver.settle();
     ASSERT_TRUE(driver.openPageOf("PULSEWIDTH"));
