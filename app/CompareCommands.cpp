@@ -6,6 +6,7 @@
 #include "app/ParameterFocus.h"
 #include "controller/ChangeLog.h"
 #include "controller/ConfigurationDiff.h"
+#include "dialogs/BesideOwner.h"
 #include "dialogs/ChangeLogDialog.h"
 #include "dialogs/CompareDialog.h"
 #include "modbus/Modbus.h"
@@ -30,12 +31,17 @@ void tell(const std::string& title, const std::string& text, platform::MessageIc
     platform::showMessage({title, text, icon, platform::MessageButtons::Ok});
 }
 
-// The device on the line into a controller of its own: identified, its model
-// set up as Connect sets it up, and its configuration read. Nothing is written.
-bool readDevice(DataController& device, std::string& message)
+// The device on the line into a controller of its own: identified first; then
+// its model set up as Connect sets it up, and its configuration read. Nothing is written.
+bool identifyDevice(DataController& device, std::string& message)
 {
     if (!device.IdentifyDevice(message)) return false;
     device.SetSessionMode(smDevice);
+    return true;
+}
+
+bool readDevice(DataController& device, std::string& message)
+{
     std::string version = device.device.getVersionText();
     version.erase(std::remove(version.begin(), version.end(), ':'), version.end());
     if (!device.LoadModelDefinition(device.device.getModel(), device.device.getTypeDesignation(), version, message))
@@ -130,6 +136,8 @@ void CompareCommands::showComparison(DataController& other, const std::string& o
                            "this configuration (" + configdiff::identityText(window_.dataController) + ")",
                            otherLabel + " (" + configdiff::identityText(other) + ")", otherHead);
     dialog.setNote(QString::fromStdString(note));
+    // Beside the window, so the control a row leads to is not under the list.
+    if (!dialog.isVisible()) dialogs::placeBeside(dialog, window_);
     dialog.show();
     dialog.raise();
     dialog.activateWindow();
@@ -157,8 +165,14 @@ void CompareCommands::compareWithDevice()
     if (window_.busy || !compareDevice_->isEnabled()) return;
     DataController device(window_.modbus);
     std::string message;
-    bool read = false;
+    bool identified = false;
     {
+        BusyGuard guard(window_);
+        identified = identifyDevice(device, message);
+    }
+    if (identified && !sameModelOrCompareAnyway(device)) return;
+    bool read = false;
+    if (identified) {
         BusyGuard guard(window_);
         read = readDevice(device, message);
     }
@@ -169,6 +183,19 @@ void CompareCommands::compareWithDevice()
     // Parameters the device did not answer for hold no value of its own: the list cannot speak for them.
     showComparison(device, "the device", "Device",
                    message.empty() ? std::string() : "Not every parameter could be read: " + message);
+}
+
+bool CompareCommands::sameModelOrCompareAnyway(const DataController& device) const
+{
+    const std::string& mine = window_.dataController.device.model;
+    const std::string& theirs = device.device.model;
+    if (mine == theirs) return true;
+    // Two models share few parameters: the list would be nearly all "no such parameter".
+    const std::string text = "The device is model " + theirs + ", but this configuration is for model " + mine +
+                             ".\r\nMost of their parameters have no counterpart in the other, and the list will name "
+                             "them all.\r\n\r\nCompare anyway?";
+    return platform::showMessage({"Compare with device", text, platform::MessageIcon::Warning,
+                                  platform::MessageButtons::YesNo}) == platform::MessageAnswer::Yes;
 }
 
 void CompareCommands::showChangeLog()

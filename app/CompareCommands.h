@@ -43,6 +43,8 @@ public:
 
 private:
     void addToStripMenu();
+    // True when the device is of the configuration's model, or the user wants the comparison all the same.
+    bool sameModelOrCompareAnyway(const DataController& device) const;
     dialogs::CompareDialog& compareDialog();
     // The list of what differs between the window's configuration and `other`, with a note beneath.
     void showComparison(DataController& other, const std::string& otherLabel, const std::string& otherHead,

@@ -267,6 +267,9 @@ private:
     std::unique_ptr<app::MonitorAccess> monitorAccess_;
     std::unique_ptr<app::CompareCommands> compareCommands_;
     bool shown_ = false;
+    // The log data window while its command runs; the main window closed meanwhile closes after it.
+    QWidget* logWindow_ = nullptr;
+    bool closeAfterLogData_ = false;
     // The page control has no "changing" event of its own: the index before a change.
     int previousPageIndex_ = 0;
     // Pages leaving the page control are no page change.

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
 constexpr const char* kCommunicationError = "Error during communication. Please retry the operation.";
@@ -228,7 +230,14 @@ void TEConfigForm::btnReadLogDataClick()
     connect(&logWindow, &logdata::TLogdataForm::portSetupToggleRequested, this, [this] { btnModbusConfigClick(); });
     connect(&logWindow, &logdata::TLogdataForm::monitorRequested, monitorAccess_.get(), &app::MonitorAccess::open);
     logWindow.show();
+    logWindow_ = &logWindow;
     while (logWindow.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    logWindow_ = nullptr;
+    // The main window was closed while the log data window was open: it closes now that it is free.
+    if (std::exchange(closeAfterLogData_, false)) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
     activateWindow();
 }
 

@@ -7,12 +7,14 @@
 #include "app/CompareCommands.h"
 #include "app/FindField.h"
 #include "app/MonitorAccess.h"
+#include "app/WindowClosing.h"
 #include "dialogs/Pictures.h"
 #include "dialogs/Rwprogressform.h"
 #include "dialogs/Startupform.h"
 #include "modbus/ModbusCodec.h"
 #include "modbus/Modbus.h"
 #include "modbus/Modconfig.h"
+#include "modbus/Modthread.h"
 #include "platform/MessageSeam.h"
 #include "platform/WritableDirectory.h"
 
@@ -250,13 +252,20 @@ void TEConfigForm::FormShow()
 
 void TEConfigForm::closeEvent(QCloseEvent* event)
 {
-    // A device operation holds the window until it ends; closing half-way would leave the device half-written.
-    if (busy) {
-        event->ignore();
+    event->ignore();
+    // The log data window holds the window busy while it is open: it closes first (asking about data not
+    // exported), and this window once the command that opened it has ended.
+    if (busy && logWindow_ != nullptr) {
+        closeAfterLogData_ = logWindow_->close();
         return;
     }
+    // A device operation holds the window until it ends; closing half-way would leave the device half-written.
+    if (busy || !app::closeOtherWindows(*this)) return;
     FormClose();
+    // The port is free for another program at once, not only when the process has gone.
+    if (modbus::TModThread* master = modbus->ModThread()) master->ClosePort();
     event->accept();
+    QCoreApplication::quit();
 }
 
 void TEConfigForm::FormClose()

@@ -37,6 +37,8 @@ QWidget* showParameter(TEConfigForm& window, const std::string& name)
         QWidget* control = controlOf(*page, name);
         if (control == nullptr) continue;
         if (page->scrollArea != nullptr) page->scrollArea->ensureWidgetVisible(control);
+        // In front of the list that asked for it, and of anything else that covers it.
+        window.raise();
         window.activateWindow();
         control->setFocus(Qt::OtherFocusReason);
         return control;

@@ -2,6 +2,7 @@
 
 #include "app/Configform.h"
 #include "controller/ChangeLog.h"
+#include "controller/ProgressView.h"
 #include "controller/WriteVerification.h"
 #include "definitions/IniFile.h"
 #include "pages/Tabviewclass.h"
@@ -74,6 +75,10 @@ bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes)
         if (!outcome.writeMessage.empty()) window.SetStatusText(2, " Status: " + outcome.writeMessage);
         return false;
     }
+    // The read-back's progress window took the write's place: the write's comes back with how it all ended.
+    ProgressView& progress = window.dataController.CreateProgressDialog(window.dataController.device.menuCount(), false);
+    progress.Show();
+    progress.ShowResult(verify::resultText(outcome));
     // The read-back replaced the values: the pages show what the device holds now,
     // but for the values it never took, which are the user's still.
     window.dataController.lastLoad = {};
@@ -87,6 +92,7 @@ bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes)
         text = notWritten + kept + "\r\n\r\n" + text;
     }
     if (!written) text = "Not every parameter was written: " + outcome.writeMessage + "\r\n\r\n" + text;
+    if (!outcome.verified()) text += "\r\n\r\n" + verify::countText(outcome);
     window.SetStatusText(2, outcome.verified() ? " Status: values were written correctly to the device."
                             : written        ? " Status: the device does not hold every value written."
                                              : " Status: " + outcome.writeMessage);

@@ -11,6 +11,7 @@
 #include "platform/MessageSeam.h"
 #include "report/ReportPages.h"
 
+#include <cctype>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -305,7 +306,11 @@ int runWrite(const CliOptions& options)
         tell("Read back", verify::readBackText(outcome));
         return ExitFailedParameters;
     }
-    std::fputs(" Read back: the device holds every value written.\n", stderr);
+    // In the messages' words, as a line of this program's output.
+    std::string readBack = verify::readBackText(outcome);
+    readBack.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(readBack.front())));
+    std::fputs((" Read back: " + readBack + "\n").c_str(), stderr);
+    if (writeFailed) std::fputs((" " + verify::countText(outcome) + "\n").c_str(), stderr);
     return writeFailed ? ExitFailedParameters : ExitSuccess;
 }
 

@@ -1,5 +1,7 @@
 #include "controller/Datacontrollerclass.h"
 
+#include "platform/ProgramVersion.h"
+
 #include "modbus/ModbusCodec.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
@@ -102,7 +104,7 @@ Parameter* DataController::FindParameter(const std::string& name) const
 
 std::string DataController::BuildVersionText()
 {
-    toolVersionText = "Version: 4.2";
+    toolVersionText = "Version: " + platform::toolVersion();
     return toolVersionText;
 }
 

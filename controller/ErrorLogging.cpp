@@ -2,6 +2,7 @@
 // parameter, then one line per failure with the device's exception text.
 #include "controller/Datacontrollerclass.h"
 
+#include "modbus/ModbusCodec.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
 #include "platform/AtomicFile.h"
@@ -13,12 +14,13 @@
 
 std::string DataController::ExceptionText(int exceptionCode)
 {
+    // The codes the instruments send; the words are the ones the monitor shows.
     switch (exceptionCode) {
-    case 1: return "1, Illegal function";
-    case 2: return "2, Illegal data address";
-    case 3: return "3, Illegal data value";
-    case 4: return "4, Failure in associated device";
-    case 6: return "6, Device in write protect mode";
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6: return std::to_string(exceptionCode) + ", " + modbus::ExceptionText(exceptionCode);
     default: return {};
     }
 }

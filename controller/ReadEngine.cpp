@@ -2,8 +2,11 @@
 // per parameter (or per run of neighbouring registers when combining), with progress, cancellation between menus and an error log
 // naming every parameter that could not be read.
 #include "controller/ConfigurationTransfer.h"
+#include "controller/ValueOrigins.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
+
+#include <set>
 
 namespace {
 
@@ -23,6 +26,9 @@ bool DataController::ReadConfiguration(std::string& message, std::vector<int> me
     const std::vector<Parameter*> factorList = ParametersOfMenu(linearizationMenu);
     const controller::TransferLogName log = controller::transferLogName("ReadLog");
     const auto canceled = [&] { return progress.CancelRequested() || cancelRequested; };
+    // A read of every menu replaces the configuration; what it leaves unread the device may hold otherwise.
+    const bool replaces = menuNumbers.empty();
+    std::set<const Parameter*> reached;
     if (showProgress) {
         progress.Show();
         controller::processPendingEvents();
@@ -53,10 +59,19 @@ bool DataController::ReadConfiguration(std::string& message, std::vector<int> me
             } else if (outcome.transferred) {
                 parameter->setOrigin(ValueSource::Device);
             }
+            reached.insert(parameter);
             progress.StepParameter();
         }
         runWords.clear();
         progress.MenuDone();
+    }
+
+    if (replaces && result == kReadCanceled) {
+        std::vector<Parameter*> unreached;
+        for (const auto& [number, members] : menus)
+            for (Parameter* parameter : members)
+                if (reached.count(parameter) == 0) unreached.push_back(parameter);
+        controller::markNotReached(unreached);
     }
 
     cancelRequested = false;

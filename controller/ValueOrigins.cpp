@@ -104,6 +104,16 @@ void markLoadedOrigins(DataController& controller, const IniFile& file, const co
     }
 }
 
+void markNotReached(const std::vector<Parameter*>& unreached)
+{
+    for (Parameter* parameter : unreached) {
+        if (!DataController::IsDeviceValue(*parameter)) continue;
+        parameter->resetToDefault();
+        parameter->setOrigin(ValueSource::NotRead);
+        parameter->markBaseline();
+    }
+}
+
 std::string leftAsTheyAreText(std::size_t count)
 {
     if (count == 0) return {};

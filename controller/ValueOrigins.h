@@ -26,6 +26,11 @@ inline constexpr const char* kNotReadSection = "NOT READ FROM DEVICE";
 // the file's (an unreadable value's default included: the load named it).
 void markLoadedOrigins(DataController& controller, const IniFile& file, const configcheck::LoadReport& report);
 
+// After a read of the whole configuration that stopped before them: whatever
+// was loaded or typed for these values, the device's own are unknown. Each
+// shows the model's default, unmarked as a change, and a write leaves it.
+void markNotReached(const std::vector<Parameter*>& unreached);
+
 // The sentence the write questions add when a write leaves values as they are
 // on the device; empty for none.
 std::string leftAsTheyAreText(std::size_t count);

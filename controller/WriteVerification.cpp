@@ -100,6 +100,7 @@ Outcome writeAndReadBack(DataController& controller, const std::vector<int>& men
         refused = recorder.refused();
     }
     if (!outcome.started) return outcome;
+    outcome.written = sent.size();
     // The values as they were meant, before a read-back replaces them.
     for (const Parameter* parameter : controller.parameters)
         outcome.meant.emplace(parameter->getName(), parameter->snapshot());
@@ -145,12 +146,36 @@ std::string readBackText(const Outcome& outcome)
 {
     if (outcome.differences.empty()) {
         if (!outcome.readMessage.empty()) return "The values could not all be read back: " + outcome.readMessage;
+        if (!outcome.notWritten.empty()) return "The values the device took read back as written.";
         return "The device holds every value written.";
     }
     std::string text = "The device does not hold every value written:";
     for (const configdiff::Difference& d : outcome.differences)
         text += "\r\n" + d.caption + " (" + d.name + "): written " + d.thisValue + ", read back " + d.otherValue;
     return text;
+}
+
+std::string countText(const Outcome& outcome)
+{
+    const auto values = [](std::size_t count) { return std::to_string(count) + (count == 1 ? " value" : " values"); };
+    std::string text = "Wrote " + values(outcome.written);
+    if (const std::size_t refused = outcome.notWritten.size(); refused > 0)
+        text += "; " + std::to_string(refused) + (refused == 1 ? " was" : " were") + " not written";
+    if (const std::size_t otherwise = outcome.differences.size(); otherwise > 0)
+        text += "; " + std::to_string(otherwise) + " read back otherwise";
+    return text + ".";
+}
+
+std::string resultText(const Outcome& outcome)
+{
+    if (outcome.verified()) return {};
+    // The write's own failure names its error log; the count says what came of it all.
+    std::string text;
+    const std::string failedWrite = "There were write errors.\r\n";
+    if (outcome.writeResult.rfind(failedWrite, 0) == 0) text = outcome.writeResult.substr(failedWrite.size()) + "\r\n";
+    if (!outcome.differences.empty()) text += "The device does not hold every value written.\r\n";
+    else if (!outcome.readMessage.empty()) text += "The values could not all be read back.\r\n";
+    return text + countText(outcome);
 }
 
 }  // namespace verify

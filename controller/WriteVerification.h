@@ -6,6 +6,7 @@
 #include "controller/ConfigurationDiff.h"
 #include "definitions/ValueOrigin.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct Outcome {
     std::string writeMessage; // the write's own result: "" when every parameter went out
     std::string writeResult;  // the write's result as its progress window showed it (the error log's path)
     bool readBack = false;    // false: the write was cancelled, nothing was read back
+    std::size_t written = 0;  // parameters the device acknowledged
     std::string readMessage;  // the read-back's result: "" when every parameter came back
     // Sent and acknowledged, yet read back otherwise: this = written, other = read back.
     std::vector<configdiff::Difference> differences;
@@ -41,11 +43,17 @@ struct Outcome {
 // `meantKept` names what the caller gives back from `meant` to keep the user's values.
 Outcome writeAndReadBack(DataController& controller, const std::vector<int>& menus, bool showProgress);
 
-// For the user, in two parts: each parameter not written, "Caption (NAME): not
+// For the user, in three parts: each parameter not written, "Caption (NAME): not
 // written, the device still holds Y" ("" when the device acknowledged every
-// one); and "The device holds every value written." or the differences, one
-// line each, "Caption (NAME): written X, read back Y".
+// one); whether the values written read back as written, or the differences,
+// one line each, "Caption (NAME): written X, read back Y"; and the count,
+// "Wrote 52 values; 9 were not written."
 std::string notWrittenText(const Outcome& outcome);
 std::string readBackText(const Outcome& outcome);
+std::string countText(const Outcome& outcome);
+// The result of the write as a whole, for its progress window: "" when the
+// device holds every value written; else its error log, what the read-back
+// found, and the count last.
+std::string resultText(const Outcome& outcome);
 
 }  // namespace verify

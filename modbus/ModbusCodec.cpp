@@ -263,9 +263,10 @@ std::string ExceptionText(int exceptionCode)
     case 1: return "Illegal function";
     case 2: return "Illegal data address";
     case 3: return "Illegal data value";
-    case 4: return "Slave device failure";
+    // The instruments' own words for these two, as their manuals and the error logs say them.
+    case 4: return "Failure in associated device";
     case 5: return "Acknowledge";
-    case 6: return "Slave device busy";
+    case 6: return "Device in write protect mode";
     case 7: return "Negative acknowledge";
     case 8: return "Memory parity error";
     case 10: return "Gateway path unavailable";

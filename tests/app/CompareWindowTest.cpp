@@ -6,8 +6,10 @@
 #include "app/WriteReadBack.h"
 #include "controller/ChangeLog.h"
 #include "controller/ChangedValues.h"
+#include "dialogs/BesideOwner.h"
 #include "dialogs/ChangeLogDialog.h"
 #include "dialogs/CompareDialog.h"
+#include "dialogs/Rwprogressform.h"
 #include "pages/Tabviewclass.h"
 #include "platform/WritableDirectory.h"
 #include "support/Screenshot.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QMenu>
@@ -176,6 +179,17 @@ TEST_F(CompareWindow, AChosenRowGoesToItsControl)
 {
     dialogs::CompareDialog* dialog = compareFiles(plain, changed);
     ASSERT_NE(dialog, nullptr);
+    // The list opens beside the window, on its screen: the controls it leads to are not under it.
+    const QRect area = window().screen()->availableGeometry();
+    const QRect list = dialog->frameGeometry();
+    const QRect main = window().frameGeometry();
+    EXPECT_TRUE(area.contains(list)) << "the list is off the screen";
+    EXPECT_EQ(list, dialogs::besideRect(main, list.size(), area));
+    const int roomBeside = std::max(area.right() - main.right(), main.left() - area.left());
+    if (roomBeside >= list.width()) {
+        EXPECT_FALSE(list.intersects(main)) << "the list covers the window";
+    }
+    testsupport::saveScreenshot(dialog, "compare-beside");
     testsupport::WindowDriver driver(window());
 
     QTreeWidgetItem* width = tableRow(*dialog, "PULSEWIDTH");
@@ -192,6 +206,7 @@ TEST_F(CompareWindow, AChosenRowGoesToItsControl)
     ASSERT_NE(driver.control("PULSEWIDTH"), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == driver.control("PULSEWIDTH"); }, 2000))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+    EXPECT_EQ(QApplication::activeWindow(), &window()) << "the control's window comes to the front";
 
     // Back in the list, Up to the unit and Enter: its checked choice gets the focus.
     dialog->activateWindow();
@@ -267,6 +282,44 @@ TEST_F(CompareWindow, TheDeviceAfterItChangedThreeValues)
     EXPECT_EQ(session->deviceValue("TOTALUNIT"), "3");
 }
 
+// A device of another model than the configuration shares few of its parameters:
+// the user is asked first, and No reads nothing and lists nothing.
+TEST_F(CompareWindow, ADeviceOfAnotherModelIsNamedBeforeItIsCompared)
+{
+    {
+        testsupport::ScriptedMessages loading;
+        loading.chooseFiles({older});
+        window().btnLoadConfigurationClick();
+        ASSERT_EQ(window().sessionMode, smOffline);
+        ASSERT_EQ(window().dataController.device.model, "R145-B");
+    }
+    struct Case {
+        MessageAnswer answer;
+        bool listed;
+    };
+    for (const Case c : {Case{MessageAnswer::No, false}, Case{MessageAnswer::Yes, true}}) {
+        SCOPED_TRACE(c.listed ? "compared anyway" : "not compared");
+        if (auto* dialog = commands().shownCompareDialog()) dialog->close();
+        testsupport::WindowDriver driver(window());
+        driver.messages.answerWith({c.answer});
+        driver.key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        const std::vector<platform::Message> shown = driver.messages.shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, "Compare with device");
+        EXPECT_EQ(shown[0].buttons, platform::MessageButtons::YesNo);
+        EXPECT_NE(shown[0].text.find("The device is model S482-P, but this configuration is for model R145-B."),
+                  std::string::npos)
+            << shown[0].text;
+        dialogs::CompareDialog* dialog = commands().shownCompareDialog();
+        EXPECT_EQ(dialog != nullptr && dialog->isVisible(), c.listed);
+        if (c.listed && dialog != nullptr) {
+            EXPECT_GT(dialog->table()->topLevelItemCount(), 0);
+        }
+        EXPECT_EQ(window().sessionMode, smOffline);
+        EXPECT_EQ(window().dataController.device.model, "R145-B") << "the configuration stays as it was";
+    }
+}
+
 // Without a configuration there is nothing to compare; the change log needs a device.
 TEST_F(CompareWindow, TheCommandsFollowTheSession)
 {
@@ -325,7 +378,8 @@ TEST(WriteReadBack, ADeviceThatDidNotKeepAValueIsNamedInTheResult)
     EXPECT_EQ(shown[1].title, "Write Device");
     EXPECT_EQ(shown[1].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(shown[1].text, "The device does not hold every value written:\r\n"
-                             "Pulse width (PULSEWIDTH): written 20, read back 15");
+                             "Pulse width (PULSEWIDTH): written 20, read back 15\r\n\r\n"
+                             "Wrote 82 values; 1 read back otherwise.");
     // The window shows what the device holds.
     driver.settle();
     ASSERT_TRUE(driver.openPageOf("PULSEWIDTH"));
@@ -397,7 +451,7 @@ TEST(WriteReadBack, AValueTheDeviceDidNotTakeStaysTheUsersAndIsNamed)
     };
     const std::vector<Case> cases = {
         {"refused", {"--write-protect", "1204"}, "Pulse width (PULSEWIDTH): not written, the device still holds 15",
-         "The device holds every value written."},
+         "The values the device took read back as written."},
         {"never answered",
          {"--silent-register", "1204"},
          "Pulse width (PULSEWIDTH): not written, the value the device holds could not be read",
@@ -419,7 +473,18 @@ TEST(WriteReadBack, AValueTheDeviceDidNotTakeStaysTheUsersAndIsNamed)
                                      "\r\nThe values not written stay on their pages, marked as changed, to be "
                                      "written again.\r\n\r\n" + c.readBack;
         EXPECT_EQ(shown[1].text.substr(0, expected.size()), expected) << shown[1].text;
+        EXPECT_TRUE(QString::fromStdString(shown[1].text).endsWith("; 1 was not written.")) << shown[1].text;
         EXPECT_EQ(window.StatusText(2), " Status: Error during writing of parameters.");
+        // The progress window left is the write's, and says how it ended.
+        auto* progress = dynamic_cast<TRWProgress*>(window.dataController.progressDialog.get());
+        ASSERT_NE(progress, nullptr);
+        EXPECT_EQ(progress->windowTitle(), "Write to device - Progress");
+        EXPECT_FALSE(progress->Succeeded());
+        EXPECT_TRUE(progress->lblTitle->text().startsWith("There were write errors.\n"))
+            << progress->lblTitle->text().toStdString();
+        EXPECT_TRUE(progress->lblTitle->text().endsWith("; 1 was not written."))
+            << progress->lblTitle->text().toStdString();
+        if (c.faults[0] == "--write-protect") testsupport::saveScreenshot(progress, "write-read-back-progress");
 
         // The alarm shows what the device holds; the pulse width what was typed, still to be written.
         driver.settle();

@@ -121,7 +121,13 @@ protected:
     // number of menus the read goes through.
     static void connectAndCancelAfter(WindowDriver& person, const std::function<int(int)>& menusDone)
     {
-        person.messages.answerWith({MessageAnswer::Yes, MessageAnswer::Yes});
+        cancelAfter(person, menusDone, window->menuConnectDevice, {MessageAnswer::Yes, MessageAnswer::Yes});
+    }
+    // Presses `command` with `answers` for its questions and Cancel's, and cancels as above.
+    static void cancelAfter(WindowDriver& person, const std::function<int(int)>& menusDone, QAction* command,
+                            std::vector<MessageAnswer> answers)
+    {
+        person.messages.answerWith(std::move(answers));
         bool clicked = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -133,7 +139,7 @@ protected:
             QTest::mouseClick(progress->btnCancelRW, Qt::LeftButton);
         });
         poll.start(1);
-        person.press(window->menuConnectDevice);
+        person.press(command);
         ASSERT_TRUE(clicked) << "the read ended before Cancel was clicked";
     }
 
@@ -253,6 +259,67 @@ TEST_F(NotReadAfterCancel, AFileLoadedAfterACancelledReadIsWrittenAndNothingElse
     EXPECT_EQ(after.at("TAGNUMBER"), "4711");
     EXPECT_EQ(after.at("KEYLOCK"), "1");
     EXPECT_EQ(after.at("DISPUPDATE"), "5");
+}
+
+// A read that replaces the configuration leaves nothing of what was loaded
+// before it in the menus it did not reach: those values are not read, and a
+// write leaves them to the device.
+TEST_F(NotReadAfterCancel, AReadCancelledAfterALoadLeavesTheFilesValuesUnsent)
+{
+    const std::string file = program->folder.file("plant.kvc");
+    {
+        WindowDriver person(*window);
+        person.messages.answerWith({MessageAnswer::Yes});
+        person.press(window->menuConnectDevice);
+        ASSERT_EQ(window->sessionMode, smDevice);
+        closeResult(*window);
+        person.activate();
+        ASSERT_TRUE(person.save(file));
+    }
+    std::string text = simtest::readFile(file);
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"TAGNUMBER           = 4711", "TAGNUMBER           = 777"},
+                                   {"COMDELAY            = 0", "COMDELAY            = 5"}}) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << "\n" << text;
+        text.replace(at, from.size(), to);
+    }
+    program->folder.write("plant.kvc", text);
+
+    WindowDriver person(*window);
+    const auto before = deviceValues();
+    person.load(file);
+    ASSERT_EQ(window->lblTagNo->text(), "0000777");
+    const std::size_t asked = person.messages.shown().size();
+    // Yes to losing the configuration, then Yes to Cancel's question once the first menu is read.
+    cancelAfter(person, [](int) { return 1; }, window->menuReadFromDevice, {MessageAnswer::Ok, MessageAnswer::Yes});
+    ASSERT_GT(person.messages.shown().size(), asked);
+    EXPECT_EQ(person.messages.shown()[asked].title, "Read from device");
+    EXPECT_EQ(closeResult(*window), kCancelled);
+    person.activate();
+
+    const std::set<std::string> notRead = notReadNames();
+    EXPECT_EQ(notRead.count("TAGNUMBER"), 1u);
+    EXPECT_EQ(notRead.count("COMDELAY"), 1u);
+    EXPECT_EQ(window->lblTagNo->text(), "-------") << "the file's tag is not the device's";
+    EXPECT_FALSE(window->configChanged);
+    ASSERT_TRUE(person.openPageOf("COMDELAY"));
+    QWidget* delay = person.control("COMDELAY");
+    ASSERT_NE(delay, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delay->property(TabView::kNotRead).toBool(); }, 5000));
+    EXPECT_NE(person.shows(delay), "5") << "the file's value is not shown as the device's";
+    testsupport::saveScreenshot(window.get(), "not-read-after-load-and-cancel");
+
+    person.write();
+    const std::size_t left = window->dataController.CountLeftByWrite({});
+    EXPECT_GT(left, 0u);
+    EXPECT_NE(writeQuestion(person).find(" parameters were not read from the device and will be left as they are"),
+              std::string::npos)
+        << writeQuestion(person);
+    closeResult(*window);
+    const auto after = deviceValues();
+    EXPECT_EQ(after.at("TAGNUMBER"), "4711");
+    EXPECT_EQ(after.at("COMDELAY"), before.at("COMDELAY"));
+    for (const std::string& name : changedOnDevice(before)) EXPECT_EQ(notRead.count(name), 0u) << name;
 }
 
 TEST_F(NotReadSilentRegister, AValueWhoseReadFailedIsMarkedAndLeftUntilTyped)

@@ -50,7 +50,7 @@ TEST(CliVerify, AValueTheDeviceDidNotKeepIsNamedWithThree)
          3,
          {},
          {"Error during writing of parameters.", "Pulse width (PULSEWIDTH): not written, the device still holds 15",
-          "Read back: the device holds every value written."}},
+          "Read back: the values the device took read back as written.", "; 1 was not written."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

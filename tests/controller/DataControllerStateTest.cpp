@@ -1,5 +1,6 @@
 #include "controller/Datacontrollerclass.h"
 #include "modbus/HeadlessModbus.h"
+#include "platform/ProgramVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,15 @@ TEST(DataControllerState, MenusKeepTheOrderOfTheRecordsAndLookupsFollowClearing)
     controller.ClearParameters();
     EXPECT_EQ(controller.FindParameter("ALPHA"), nullptr);
     EXPECT_TRUE(controller.ParametersOfMenu(11).empty());
+}
+
+// About, the files' header and the error logs say the version --version, the report and the package say.
+TEST(DataControllerState, TheVersionTextIsTheProgramsOneVersion)
+{
+    DataController controller;
+    EXPECT_EQ(controller.BuildVersionText(), "Version: 4.2") << "as stored files have it";
+    const std::string version = platform::programVersion();
+    EXPECT_TRUE(version == "4.2" || version.rfind("4.2.", 0) == 0) << version;
 }
 
 TEST(DataControllerState, ResetKeepsTheMasterAndTheVersionTextAndDropsTheModel)

@@ -2,6 +2,7 @@
 // operation, one line per failed parameter with the device's exception text.
 #include "SimulatedDevice.h"
 
+#include "modbus/ModbusCodec.h"
 #include "modbus/Modthread.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,15 @@ TEST(ExceptionText, NamesTheCodesTheDevicesUse)
         {4, "4, Failure in associated device"}, {5, ""}, {6, "6, Device in write protect mode"}, {0, ""}, {11, ""},
     };
     for (const auto& [code, text] : table) EXPECT_EQ(DataController::ExceptionText(code), text) << code;
+}
+
+// The communication monitor and the status strip say of a refused transfer what its error log line says.
+TEST(ExceptionText, TheMonitorNamesEachExceptionAsTheErrorLogDoes)
+{
+    for (const int code : {1, 2, 3, 4, 6})
+        EXPECT_EQ(DataController::ExceptionText(code),
+                  std::to_string(code) + ", " + modbus::ResultText(modbus::ResultWriteException, code))
+            << code;
 }
 
 TEST(ErrorLogging, RefusedAndLostTransfersOfOneOperationShareOneLog)

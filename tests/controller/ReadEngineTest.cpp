@@ -156,8 +156,14 @@ TEST(ReadConfiguration, CancelStopsAtTheNextMenuAndIsClearedAfterwards)
                   "There were read errors.\r\nRead operation incomplete, canceled by user.");
         EXPECT_FALSE(controller.progressDialog->Succeeded());
         EXPECT_FALSE(unread(setUp.parameter("KFACTTOTAL1"))) << "the menu in progress is finished";
-        EXPECT_TRUE(unread(setUp.parameter("FREQ0")));
-        EXPECT_TRUE(unread(setUp.parameter("TAG")));
+        // What the read did not reach is not read, whatever the configuration held before: the model's default.
+        const Parameter& frequency = setUp.parameter("FREQ0");
+        const Parameter& tag = setUp.parameter("TAG");
+        EXPECT_TRUE(controller.IsNotRead(frequency));
+        EXPECT_TRUE(controller.IsNotRead(tag));
+        EXPECT_EQ(frequency.getValue(), frequency.getDefaultValue());
+        EXPECT_EQ(tag.getTextValue(), tag.getDefaultTextValue());
+        EXPECT_FALSE(controller.IsNotRead(setUp.parameter("KFACTTOTAL1")));
     }
 }
 

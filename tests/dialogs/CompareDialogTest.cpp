@@ -1,5 +1,6 @@
 // The compare list with values longer than its columns: each value reads whole
 // where the window has room, and is never lost where it has not.
+#include "dialogs/BesideOwner.h"
 #include "dialogs/CompareDialog.h"
 #include "support/Screenshot.h"
 
@@ -87,5 +88,36 @@ TEST(CompareDialog, LongValuesReadWholeWhereThereIsRoomAndAreReachableWhereThere
             EXPECT_EQ(toolTipAt(table, 0, column).toStdString(), text);
             EXPECT_EQ(accessibleTextOf(table, 0, column).toStdString(), text);
         }
+    }
+}
+
+// Where the compare list opens next to the window it leads into, on a 1920 by 1040 work area.
+TEST(BesideOwner, TheListOpensBesideTheWindowAndOnTheScreen)
+{
+    const QRect area(0, 40, 1920, 1040);
+    struct Case {
+        const char* what;
+        QRect owner;
+        QSize size;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"room on the right", QRect(100, 100, 900, 700), QSize(800, 480), QRect(1000, 100, 800, 480)},
+        {"room only on the left", QRect(1000, 100, 900, 700), QSize(800, 480), QRect(200, 100, 800, 480)},
+        {"no room on either side: the side with more, inside the screen", QRect(600, 100, 900, 700),
+         QSize(800, 480), QRect(0, 100, 800, 480)},
+        {"the window low on the screen: the list moves up into it", QRect(100, 900, 900, 700), QSize(800, 480),
+         QRect(1000, 600, 800, 480)},
+        {"the window off every screen: the list comes back", QRect(-3000, -2000, 900, 700), QSize(800, 480),
+         QRect(0, 40, 800, 480)},
+        {"a list larger than the screen is cut to it", QRect(100, 100, 900, 700), QSize(2500, 1500),
+         QRect(0, 40, 1920, 1040)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed = dialogs::besideRect(c.owner, c.size, area);
+        EXPECT_EQ(placed, c.expected) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                      << placed.height();
+        EXPECT_TRUE(area.contains(placed));
     }
 }

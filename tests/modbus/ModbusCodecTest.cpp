@@ -336,7 +336,7 @@ TEST(ModbusTexts, ResultsAndExceptions)
     EXPECT_EQ(ResultText(-1), "None");
     EXPECT_EQ(ResultText(0), "Success");
     EXPECT_EQ(ResultText(3), "Response timeout");
-    EXPECT_EQ(ResultText(7, 6), "Slave device busy");
+    EXPECT_EQ(ResultText(7, 6), "Device in write protect mode");
     EXPECT_EQ(ResultText(8, 2), "Illegal data address");
     EXPECT_EQ(ResultText(13), "Modbus busy");
     EXPECT_EQ(ResultText(14), "Invalid request");

@@ -283,7 +283,7 @@ TEST(ModthreadTransactions, AnswersThatEndOrRepeatATry)
          ResultReadException, 2, 1, "Last Result: Illegal data address (error code 2)"},
         {"write exception ends at once",
          [](const Frame&, int) { return std::optional(withCrc({0x01, 0x90, 0x06})); }, true, TransactionFailed,
-         ResultWriteException, 6, 1, "Last Result: Slave device busy (error code 6)"},
+         ResultWriteException, 6, 1, "Last Result: Device in write protect mode (error code 6)"},
         {"wrong slave is retried",
          [](const Frame& r, int n) { return n == 1 ? registerDevice(Frame{0x09, r[1], r[2], r[3], r[4], r[5]}, 9) : registerDevice(r); },
          false, TransactionOk, ResultSuccess, 0, 2, "Last Result: Success"},

@@ -112,7 +112,7 @@ TEST(TrafficAgainstSim, FailedTransactionsGiveRowsInTheMastersWords)
         {"every answer's checksum spoilt", {"--corrupt-every", "1"}, false, "Read registers", "Structure corrupt", "2",
          true},
         {"a write the device refuses", {"--write-protect", "1050"}, true, "Write registers: exception",
-         "Slave device busy", "1", true},
+         "Device in write protect mode", "1", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
