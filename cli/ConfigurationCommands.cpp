@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/DeviceSession.h"
 #include "cli/DifferenceTable.h"
+#include "cli/SignalCleanup.h"
 #include "controller/ConfigurationCheck.h"
 #include "controller/ChangeLog.h"
 #include "controller/WriteVerification.h"
@@ -207,7 +208,17 @@ int runRead(const CliOptions& options)
     if (const int status = connectDevice(options, session); status != ExitSuccess) return status;
     DataController& controller = session.controller;
     std::string message;
-    if (!controller.ReadConfiguration(message, {}, true)) {
+    bool read = false;
+    {
+        GracefulStop stoppable;
+        read = controller.ReadConfiguration(message, {}, true);
+    }
+    if (stopSignal() != 0) {
+        // Half a configuration saved would be taken for the device's.
+        tell("Read Device", "Interrupted: the read stopped before its end; nothing was saved.");
+        return ExitRefused;
+    }
+    if (!read) {
         tell("Read Device", message.empty() ? kCommunicationError : message);
         return ExitRefused;
     }
@@ -277,13 +288,25 @@ int runWrite(const CliOptions& options)
     changelog::Recorder changes(controller, "command line");
     changes.setPortName(session.portName);
     verify::Outcome outcome;
-    if (options.verify) {
-        outcome = verify::writeAndReadBack(controller, options.menus, true);
-        changes.readBack(outcome);
-    } else {
-        outcome.started = controller.WriteConfiguration(outcome.writeMessage, options.menus, true);
+    {
+        GracefulStop stoppable;
+        if (options.verify) {
+            outcome = verify::writeAndReadBack(controller, options.menus, true);
+            changes.readBack(outcome);
+        } else {
+            outcome.started = controller.WriteConfiguration(outcome.writeMessage, options.menus, true);
+        }
     }
     message = outcome.writeMessage;
+    if (stopSignal() != 0 && outcome.started) {
+        if (!changes.allLogged())
+            tell("", "The change log " + changelog::pathFor(controller.device) + " could not be written.");
+        // What reached the device before the stop is in the change log; the rest was not sent.
+        tell("Write Device", "Interrupted: " + (message.empty() ? std::string("the write stopped.") : message) +
+                                 "\nThe values sent before the stop are in the change log " +
+                                 changelog::pathFor(controller.device) + "; the others were not sent.");
+        return ExitRefused;
+    }
     if (!outcome.started) {
         tell("Write Device", message.empty() ? kCommunicationError : message);
         return ExitRefused;

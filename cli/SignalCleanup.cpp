@@ -21,8 +21,16 @@ void removeBoth()
     if (folderPath[0] != '\0') ::rmdir(folderPath);
 }
 
+// Set and read from the signal handler: lock-free atomics only.
+volatile std::sig_atomic_t stopAllowed = 0;
+volatile std::sig_atomic_t stopAsked = 0;
+
 void onSignal(int signal)
 {
+    if (stopAllowed != 0 && stopAsked == 0) {
+        stopAsked = signal;
+        return;
+    }
     // Closing the line by dying would leave the flag on a line someone else
     // still holds open (a pseudo-terminal's other side keeps it alive).
     platform::releaseExclusiveLines();
@@ -44,6 +52,23 @@ void installSignalCleanup()
         if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
         ::sigaction(signal, &action, nullptr);
     }
+}
+
+GracefulStop::GracefulStop() { stopAllowed = 1; }
+
+GracefulStop::~GracefulStop() { stopAllowed = 0; }
+
+int stopSignal() { return stopAsked; }
+
+void endByStopSignal()
+{
+    const int signal = stopAsked != 0 ? static_cast<int>(stopAsked) : SIGTERM;
+    std::fflush(nullptr);
+    platform::releaseExclusiveLines();
+    removeBoth();
+    std::signal(signal, SIG_DFL);
+    ::raise(signal);
+    std::_Exit(128 + signal);
 }
 
 void removeAtExit(const std::string& link, const std::string& folder)

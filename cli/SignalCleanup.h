@@ -17,4 +17,23 @@ void installSignalCleanup();
 // the signals above. One pair per run.
 void removeAtExit(const std::string& link, const std::string& folder);
 
+// While one lives, a transfer is under way that can stop between two
+// transactions: the first of the signals above asks it to (stopSignal()),
+// so the transaction on the wire ends, its logs and change-log lines are
+// written and the port is closed as usual; a second signal ends the tool at once.
+class GracefulStop {
+public:
+    GracefulStop();
+    ~GracefulStop();
+    GracefulStop(const GracefulStop&) = delete;
+    GracefulStop& operator=(const GracefulStop&) = delete;
+};
+
+// The signal that asked the transfer to stop, 0 when none did.
+int stopSignal();
+
+// After a stop: what the tool holds is given back and the signal that asked
+// for the stop ends the tool, so its caller sees how it ended (130 for Ctrl+C).
+[[noreturn]] void endByStopSignal();
+
 }  // namespace cli

@@ -1,5 +1,7 @@
 #include "cli/TextProgress.h"
 
+#include "cli/SignalCleanup.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -37,6 +39,8 @@ void ProgressLine::finish()
 
 void TextProgressView::refresh()
 {
+    // A signal asked the transfer to stop: it does so as a cancel, between two transactions.
+    if (stopSignal() != 0 && !CancelRequested()) Cancel();
     if (ShowsResult()) {
         ProgressLine::finish();
         return;
@@ -51,7 +55,7 @@ void TextProgressView::refresh()
 
 void installTextProgress()
 {
-    if (!ProgressLine::enabled()) return;
+    // Installed also where nothing is drawn: the view is where a stop signal reaches the transfer.
     installProgressViewFactory([](int menuCount, bool readMode) -> std::unique_ptr<ProgressView> {
         return std::make_unique<TextProgressView>(menuCount, readMode);
     });

@@ -32,7 +32,8 @@ protected:
     void closeWindow() override { ProgressLine::finish(); }
 };
 
-// Installs the text progress view for the controller's reads and writes when progress is drawn.
+// Installs the text progress view for the controller's reads and writes: it draws when progress
+// is drawn, and stops a transfer that a signal asked to stop (see GracefulStop).
 void installTextProgress();
 
 }  // namespace cli

@@ -84,6 +84,8 @@ int main(int argc, char** argv)
     const int status = cli::withUnwrittenOutputs(command->second(options));
     if (options.verbose) std::fputs("\n", stderr);  // after the last traffic line
     platform::installMessageHandler(nullptr);
+    // A transfer a signal stopped has closed its port and written its logs: the signal ends the tool now.
+    if (cli::stopSignal() != 0) cli::endByStopSignal();
     // A question nobody could answer ends the run as refused, whatever came after it.
     return messages.refused() && status == cli::ExitSuccess ? cli::ExitRefused : status;
 }
