@@ -96,6 +96,18 @@ std::vector<Parameter*> DataController::ParametersOfMenu(int menu) const
     return result;
 }
 
+std::vector<Parameter*> DataController::ParametersInPageOrder(int menu) const
+{
+    const std::vector<Parameter*> members = ParametersOfMenu(menu);
+    const int n = static_cast<int>(members.size());
+    std::vector<Parameter*> ordered;
+    ordered.reserve(members.size());
+    for (int p = 0; p < n; ++p)
+        for (Parameter* parameter : members)
+            if (parameter->position == p) ordered.push_back(parameter);
+    return ordered;
+}
+
 Parameter* DataController::FindParameter(const std::string& name) const
 {
     const auto found = parameterIndex.find(name);

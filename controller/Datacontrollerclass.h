@@ -49,6 +49,9 @@ public:
     void ClearParameters();
     void RebuildParameterIndex();
     std::vector<Parameter*> ParametersOfMenu(int menu) const;
+    // The menu's parameters in the order its page places them: by position,
+    // equal positions in name order; a position outside 0..n-1 is never placed.
+    std::vector<Parameter*> ParametersInPageOrder(int menu) const;
     Parameter* FindParameter(const std::string& name) const;
     std::string BuildVersionText();
     int GetSessionMode() const { return sessionMode; }

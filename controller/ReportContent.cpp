@@ -97,12 +97,15 @@ ReportContent reportOf(DataController& controller)
     for (const auto& [number, title] : device.menuTitles) {
         ReportMenu menu{number, lineText(title), {}};
         const std::string section = stringhelper::toUpper(title);
-        for (const Parameter* parameter : controller.ParametersOfMenu(number)) {
+        // In the order of the pages, which the customer compares the report with.
+        for (const Parameter* parameter : controller.ParametersInPageOrder(number)) {
             // What no page shows has no place in what the customer reads either.
             if (parameter->hidden) continue;
+            // A decoded value ("0 - No errors") is the value's text, not a unit.
+            const bool meaning = shownvalues::unitNoteTellsTheValue(*parameter);
             menu.rows.push_back({parameter->name, lineText(parameter->text),
-                                 lineText(shownvalues::valueText(*parameter)),
-                                 lineText(shownvalues::unitText(*parameter)),
+                                 lineText(meaning ? shownvalues::unitText(*parameter) : shownvalues::valueText(*parameter)),
+                                 lineText(meaning ? std::string() : shownvalues::unitText(*parameter)),
                                  // A measurement or the device's identity is no setting to compare.
                                  parameter->access != 0 && configtext::parameterValueText(*parameter) !=
                                                                defaultValueText(*parameter, defaults, section)});

@@ -59,6 +59,12 @@ std::string valueText(const Parameter& parameter)
 
 std::string unitText(const Parameter& parameter) { return parameter.hasUnitNote ? parameter.unitNote : std::string(); }
 
+bool unitNoteTellsTheValue(const Parameter& parameter)
+{
+    // The notes that decode these two values begin with the value itself.
+    return parameter.hasUnitNote && (parameter.name == "ERRORS" || parameter.name == "BATCHMODE");
+}
+
 std::string tagNumberText(const DataController& controller)
 {
     constexpr int kTagDigits = 7;

@@ -25,6 +25,10 @@ std::string valueText(const Parameter& parameter);
 // The unit the parameter's unit note names; "" without one.
 std::string unitText(const Parameter& parameter);
 
+// True when the unit note is no unit but what the value means: the error
+// word and the batch state decoded ("0 - No errors", "2 - Ready").
+bool unitNoteTellsTheValue(const Parameter& parameter);
+
 // The TAG number as the identification area shows it: zero-padded to its
 // length, "-------" when it was not read, "-" when the model has none.
 std::string tagNumberText(const DataController& controller);

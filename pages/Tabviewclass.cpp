@@ -139,15 +139,7 @@ Parameter* TabView::parameterOf(const QObject* control) const
 
 std::vector<Parameter*> TabView::parametersInPositionOrder() const
 {
-    // A position outside 0..n-1 is never placed; equal positions keep the name order.
-    const std::vector<Parameter*> menu = controller->ParametersOfMenu(menuNumber);
-    const int n = static_cast<int>(menu.size());
-    std::vector<Parameter*> ordered;
-    ordered.reserve(menu.size());
-    for (int p = 0; p < n; ++p)
-        for (Parameter* parameter : menu)
-            if (parameter->position == p) ordered.push_back(parameter);
-    return ordered;
+    return controller->ParametersInPageOrder(menuNumber);
 }
 
 std::int64_t TabView::valueOf(const std::string& name) const

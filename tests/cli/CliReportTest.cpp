@@ -169,6 +169,45 @@ TEST(CliReport, AReportFromAFileNamesTheInstrumentTheFileRecords)
     }
 }
 
+// The rows come in the order the pages show the settings, and a value the
+// device decodes ("0 - No errors") stands as the value, not as a unit.
+TEST(CliReport, RowsFollowThePagesAndADecodedValueIsNoUnit)
+{
+    testsupport::TempDir folder;
+    const std::string kvc = folder.file("fresh.kvc");
+    const CliResult made = clitest::runCli({"new", "--model", "S482-P", "--out", kvc});
+    ASSERT_EQ(made.status, 0) << made.err;
+    platform::setProgramDirectory(SETWRIGHT_BINARY_DIR);
+    DataController controller;
+    controller.SetSessionMode(1);
+    std::string message;
+    ASSERT_TRUE(controller.loadConfiguration(kvc, false, message)) << message;
+    const report::ReportContent content = report::reportOf(controller);
+    platform::setProgramDirectory("");
+
+    bool placesDifferFromNames = false;
+    bool errorsSeen = false;
+    for (const report::ReportMenu& menu : content.menus) {
+        int lastPosition = -1;
+        std::string lastName;
+        for (const report::ReportRow& row : menu.rows) {
+            const Parameter* parameter = controller.FindParameter(row.name);
+            ASSERT_NE(parameter, nullptr) << row.name;
+            EXPECT_GE(parameter->getPosition(), lastPosition) << menu.title << ": " << row.name << " after " << lastName;
+            if (!lastName.empty() && row.name < lastName) placesDifferFromNames = true;
+            lastPosition = parameter->getPosition();
+            lastName = row.name;
+            if (row.name == "ERRORS") {
+                errorsSeen = true;
+                EXPECT_EQ(row.value, "0 - No errors");
+                EXPECT_EQ(row.unit, "");
+            }
+        }
+    }
+    EXPECT_TRUE(placesDifferFromNames) << "the model places no setting out of name order: the test shows nothing";
+    EXPECT_TRUE(errorsSeen);
+}
+
 namespace {
 
 struct PlacedWord {
