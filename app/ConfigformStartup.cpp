@@ -6,7 +6,9 @@
 #include "app/CommandStates.h"
 #include "app/CompareCommands.h"
 #include "app/FindField.h"
+#include "app/MenuKey.h"
 #include "app/MonitorAccess.h"
+#include "dialogs/ControlNames.h"
 #include "dialogs/Pictures.h"
 #include "dialogs/Rwprogressform.h"
 #include "dialogs/Startupform.h"
@@ -79,9 +81,12 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     buildCommandStates();
     monitorAccess_ = std::make_unique<app::MonitorAccess>(*this, *modbus, settingsFileName);
     compareCommands_ = std::make_unique<app::CompareCommands>(*this);
-    // Both live as long as the window, as its children.
+    // These live as long as the window, as its children.
     new app::ChangedMarks(*this);
     new app::FindField(*this);
+    new app::MenuKey(this);
+    // The pages' list boxes are spoken by their captions, the chosen item as their value.
+    dialogs::speakControlsByName();
     dataController = DataController(modbus);
     // Reads and writes show their progress, a Cancel button and their result in a window of their own.
     previousProgressFactory_ = installTRWProgressFactory(this);
