@@ -57,33 +57,73 @@ void TabView::readLayoutValues()
     hasPulseFreq = hasParameter("PULSEFREQ");
 }
 
-bool TabView::leftOff(const Parameter& parameter) const
+std::string TabView::settingIs(const std::string& name, int value, bool is) const
+{
+    const Parameter* setting = controller->FindParameter(name);
+    if (setting == nullptr) return {};
+    const std::vector<std::string> choices = setting->getChoices();
+    const std::string shown = value >= 0 && static_cast<std::size_t>(value) < choices.size()
+                                  ? choices[static_cast<std::size_t>(value)]
+                                  : std::to_string(value);
+    return setting->text + (is ? " is " : " is not ") + shown;
+}
+
+std::optional<std::string> TabView::whyLeftOff(const Parameter& parameter) const
 {
     const std::string& name = parameter.name;
+    const auto both = [](const std::string& first, const std::string& second) {
+        return first.empty() || second.empty() ? first + second : first + " and " + second;
+    };
     const bool kFactor = startsWith(name, "KFACT");
-    if (kFactor && autoKFactorUnit != 0 && caption == "Total") return true;
-    if (startsWith(name, "KFACTFLOWMTRB") && kFactorFlowmeter == 0) return true;
-    if (kFactor && autoKFactorUnit != 0 && caption == "Flow Rate") return true;
-    if (kFactor && autoKFactorUnit == 0 && caption == "Flowmeter") return true;
+    if (kFactor && autoKFactorUnit != 0 && caption == "Total") return settingIs("FLOWMTRAUTOKUNIT", 0);
+    if (startsWith(name, "KFACTFLOWMTRB") && kFactorFlowmeter == 0) return settingIs("FLOWMTRKFACT", 1);
+    if (kFactor && autoKFactorUnit != 0 && caption == "Flow Rate") return settingIs("FLOWMTRAUTOKUNIT", 0);
+    if (kFactor && autoKFactorUnit == 0 && caption == "Flowmeter") return settingIs("FLOWMTRAUTOKUNIT", 0, false);
     // The daily totals and the contract hour, with or without the ZU prefix.
     if (displayTotals == 2) {
-        if (piece(name, 2, 13) == "CURDAILYTOT" || name == "CURDAILYTOT") return true;
-        if (piece(name, 2, 14) == "PREVDAILYTOT" || name == "PREVDAILYTOT") return true;
-        if (printAutoPrint == 0 && (piece(name, 2, 14) == "CONTRACTHOUR" || name == "CONTRACTHOUR")) return true;
+        const std::string totals = controller->device.optionZU ? "ZUDISPTOTALS" : "DISPTOTALS";
+        if (piece(name, 2, 13) == "CURDAILYTOT" || name == "CURDAILYTOT") return settingIs(totals, 2, false);
+        if (piece(name, 2, 14) == "PREVDAILYTOT" || name == "PREVDAILYTOT") return settingIs(totals, 2, false);
+        if (printAutoPrint == 0 && (piece(name, 2, 14) == "CONTRACTHOUR" || name == "CONTRACTHOUR")) {
+            const std::string print = settingIs("PRTAUTOPRN", 0, false);
+            const std::string daily = settingIs(totals, 2, false);
+            return print.empty() || daily.empty() ? daily + print : daily + " or " + print;
+        }
     }
-    if ((name == "PRTDELIVNR" || name == "PRTACCTOT") && printDelivery == 0) return true;
+    if ((name == "PRTDELIVNR" || name == "PRTACCTOT") && printDelivery == 0) return settingIs("PRTDELIVERY", 0, false);
     if (controller->device.modelCode != 18 && analogOutput == 0 && name != "ANALOGOUTPUT") {
         const Parameter* analogRateMin = controller->FindParameter("ANALOGRATEMIN");
-        if (analogRateMin != nullptr && parameter.menu == analogRateMin->menu) return true;
+        if (analogRateMin != nullptr && parameter.menu == analogRateMin->menu) return settingIs("ANALOGOUTPUT", 0, false);
     }
-    if (startsWith(name, "SIGN")) return true;
-    if (caption == "Total B" && (autoKFactorUnit != 0 || kFactorFlowmeter == 0)) return true;
-    if (caption == "Flow Rate B" && (autoKFactorUnit != 0 || kFactorFlowmeter == 0)) return true;
-    if (caption == "Pulse Output" && pulseMode == 4 && name != "PULSEMODE") return true;
-    if (name == "ACCTOTALBCOMP" && showAccTotalAB != 2) return true;
+    // A sign is shown with the value it belongs to.
+    if (startsWith(name, "SIGN")) return std::string();
+    if ((caption == "Total B" || caption == "Flow Rate B") && (autoKFactorUnit != 0 || kFactorFlowmeter == 0))
+        return both(settingIs("FLOWMTRKFACT", 1), settingIs("FLOWMTRAUTOKUNIT", 0));
+    if (caption == "Pulse Output" && pulseMode == 4 && name != "PULSEMODE") return settingIs("PULSEMODE", 4, false);
+    if (name == "ACCTOTALBCOMP" && showAccTotalAB != 2) return settingIs("SHOWACCTOTALAB", 2);
     // Its choices appear inside the pulse-width box.
-    if (name == "PULSEFREQ") return true;
-    return false;
+    if (name == "PULSEFREQ") return std::string();
+    return std::nullopt;
+}
+
+void TabView::showEmptyNote()
+{
+    std::vector<std::string> conditions;
+    if (boxes.empty()) {
+        for (const Parameter* parameter : controller->ParametersOfMenu(menuNumber)) {
+            const std::optional<std::string> why = whyLeftOff(*parameter);
+            if (why && !why->empty() && std::find(conditions.begin(), conditions.end(), *why) == conditions.end())
+                conditions.push_back(*why);
+        }
+    }
+    if (conditions.empty()) {
+        emptyNote->hide();
+        return;
+    }
+    std::string text = "Nothing to set here now: these settings show when " + conditions.front();
+    for (std::size_t i = 1; i < conditions.size(); ++i) text += (i + 1 == conditions.size() ? ", or when " : ", when ") + conditions[i];
+    emptyNote->setText(QString::fromLocal8Bit(text + "."));
+    emptyNote->show();
 }
 
 void TabView::buildGenericPage()
