@@ -34,6 +34,7 @@ LogbookViews::LogbookViews(QPlainTextEdit* text, const QStringList* lines, QWidg
     addTab(text, QStringLiteral("&Text"));
     addTab(table_, QStringLiteral("T&able"));
     addTab(chart_, QStringLiteral("C&hart"));
+    setAccessibleName(QStringLiteral("Logbook views"));
     tabBar()->setAccessibleName(QStringLiteral("Logbook views"));
     connect(this, &QTabWidget::currentChanged, this, [this](int page) { refresh(page); });
     refreshLater_.setSingleShot(true);

@@ -132,6 +132,7 @@ void TLogdataForm::buildControls()
     lblHeader_ = new QLabel(left);
     lblHeader_->setObjectName(QStringLiteral("lblHeader"));
     lblHeader_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblHeader_->setAccessibleName(QStringLiteral("Logbook header"));
     Memo3_ = new QPlainTextEdit(left);
     Memo3_->setObjectName(QStringLiteral("Memo3"));
     Memo3_->setReadOnly(true);

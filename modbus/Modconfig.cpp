@@ -170,6 +170,8 @@ void TModConfigForm::buildControls()
     ComportChanged->setReadOnly(true);
     ComportChanged->setFocusPolicy(Qt::NoFocus);
     commGrid->addWidget(ComportChanged, row++, 1);
+    // The column is as high as the one beside it; the room left goes below the controls.
+    commGrid->setRowStretch(row, 1);
 
     // Modbus setup: protocol, time-outs, tries, slave address.
     auto* modbusBox = new QGroupBox(" Modbus setup ", this);

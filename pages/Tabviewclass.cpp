@@ -74,6 +74,7 @@ TabView::TabView(QWidget* owner, QStackedWidget* pageControl, DataController* co
 
     scrollArea = new QScrollArea(this);
     scrollArea->setObjectName("scrollArea");
+    scrollArea->setAccessibleName(QString::fromLocal8Bit(caption) + " settings");
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -9,6 +9,7 @@
 #include "modbus/Modbus.h"
 #include "modbus/Modconfig.h"
 #include "modbus/NetworkPortDialog.h"
+#include "monitor/CommunicationMonitor.h"
 #include "pages/Tabviewclass.h"
 #include "ScreenReaderNames.h"
 #include "SimulatedWindowSuite.h"
@@ -50,13 +51,12 @@ TEST_F(ControlNames, PortSetupAndTheNetworkPortDialogNameEveryControlByItsLabel)
 
     auto* add = portSetup->findChild<QPushButton*>("AddNetworkPortButton");
     ASSERT_NE(add, nullptr);
-    std::string dialogFaults = "not shown";
-    EXPECT_TRUE(apptest::whileShown<modbus::NetworkPortDialog>([&] { QTest::mouseClick(add, Qt::LeftButton); },
-                                                               [&](modbus::NetworkPortDialog& dialog) {
-                                                                   dialogFaults = faultsOf(&dialog);
-                                                                   dialog.reject();
-                                                               }));
-    EXPECT_EQ(dialogFaults, "");
+    QTest::mouseClick(add, Qt::LeftButton);
+    auto* dialog = portSetup->findChild<modbus::NetworkPortDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(faultsOf(dialog), "");
+    dialog->reject();
     portSetup->hide();
 }
 

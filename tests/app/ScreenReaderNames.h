@@ -74,8 +74,11 @@ inline void misnamedUnder(QAccessibleInterface* node, QStringList& faults, int d
                                 ? object->objectName()
                                 : (object != nullptr ? QString::fromLatin1(object->metaObject()->className())
                                                      : QStringLiteral("role %1").arg(int(node->role())));
+        // A list, table or tree gives its name as its value too.
+        const bool view = node->role() == QAccessible::List || node->role() == QAccessible::Table ||
+                          node->role() == QAccessible::Tree;
         if (name.isEmpty()) faults << who + ": no name";
-        else if (!value.isEmpty() && name == value) faults << who + ": named by its value \"" + value + "\"";
+        else if (!view && !value.isEmpty() && name == value) faults << who + ": named by its value \"" + value + "\"";
     }
     for (int i = 0; i < node->childCount(); ++i) misnamedUnder(node->child(i), faults, depth + 1);
 }
