@@ -68,60 +68,87 @@ std::string TabView::settingIs(const std::string& name, int value, bool is) cons
     return setting->text + (is ? " is " : " is not ") + shown;
 }
 
-std::optional<std::string> TabView::whyLeftOff(const Parameter& parameter) const
+std::optional<std::vector<std::string>> TabView::whyLeftOff(const Parameter& parameter) const
 {
     const std::string& name = parameter.name;
-    const auto both = [](const std::string& first, const std::string& second) {
-        return first.empty() || second.empty() ? first + second : first + " and " + second;
+    // Every rule that leaves the parameter off adds what would lift it: all of them together show it.
+    std::vector<std::string> wanted;
+    bool off = false;
+    const auto unless = [&](bool leaves, const std::string& condition) {
+        if (!leaves) return;
+        off = true;
+        if (!condition.empty() && std::find(wanted.begin(), wanted.end(), condition) == wanted.end())
+            wanted.push_back(condition);
     };
     const bool kFactor = startsWith(name, "KFACT");
-    if (kFactor && autoKFactorUnit != 0 && caption == "Total") return settingIs("FLOWMTRAUTOKUNIT", 0);
-    if (startsWith(name, "KFACTFLOWMTRB") && kFactorFlowmeter == 0) return settingIs("FLOWMTRKFACT", 1);
-    if (kFactor && autoKFactorUnit != 0 && caption == "Flow Rate") return settingIs("FLOWMTRAUTOKUNIT", 0);
-    if (kFactor && autoKFactorUnit == 0 && caption == "Flowmeter") return settingIs("FLOWMTRAUTOKUNIT", 0, false);
+    unless(kFactor && autoKFactorUnit != 0 && caption == "Total", settingIs("FLOWMTRAUTOKUNIT", 0));
+    unless(startsWith(name, "KFACTFLOWMTRB") && kFactorFlowmeter == 0, settingIs("FLOWMTRKFACT", 1));
+    unless(kFactor && autoKFactorUnit != 0 && caption == "Flow Rate", settingIs("FLOWMTRAUTOKUNIT", 0));
+    unless(kFactor && autoKFactorUnit == 0 && caption == "Flowmeter", settingIs("FLOWMTRAUTOKUNIT", 0, false));
     // The daily totals and the contract hour, with or without the ZU prefix.
     if (displayTotals == 2) {
         const std::string totals = controller->device.optionZU ? "ZUDISPTOTALS" : "DISPTOTALS";
-        if (piece(name, 2, 13) == "CURDAILYTOT" || name == "CURDAILYTOT") return settingIs(totals, 2, false);
-        if (piece(name, 2, 14) == "PREVDAILYTOT" || name == "PREVDAILYTOT") return settingIs(totals, 2, false);
+        unless(piece(name, 2, 13) == "CURDAILYTOT" || name == "CURDAILYTOT", settingIs(totals, 2, false));
+        unless(piece(name, 2, 14) == "PREVDAILYTOT" || name == "PREVDAILYTOT", settingIs(totals, 2, false));
         if (printAutoPrint == 0 && (piece(name, 2, 14) == "CONTRACTHOUR" || name == "CONTRACTHOUR")) {
             const std::string print = settingIs("PRTAUTOPRN", 0, false);
             const std::string daily = settingIs(totals, 2, false);
-            return print.empty() || daily.empty() ? daily + print : daily + " or " + print;
+            unless(true, print.empty() || daily.empty() ? daily + print : daily + " or " + print);
         }
     }
-    if ((name == "PRTDELIVNR" || name == "PRTACCTOT") && printDelivery == 0) return settingIs("PRTDELIVERY", 0, false);
+    unless((name == "PRTDELIVNR" || name == "PRTACCTOT") && printDelivery == 0, settingIs("PRTDELIVERY", 0, false));
     if (controller->device.modelCode != 18 && analogOutput == 0 && name != "ANALOGOUTPUT") {
         const Parameter* analogRateMin = controller->FindParameter("ANALOGRATEMIN");
-        if (analogRateMin != nullptr && parameter.menu == analogRateMin->menu) return settingIs("ANALOGOUTPUT", 0, false);
+        unless(analogRateMin != nullptr && parameter.menu == analogRateMin->menu, settingIs("ANALOGOUTPUT", 0, false));
     }
-    // A sign is shown with the value it belongs to.
-    if (startsWith(name, "SIGN")) return std::string();
-    if ((caption == "Total B" || caption == "Flow Rate B") && (autoKFactorUnit != 0 || kFactorFlowmeter == 0))
-        return both(settingIs("FLOWMTRKFACT", 1), settingIs("FLOWMTRAUTOKUNIT", 0));
-    if (caption == "Pulse Output" && pulseMode == 4 && name != "PULSEMODE") return settingIs("PULSEMODE", 4, false);
-    if (name == "ACCTOTALBCOMP" && showAccTotalAB != 2) return settingIs("SHOWACCTOTALAB", 2);
-    // Its choices appear inside the pulse-width box.
-    if (name == "PULSEFREQ") return std::string();
-    return std::nullopt;
+    // A sign is shown with the value it belongs to, the pulse frequencies inside the pulse-width box.
+    if (startsWith(name, "SIGN") || name == "PULSEFREQ") return std::vector<std::string>();
+    if ((caption == "Total B" || caption == "Flow Rate B") && (autoKFactorUnit != 0 || kFactorFlowmeter == 0)) {
+        unless(true, settingIs("FLOWMTRKFACT", 1));
+        unless(true, settingIs("FLOWMTRAUTOKUNIT", 0));
+    }
+    unless(caption == "Pulse Output" && pulseMode == 4 && name != "PULSEMODE", settingIs("PULSEMODE", 4, false));
+    unless(name == "ACCTOTALBCOMP" && showAccTotalAB != 2, settingIs("SHOWACCTOTALAB", 2));
+    if (!off) return std::nullopt;
+    return wanted;
 }
 
 void TabView::showEmptyNote()
 {
-    std::vector<std::string> conditions;
+    // What would show each parameter left off; one that asks for less makes one that asks for more needless.
+    const auto sorted = [](std::vector<std::string> conditions) {
+        std::sort(conditions.begin(), conditions.end());
+        return conditions;
+    };
+    std::vector<std::vector<std::string>> ways;
     if (boxes.empty()) {
         for (const Parameter* parameter : controller->ParametersOfMenu(menuNumber)) {
-            const std::optional<std::string> why = whyLeftOff(*parameter);
-            if (why && !why->empty() && std::find(conditions.begin(), conditions.end(), *why) == conditions.end())
-                conditions.push_back(*why);
+            const std::optional<std::vector<std::string>> why = whyLeftOff(*parameter);
+            if (!why || why->empty()) continue;
+            if (std::none_of(ways.begin(), ways.end(), [&](const auto& way) { return sorted(way) == sorted(*why); }))
+                ways.push_back(*why);
         }
     }
-    if (conditions.empty()) {
+    const auto includes = [&](const std::vector<std::string>& more, const std::vector<std::string>& less) {
+        const std::vector<std::string> all = sorted(more);
+        const std::vector<std::string> some = sorted(less);
+        return all != some && std::includes(all.begin(), all.end(), some.begin(), some.end());
+    };
+    std::vector<std::string> sufficient;
+    for (const auto& way : ways) {
+        const bool needless = std::any_of(ways.begin(), ways.end(),
+                                          [&](const auto& other) { return includes(way, other); });
+        if (needless) continue;
+        std::string text;
+        for (const std::string& condition : way) text += (text.empty() ? "" : " and ") + condition;
+        sufficient.push_back(text);
+    }
+    if (sufficient.empty()) {
         emptyNote->hide();
         return;
     }
-    std::string text = "Nothing to set here now: these settings show when " + conditions.front();
-    for (std::size_t i = 1; i < conditions.size(); ++i) text += (i + 1 == conditions.size() ? ", or when " : ", when ") + conditions[i];
+    std::string text = "Nothing to set here now: these settings show when " + sufficient.front();
+    for (std::size_t i = 1; i < sufficient.size(); ++i) text += ", or when " + sufficient[i];
     emptyNote->setText(QString::fromLocal8Bit(text + "."));
     emptyNote->show();
 }

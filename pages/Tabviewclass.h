@@ -195,9 +195,9 @@ private:
     void buildGenericPage();
     void readLayoutValues();
     bool leftOff(const Parameter& parameter) const { return whyLeftOff(parameter).has_value(); }
-    // Why the page leaves the parameter off: no value when it is shown; the setting that would show it
-    // ("K-factor mode is Dual"), or "" when it is shown inside another control.
-    std::optional<std::string> whyLeftOff(const Parameter& parameter) const;
+    // Why the page leaves the parameter off: no value when it is shown; else the settings that would
+    // show it, all together ("K-factor mode is Dual"), none when it is shown inside another control.
+    std::optional<std::vector<std::string>> whyLeftOff(const Parameter& parameter) const;
     // "Caption is Choice" of a parameter and one of its values, as the user sees them; "" without the parameter.
     std::string settingIs(const std::string& name, int value, bool is = true) const;
     // A page left with nothing to show says in one line what would fill it.

@@ -366,17 +366,19 @@ TEST_F(ChangedMarksSuite, ShiftF10OpensTheMenuOfTheControlWithTheFocus)
 {
     WindowDriver person(*window);
     connectAndRead(person);
-    QLineEdit* cutOff = typeInto(person, "FLOWRATECUTOFF", "12");
+    ASSERT_TRUE(person.openPageOf("FLOWRATECUTOFF"));
+    const QString read = person.shows("FLOWRATECUTOFF");
+    QLineEdit* cutOff = typeInto(person, "FLOWRATECUTOFF", read == "33" ? "34" : "33");
     ASSERT_NE(cutOff, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return marked(cutOff); }, 3000));
     person.click(cutOff);
     ASSERT_EQ(QApplication::focusWidget(), cutOff);
     QTest::keyClick(cutOff, Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_TRUE(chooseFromOpenMenu(app::ChangedMarks::kRevertValue));
-    EXPECT_EQ(cutOff->text(), "45");
+    EXPECT_EQ(cutOff->text(), read);
     ASSERT_TRUE(QTest::qWaitFor([&] { return changesShown() == "none"; }, 3000));
 
-    cutOff = typeInto(person, "FLOWRATECUTOFF", "7");
+    cutOff = typeInto(person, "FLOWRATECUTOFF", read == "7" ? "8" : "7");
     ASSERT_TRUE(QTest::qWaitFor([&] { return changesShown() == "1"; }, 3000));
     QTreeWidget* tree = window->navigationTree;
     QTreeWidgetItem* flowRate = nodeNamed(tree, "Flow Rate");

@@ -272,8 +272,8 @@ TEST_F(Pages, AnEmptyPageSaysWhatWouldFillItAndFillsWhenThatIsSet)
     EXPECT_TRUE(totalB->boxes.empty());
     const auto* note = totalB->findChild<QLabel*>("emptyNote");
     ASSERT_TRUE(note != nullptr && note->isVisible());
-    EXPECT_EQ(note->text(), "Nothing to set here now: these settings show when K-factor mode is Dual and "
-                            "Automatic K-factor unit is Off.");
+    EXPECT_EQ(note->text().toStdString(), "Nothing to set here now: these settings show when K-factor mode is Dual and "
+                                          "Automatic K-factor unit is Off.");
     testsupport::saveScreenshot(window.get(), "empty-page-total-b");
 
     // As the note says, on the flowmeter's page: the K-factor mode Dual, the automatic unit Off.
