@@ -44,6 +44,8 @@ QString displayText(const char* text) { return QString::fromLatin1(text).replace
 
 TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
 {
+    // Before any control exists: a control asked for its interface as it is built keeps that one.
+    dialogs::speakControlsByName();
     // 1. The controller starts default-constructed, the page list empty (member initialisers).
     // 2. Number texts use "." whatever the system's locale: Qt's conversions and the C library's.
     QLocale::setDefault(QLocale::c());
@@ -85,8 +87,6 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     new app::ChangedMarks(*this);
     new app::FindField(*this);
     new app::MenuKey(this);
-    // The pages' list boxes are spoken by their captions, the chosen item as their value.
-    dialogs::speakControlsByName();
     dataController = DataController(modbus);
     // Reads and writes show their progress, a Cancel button and their result in a window of their own.
     previousProgressFactory_ = installTRWProgressFactory(this);

@@ -20,7 +20,8 @@ void nameFromLabels(QWidget* root);
 
 // From now on a list box is spoken by its name with the chosen item as its value (the toolkit's own
 // accessibility on Linux gives the chosen item as its name), and a window built on a plain widget as
-// a window with its title. Done once; called by the functions above.
+// a window with its title. Done once, before the window's controls are built: a control asked for
+// its interface while it is built keeps that one.
 void speakControlsByName();
 
 }  // namespace dialogs

@@ -92,6 +92,7 @@ TLogdataForm::TLogdataForm(modbus::ModbusLink& link, int textRegisters, QWidget*
 {
     setObjectName(QStringLiteral("LogdataForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
+    dialogs::speakControlsByName();
     buildControls();
     updateCommandStates();
 }

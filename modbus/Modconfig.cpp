@@ -76,6 +76,7 @@ TModConfigForm::TModConfigForm(QWidget* owner, TModThread* thread) : QDialog(own
 {
     setObjectName("ModConfigForm");
     setWindowTitle(QApplication::applicationName() + " - Port Setup");
+    dialogs::speakControlsByName();
     buildControls();
     watcher_ = new platform::PortWatcher(this);
     connect(watcher_, &platform::PortWatcher::portsChanged, this, &TModConfigForm::DeviceChange);

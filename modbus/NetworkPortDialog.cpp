@@ -22,6 +22,7 @@ NetworkPortDialog::NetworkPortDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName("NetworkPortDialog");
     setWindowTitle(QApplication::applicationName() + " - Add network port");
+    dialogs::speakControlsByName();
     HostEdit = new QLineEdit(this);
     HostEdit->setObjectName("HostEdit");
     HostEdit->setPlaceholderText("192.168.1.50 or a host name");

@@ -49,6 +49,7 @@ CommunicationMonitor::CommunicationMonitor(TrafficLog& log, std::string settings
     setObjectName("CommunicationMonitor");
     setWindowTitle(QString::fromLatin1(kTitle));
     setAccessibleName(QString::fromLatin1(kTitle));
+    dialogs::speakControlsByName();
     filter_ = new TrafficFilter(this);
     filter_->setSourceModel(log_.model());
     look_ = new TrafficLook(this);
