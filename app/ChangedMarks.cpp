@@ -102,7 +102,8 @@ bool ChangedMarks::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != &window_) return false;
     auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-    if (widget == window_.navigationTree->viewport()) return offerTreeMenu(menuEvent);
+    // The keyboard asks the tree itself, the mouse its viewport.
+    if (widget == window_.navigationTree->viewport() || widget == window_.navigationTree) return offerTreeMenu(menuEvent);
     return offerPageMenu(widget, menuEvent);
 }
 

@@ -6,8 +6,10 @@
 #include "app/CommandStates.h"
 #include "app/CompareCommands.h"
 #include "app/FindField.h"
+#include "app/MenuKey.h"
 #include "app/MonitorAccess.h"
 #include "app/WindowClosing.h"
+#include "dialogs/ControlNames.h"
 #include "dialogs/Pictures.h"
 #include "dialogs/Rwprogressform.h"
 #include "dialogs/Startupform.h"
@@ -44,6 +46,8 @@ QString displayText(const char* text) { return QString::fromLatin1(text).replace
 
 TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
 {
+    // Before any control exists: a control asked for its interface as it is built keeps that one.
+    dialogs::speakControlsByName();
     // 1. The controller starts default-constructed, the page list empty (member initialisers).
     // 2. Number texts use "." whatever the system's locale: Qt's conversions and the C library's.
     QLocale::setDefault(QLocale::c());
@@ -81,9 +85,10 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     buildCommandStates();
     monitorAccess_ = std::make_unique<app::MonitorAccess>(*this, *modbus, settingsFileName);
     compareCommands_ = std::make_unique<app::CompareCommands>(*this);
-    // Both live as long as the window, as its children.
+    // These live as long as the window, as its children.
     new app::ChangedMarks(*this);
     new app::FindField(*this);
+    new app::MenuKey(this);
     dataController = DataController(modbus);
     // Reads and writes show their progress, a Cancel button and their result in a window of their own.
     previousProgressFactory_ = installTRWProgressFactory(this);

@@ -11,7 +11,7 @@
 namespace app {
 
 MonitorAccess::MonitorAccess(QWidget& window, modbus::TModbus& strip, std::string settingsPath)
-    : settingsPath_(std::move(settingsPath)), strip_(strip)
+    : settingsPath_(std::move(settingsPath)), owner_(window), strip_(strip)
 {
     if (modbus::TModThread* master = strip_.ModThread()) master->SetTrafficQueue(log_.queue());
 
@@ -35,7 +35,10 @@ void MonitorAccess::open()
 {
     // A window of its own (no parent): a modal window of the program, such as the
     // log data window, must not block it.
-    if (!window_) window_ = std::make_unique<monitor::CommunicationMonitor>(log_, settingsPath_);
+    if (!window_) {
+        window_ = std::make_unique<monitor::CommunicationMonitor>(log_, settingsPath_);
+        window_->setOwner(&owner_);
+    }
     window_->showMonitor();
 }
 

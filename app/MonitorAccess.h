@@ -41,6 +41,7 @@ public:
 private:
     monitor::TrafficLog log_;
     std::string settingsPath_;
+    QWidget& owner_;
     modbus::TModbus& strip_;
     QAction* action_ = nullptr;
     std::unique_ptr<monitor::CommunicationMonitor> window_;

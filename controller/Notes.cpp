@@ -1,6 +1,7 @@
 // The notes shown beside parameters: a value with its decimal point, the unit
 // other parameters select, the decoded error bits and batch state.
 #include "controller/Datacontrollerclass.h"
+#include "controller/ScaledEntry.h"
 
 #include "definitions/ChoiceMarkers.h"
 #include "definitions/Stringhelperclass.h"
@@ -21,8 +22,6 @@ std::int32_t low32(std::int64_t value) { return static_cast<std::int32_t>(static
 
 // A count of decimals comes from a parameter value (device or file): outside
 // what a number can show it would break the formatting or build a huge text.
-int usableDecimals(std::int64_t count) { return count < 0 || count > 15 ? 0 : static_cast<int>(count); }
-
 const std::array<const char*, 13> errorTexts = {
     "Display error / ",          "Data storage error / ",      "Initialization error / ",
     "Analog input error / ",     "Linearization error / ",     "I/O configuration error / ",
@@ -109,7 +108,7 @@ void DataController::ComputeNotes()
         const std::string& name = target->name;
 
         if (rule.type == "VAL") {
-            const int decimals = usableDecimals(ids.size() < 2 ? rule.number : low32(valueOf(ids[1])));
+            const int decimals = scaledentry::ruleDecimals(*this, rule);
             // S618 keeps the sign of its analog range in a parameter of its own.
             const bool negate = startsWith(name, "ANALOGRATE") && startsWith(device.getDefinitionKey(), "S618") &&
                                 ids.size() > 2 && FindParameter(ids[2]) != nullptr && valueOf(ids[2]) > 0;
@@ -123,12 +122,10 @@ void DataController::ComputeNotes()
                 text = stringhelper::formatScaled(target->value, decimals, true);
             } else {
                 std::int64_t n = low32(target->value);
-                if (name == "ALARMLOWSET") {
-                    n = low32(valueOf("ALARMLOW"));
-                    if (n > 999999 || n < 0) n = 0;
-                } else if (name == "ALARMHIGHSET") {
-                    n = low32(valueOf("ALARMHIGH"));
-                    if (n > 999999 || n < 0) n = 999999;
+                // A display of a value typed elsewhere; out of range, the low alarm shows 0, the high 999999.
+                if (const std::string source = scaledentry::typedSourceOf(name); !source.empty()) {
+                    n = low32(valueOf(source));
+                    if (n > 999999 || n < 0) n = name == "ALARMLOWSET" ? 0 : 999999;
                 }
                 text = stringhelper::formatScaled(negate ? -n : n, decimals, false);
             }

@@ -4,6 +4,7 @@
 #include "controller/Datacontrollerclass.h"
 #include "controller/ConfigurationText.h"
 #include "controller/ParameterLimits.h"
+#include "controller/ScaledEntry.h"
 #include "definitions/IniFile.h"
 #include "definitions/LibraryLines.h"
 #include "definitions/Stringhelperclass.h"
@@ -104,6 +105,7 @@ std::string explanation(const DataController& controller, const Parameter& param
     if (const std::string limits = limitsText(controller, parameter); !limits.empty())
         text += "Allowed: " + limits + "\n";
     if (parameter.hasUnitNote && !parameter.unitNote.empty()) text += "Unit: " + parameter.unitNote + "\n";
+    if (const std::string scale = scaledentry::typedScaleText(controller, parameter); !scale.empty()) text += scale + "\n";
     text += "Default: " + defaultShown(controller, parameter, defaultPath);
     if (parameter.access == 0) text += "\nRead only";
     return text;

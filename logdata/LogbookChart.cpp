@@ -79,6 +79,7 @@ LogbookChartView::LogbookChartView(QWidget* parent) : QWidget(parent)
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
     view_ = new QChartView(chart_, this);
     view_->setObjectName(QStringLiteral("chartView"));
+    view_->setAccessibleName(QStringLiteral("Logbook chart"));
     view_->setRenderHint(QPainter::Antialiasing);
     view_->setRubberBand(QChartView::RectangleRubberBand);
 

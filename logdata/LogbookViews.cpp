@@ -4,6 +4,7 @@
 #include "logdata/LogbookTableModel.h"
 
 #include <QHeaderView>
+#include <QTabBar>
 #include <QPlainTextEdit>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -20,6 +21,7 @@ LogbookViews::LogbookViews(QPlainTextEdit* text, const QStringList* lines, QWidg
     sorted_->setSortRole(LogbookTableModel::kSortRole);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("tblRecords"));
+    table_->setAccessibleName(QStringLiteral("Logbook records"));
     table_->setModel(sorted_);
     table_->setSortingEnabled(true);
     table_->sortByColumn(-1, Qt::AscendingOrder);  // the device's order until the user clicks a heading
@@ -32,6 +34,8 @@ LogbookViews::LogbookViews(QPlainTextEdit* text, const QStringList* lines, QWidg
     addTab(text, QStringLiteral("&Text"));
     addTab(table_, QStringLiteral("T&able"));
     addTab(chart_, QStringLiteral("C&hart"));
+    setAccessibleName(QStringLiteral("Logbook views"));
+    tabBar()->setAccessibleName(QStringLiteral("Logbook views"));
     connect(this, &QTabWidget::currentChanged, this, [this](int page) { refresh(page); });
     refreshLater_.setSingleShot(true);
     refreshLater_.setInterval(300);

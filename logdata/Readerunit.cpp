@@ -1,5 +1,6 @@
 #include "logdata/Readerunit.h"
 
+#include "dialogs/ControlNames.h"
 #include "logdata/CsvFile.h"
 #include "logdata/LogbookChart.h"
 #include "logdata/LogbookViews.h"
@@ -93,6 +94,7 @@ TLogdataForm::TLogdataForm(modbus::ModbusLink& link, int textRegisters, QWidget*
 {
     setObjectName(QStringLiteral("LogdataForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
+    dialogs::speakControlsByName();
     buildControls();
     updateCommandStates();
 }
@@ -113,6 +115,7 @@ void TLogdataForm::buildControls()
     cbLogLists_->setObjectName(QStringLiteral("cbLogLists"));
     cbLogLists_->setPlaceholderText(QStringLiteral("<< select >>"));
     cbLogLists_->setMinimumContentsLength(24);
+    cbLogLists_->setAccessibleName(QStringLiteral("Logbook"));
     btnReadData_ = new QPushButton(QStringLiteral("&Read data"), left);
     btnReadData_->setObjectName(QStringLiteral("btnReadData"));
     SaveButton_ = new QPushButton(QStringLiteral("&Save data"), left);
@@ -132,9 +135,11 @@ void TLogdataForm::buildControls()
     lblHeader_ = new QLabel(left);
     lblHeader_->setObjectName(QStringLiteral("lblHeader"));
     lblHeader_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblHeader_->setAccessibleName(QStringLiteral("Logbook header"));
     Memo3_ = new QPlainTextEdit(left);
     Memo3_->setObjectName(QStringLiteral("Memo3"));
     Memo3_->setReadOnly(true);
+    Memo3_->setAccessibleName(QStringLiteral("Logbook text"));
     Memo3_->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo3_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo3_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -162,6 +167,7 @@ void TLogdataForm::buildControls()
     layout->addWidget(buildProbePanel());
     resize(760, 520);
 
+    dialogs::nameFromLabels(this);
     connect(btnReadData_, &QPushButton::clicked, this, &TLogdataForm::btnReadDataClick);
     connect(SaveButton_, &QPushButton::clicked, this, &TLogdataForm::Button3Click);
     connect(btnDeleteLogbook_, &QPushButton::clicked, this, &TLogdataForm::btnDeleteLogbookClick);
@@ -208,7 +214,9 @@ QWidget* TLogdataForm::buildProbePanel()
     auto* layout = new QVBoxLayout(pnlProbe_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(QStringLiteral("Text output"), pnlProbe_));
+    auto* outputLabel = new QLabel(QStringLiteral("Text output"), pnlProbe_);
+    dialogs::nameAfter(outputLabel, Memo2_);
+    layout->addWidget(outputLabel);
     layout->addWidget(Memo2_, 1);
     layout->addWidget(Button1_);
     layout->addWidget(Button4_);

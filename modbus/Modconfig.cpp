@@ -1,5 +1,6 @@
 #include "modbus/Modconfig.h"
 
+#include "dialogs/ControlNames.h"
 #include "modbus/Modthread.h"
 #include "modbus/NetworkPortDialog.h"
 #include "modbus/PortComboBox.h"
@@ -54,6 +55,14 @@ void setBackground(QLineEdit* edit, const QColor& colour)
     edit->setPalette(palette);
 }
 
+// A label standing before its control, which is named after it.
+QLabel* labelFor(const char* text, QWidget* control, QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    dialogs::nameAfter(label, control);
+    return label;
+}
+
 QString portName(int number) { return QString::fromStdString(platform::portDisplayName(number)); }
 
 }  // namespace
@@ -67,6 +76,7 @@ TModConfigForm::TModConfigForm(QWidget* owner, TModThread* thread) : QDialog(own
 {
     setObjectName("ModConfigForm");
     setWindowTitle(QApplication::applicationName() + " - Port Setup");
+    dialogs::speakControlsByName();
     buildControls();
     watcher_ = new platform::PortWatcher(this);
     connect(watcher_, &platform::PortWatcher::portsChanged, this, &TModConfigForm::DeviceChange);
@@ -124,16 +134,16 @@ void TModConfigForm::buildControls()
     ComParityComboBox = listBox(communication, "ComParityComboBox", ParityItems(), 0);
     ComStopbitsComboBox = listBox(communication, "ComStopbitsComboBox", StopBitsItems(), 0);
     int row = 0;
-    commGrid->addWidget(new QLabel("COM-port:", communication), row, 0);
+    commGrid->addWidget(labelFor("COM-port:", ComPortComboBox, communication), row, 0);
     commGrid->addWidget(ComPortComboBox, row++, 1);
     commGrid->addWidget(ComPortDescription, row++, 0, 1, 2);
-    commGrid->addWidget(new QLabel("Bits per second:", communication), row, 0);
+    commGrid->addWidget(labelFor("Bits per second:", ComSpeedComboBox, communication), row, 0);
     commGrid->addWidget(ComSpeedComboBox, row++, 1);
-    commGrid->addWidget(new QLabel("Data bits:", communication), row, 0);
+    commGrid->addWidget(labelFor("Data bits:", ComDatabitsComboBox, communication), row, 0);
     commGrid->addWidget(ComDatabitsComboBox, row++, 1);
-    commGrid->addWidget(new QLabel("Parity:", communication), row, 0);
+    commGrid->addWidget(labelFor("Parity:", ComParityComboBox, communication), row, 0);
     commGrid->addWidget(ComParityComboBox, row++, 1);
-    commGrid->addWidget(new QLabel("Stop bits:", communication), row, 0);
+    commGrid->addWidget(labelFor("Stop bits:", ComStopbitsComboBox, communication), row, 0);
     commGrid->addWidget(ComStopbitsComboBox, row++, 1);
     ConnectButton = new QPushButton("Connect", communication);
     ConnectButton->setObjectName("ConnectButton");
@@ -155,12 +165,14 @@ void TModConfigForm::buildControls()
     networkButtons->addWidget(AddNetworkPortButton);
     networkButtons->addWidget(RemoveNetworkPortButton);
     commGrid->addLayout(networkButtons, row++, 0, 1, 2);
-    commGrid->addWidget(new QLabel("Port list changed:", communication), row, 0);
     ComportChanged = new QLineEdit(communication);
+    commGrid->addWidget(labelFor("Port list changed:", ComportChanged, communication), row, 0);
     ComportChanged->setObjectName("ComportChanged");
     ComportChanged->setReadOnly(true);
     ComportChanged->setFocusPolicy(Qt::NoFocus);
     commGrid->addWidget(ComportChanged, row++, 1);
+    // The column is as high as the one beside it; the room left goes below the controls.
+    commGrid->setRowStretch(row, 1);
 
     // Modbus setup: protocol, time-outs, tries, slave address.
     auto* modbusBox = new QGroupBox(" Modbus setup ", this);
@@ -171,8 +183,9 @@ void TModConfigForm::buildControls()
     ResponseLabel->setObjectName("ResponseLabel");
     modbusGrid->addWidget(ResponseLabel, row, 0);
     modbusGrid->addWidget(numberField(response_, "ResponseEdit", "ResponseUpDown", 1, 9999, 500, 4), row++, 1);
-    modbusGrid->addWidget(new QLabel("Number of tries", modbusBox), row, 0);
-    modbusGrid->addWidget(numberField(retries_, "RetriesEdit", "RetriesUpDown", 1, 10, 3, 2), row++, 1);
+    QWidget* retriesRow = numberField(retries_, "RetriesEdit", "RetriesUpDown", 1, 10, 3, 2);
+    modbusGrid->addWidget(labelFor("Number of tries", retries_.edit, modbusBox), row, 0);
+    modbusGrid->addWidget(retriesRow, row++, 1);
     retries_.edit->setReadOnly(true);
     auto* protocolBox = new QGroupBox("Protocol", modbusBox);
     protocolBox->setObjectName("ProtocolBox");
@@ -187,47 +200,58 @@ void TModConfigForm::buildControls()
     protocolLayout->addWidget(ProtocolASCIIRadio);
     protocolLayout->addWidget(ProtocolRTURadio);
     modbusGrid->addWidget(protocolBox, row++, 0, 1, 2);
-    modbusGrid->addWidget(new QLabel("RTU time-out (msec, 0 for default)", modbusBox), row, 0);
-    modbusGrid->addWidget(numberField(rtu_, "RTUEdit", "RTUUpDown", 0, 9999, 0, 4), row++, 1);
+    QWidget* rtuRow = numberField(rtu_, "RTUEdit", "RTUUpDown", 0, 9999, 0, 4);
+    modbusGrid->addWidget(labelFor("RTU time-out (msec, 0 for default)", rtu_.edit, modbusBox), row, 0);
+    modbusGrid->addWidget(rtuRow, row++, 1);
     BusAddressLabel = new QLabel("Slave address", modbusBox);
     BusAddressLabel->setObjectName("BusAddressLabel");
     modbusGrid->addWidget(BusAddressLabel, row, 0);
     busAddressRow_ = numberField(busAddress_, "BusAddressEdit", "BusAddressUpDown", 1, 255, 1, 3);
     busAddress_.sendsToThread = false;  // read from the field whenever a transaction needs it
+    dialogs::nameAfter(BusAddressLabel, busAddress_.edit);
     modbusGrid->addWidget(busAddressRow_, row++, 1);
     modbusGrid->setRowStretch(row, 1);
+    dialogs::nameAfter(ResponseLabel, response_.edit);
 
     // Miscellaneous: shown on request.
     MiscellaneousBox = new QGroupBox(" Miscellaneous ", this);
     MiscellaneousBox->setObjectName("MiscellaneousBox");
     auto* miscGrid = new QGridLayout(MiscellaneousBox);
     ComModeComboBox = listBox(MiscellaneousBox, "ComModeComboBox", CommModeItems(), 0);
-    miscGrid->addWidget(new QLabel("Communication mode:", MiscellaneousBox), 0, 0);
+    miscGrid->addWidget(labelFor("Communication mode:", ComModeComboBox, MiscellaneousBox), 0, 0);
     miscGrid->addWidget(ComModeComboBox, 0, 1);
     LockCheckBox = new QCheckBox("&Lock settings", MiscellaneousBox);
     LockCheckBox->setObjectName("LockCheckBox");
     OnTopCheckBox = new QCheckBox("&Always on top", MiscellaneousBox);
     OnTopCheckBox->setObjectName("OnTopCheckBox");
-    FullTimingCheckBox = new QCheckBox("&Wait the full turnaround and silence", MiscellaneousBox);
+    miscGrid->addWidget(LockCheckBox, 1, 0);
+    miscGrid->addWidget(OnTopCheckBox, 1, 1);
+
+    // Requests: how the configuration travels. Always shown, as every user may need them for a device.
+    RequestsBox = new QGroupBox(" Requests ", this);
+    RequestsBox->setObjectName("RequestsBox");
+    auto* requestsGrid = new QGridLayout(RequestsBox);
+    FullTimingCheckBox = new QCheckBox("&Wait the full turnaround and silence", RequestsBox);
     FullTimingCheckBox->setObjectName("FullTimingCheckBox");
     FullTimingCheckBox->setToolTip(
         "Off: an answer is taken the moment it is complete.\n"
         "On: after sending, wait the full turnaround, and end an answer only after the line has been "
         "silent for the frame gap, for a device that needs the slower timing.");
-    miscGrid->addWidget(LockCheckBox, 1, 0);
-    miscGrid->addWidget(OnTopCheckBox, 1, 1);
-    miscGrid->addWidget(FullTimingCheckBox, 2, 0, 1, 2);
-    CombineCheckBox = new QCheckBox("Com&bine neighbouring registers", MiscellaneousBox);
+    requestsGrid->addWidget(FullTimingCheckBox, 0, 0, 1, 2);
+    CombineCheckBox = new QCheckBox("Com&bine neighbouring registers", RequestsBox);
     CombineCheckBox->setObjectName("CombineCheckBox");
     CombineCheckBox->setToolTip(
         "Off: every parameter is read and written with a request of its own.\n"
         "On: parameters whose registers neighbour travel together, in fewer and longer requests; "
         "a request the device refuses is done again one parameter at a time.");
-    miscGrid->addWidget(CombineCheckBox, 3, 0, 1, 2);
-    miscGrid->addWidget(new QLabel("Largest request (registers)", MiscellaneousBox), 4, 0);
-    miscGrid->addWidget(numberField(largestRequest_, "LargestRequestEdit", "LargestRequestUpDown", 1,
-                                    kLargestRequestDefault, kLargestRequestDefault, 3),
-                        4, 1);
+    requestsGrid->addWidget(CombineCheckBox, 1, 0, 1, 2);
+    auto* largestLabel = new QLabel("Lar&gest request (registers)", RequestsBox);
+    requestsGrid->addWidget(largestLabel, 2, 0);
+    requestsGrid->addWidget(numberField(largestRequest_, "LargestRequestEdit", "LargestRequestUpDown", 1,
+                                        kLargestRequestDefault, kLargestRequestDefault, 3),
+                            2, 1);
+    dialogs::nameAfter(largestLabel, largestRequest_.edit);
+    largestRequest_.edit->setToolTip("Registers in one combined request, 1 to 125");
     MiscellaneousBox->setVisible(false);
 
     PortAdviceLabel = new QLabel(this);
@@ -248,9 +272,12 @@ void TModConfigForm::buildControls()
     CloseButton = new QPushButton("&Close", this);
     CloseButton->setObjectName("CloseButton");
 
+    auto* rightColumn = new QVBoxLayout;
+    rightColumn->addWidget(modbusBox);
+    rightColumn->addWidget(RequestsBox);
     auto* groups = new QHBoxLayout;
     groups->addWidget(communication);
-    groups->addWidget(modbusBox);
+    groups->addLayout(rightColumn);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(CloseButton);
@@ -769,7 +796,11 @@ void TModConfigForm::SetMiscellaneousVisible(bool visible)
     adjustSize();
 }
 
-void TModConfigForm::SetResponseCaption(const QString& caption) { ResponseLabel->setText(caption); }
+void TModConfigForm::SetResponseCaption(const QString& caption)
+{
+    ResponseLabel->setText(caption);
+    response_.edit->setAccessibleName(dialogs::nameOfLabel(caption));
+}
 
 void TModConfigForm::showEvent(QShowEvent* event)
 {

@@ -187,6 +187,7 @@ private:
     QLabel* BusAddressLabel = nullptr;
     QWidget* busAddressRow_ = nullptr;
     QGroupBox* MiscellaneousBox = nullptr;
+    QGroupBox* RequestsBox = nullptr;
     QComboBox* ComModeComboBox = nullptr;
     QCheckBox* LockCheckBox = nullptr;
     QCheckBox* OnTopCheckBox = nullptr;

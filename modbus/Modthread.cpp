@@ -4,6 +4,7 @@
 #include "modbus/TimingTables.h"
 #include "modbus/TransactionTrace.h"
 #include "platform/MessageSeam.h"
+#include "platform/NetworkPorts.h"
 #include "platform/PortNames.h"
 
 #include <QCoreApplication>
@@ -186,7 +187,11 @@ void TModThread::lineHeard(Clock::time_point at)
 void TModThread::printStray(const std::uint8_t* bytes, std::size_t count)
 {
     if (count == 0) return;
-    if (traffic_) traffic_->push(StrayTrafficRecord(protocol_, bytes, count));
+    if (traffic_) {
+        TrafficRecord stray = StrayTrafficRecord(protocol_, bytes, count);
+        stray.port = platform::portDisplayName(portNumber_);
+        traffic_->push(std::move(stray));
+    }
     if (!onPrinterText_) return;
     const std::string text = ReceivedText(bytes, count, receivedTextState_);
     postToUserInterface([this, text] {
@@ -432,6 +437,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             std::lock_guard lock(mutex_);
             record.result = lastResult_;
             record.exceptionCode = exceptionCode_;
+            record.port = platform::portDisplayName(portNumber_);
         },
         protocol, mode, slave, write, startRegister, RegisterCount(size));
 

@@ -1,16 +1,20 @@
 #include "modbus/NetworkPortDialog.h"
 
+#include "dialogs/ControlNames.h"
 #include "platform/NetworkPorts.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <cctype>
 
 namespace modbus {
 
@@ -18,6 +22,7 @@ NetworkPortDialog::NetworkPortDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName("NetworkPortDialog");
     setWindowTitle(QApplication::applicationName() + " - Add network port");
+    dialogs::speakControlsByName();
     HostEdit = new QLineEdit(this);
     HostEdit->setObjectName("HostEdit");
     HostEdit->setPlaceholderText("192.168.1.50 or a host name");
@@ -32,15 +37,25 @@ NetworkPortDialog::NetworkPortDialog(QWidget* parent) : QDialog(parent)
     KindComboBox->addItems({kRawKind, kTelnetKind});
     KindComboBox->setToolTip("Raw TCP: the server's serial line keeps its own settings.\n"
                              "RFC 2217: speed, data bits, parity and stop bits are sent to the server.");
+    TcpPortProblem = new QLabel(this);
+    TcpPortProblem->setObjectName("TcpPortProblem");
+    TcpPortProblem->setStyleSheet("QLabel { color: #8b0000; }");
     ProblemLabel = new QLabel(this);
     ProblemLabel->setObjectName("ProblemLabel");
     ProblemLabel->setStyleSheet("QLabel { color: #8b0000; }");
     ProblemLabel->setWordWrap(true);
 
     auto* form = new QFormLayout;
-    form->addRow("Host:", HostEdit);
-    form->addRow("TCP port:", TcpPortEdit);
-    form->addRow("Kind:", KindComboBox);
+    form->addRow("&Host:", HostEdit);
+    // Why a port number is refused stands beside it, where it is typed.
+    auto* portRow = new QHBoxLayout;
+    portRow->addWidget(TcpPortEdit);
+    portRow->addWidget(TcpPortProblem, 1);
+    auto* portLabel = new QLabel("&TCP port:", this);
+    dialogs::nameAfter(portLabel, TcpPortEdit);
+    form->addRow(portLabel, portRow);
+    form->addRow("&Kind:", KindComboBox);
+    dialogs::nameFromLabels(this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     OkButton = buttons->button(QDialogButtonBox::Ok);
     OkButton->setObjectName("OkButton");
@@ -70,9 +85,15 @@ void NetworkPortDialog::check()
     const bool valid = platform::parseNetworkAddress(text, address, problem);
     address_ = valid ? QString::fromStdString(address.text()) : QString();
     OkButton->setEnabled(valid);
-    // Nothing to complain about before anything is typed.
+    const QString typedPort = TcpPortEdit->text();
+    std::string portProblem = typedPort.isEmpty() ? std::string() : platform::tcpPortProblem(typedPort.toStdString());
+    if (!portProblem.empty()) portProblem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(portProblem[0])));
+    TcpPortProblem->setText(QString::fromStdString(portProblem));
+    TcpPortProblem->setVisible(!portProblem.empty());
+    TcpPortEdit->setAccessibleDescription(QString::fromStdString(portProblem));
+    // Nothing to complain about before anything is typed, nor twice about the port.
     const bool untouched = HostEdit->text().isEmpty() && TcpPortEdit->text().isEmpty();
-    ProblemLabel->setText(valid || untouched ? QString() : QString::fromStdString(problem));
+    ProblemLabel->setText(valid || untouched || !portProblem.empty() ? QString() : QString::fromStdString(problem));
     ProblemLabel->setVisible(!ProblemLabel->text().isEmpty());
 }
 

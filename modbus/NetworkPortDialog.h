@@ -28,6 +28,7 @@ private:
     QLineEdit* HostEdit = nullptr;
     QLineEdit* TcpPortEdit = nullptr;
     QComboBox* KindComboBox = nullptr;
+    QLabel* TcpPortProblem = nullptr;
     QLabel* ProblemLabel = nullptr;
     QPushButton* OkButton = nullptr;
     QString address_;

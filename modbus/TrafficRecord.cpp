@@ -41,6 +41,7 @@ const char* TrafficColumnTitle(int column)
     case ColumnTries: return "Tries";
     case ColumnResult: return "Result";
     case ColumnMeaning: return "Meaning";
+    case ColumnPort: return "Port";
     default: return "";
     }
 }
@@ -91,6 +92,7 @@ std::string TrafficColumnText(const TrafficRecord& record, int column)
     case ColumnTries: return stray ? std::string() : std::to_string(record.tries);
     case ColumnResult: return stray ? std::string() : ResultText(record.result, record.exceptionCode);
     case ColumnMeaning: return record.meaning;
+    case ColumnPort: return record.port;
     default: return {};
     }
 }
@@ -116,15 +118,39 @@ std::int64_t TrafficNowMs()
         .count();
 }
 
-std::string TrafficClockText(std::int64_t msSinceEpoch)
+namespace {
+
+std::tm localTime(std::int64_t msSinceEpoch)
 {
     const std::time_t seconds = static_cast<std::time_t>(msSinceEpoch / 1000);
     std::tm local {};
     ::localtime_r(&seconds, &local);
+    return local;
+}
+
+}  // namespace
+
+std::string TrafficClockText(std::int64_t msSinceEpoch)
+{
+    const std::tm local = localTime(msSinceEpoch);
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
                   static_cast<int>(msSinceEpoch % 1000));
     return text;
+}
+
+std::string TrafficDateTimeText(std::int64_t msSinceEpoch)
+{
+    const std::tm local = localTime(msSinceEpoch);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d ", (local.tm_year + 1900) % 10000, (local.tm_mon + 1) % 100,
+                  local.tm_mday % 100);
+    return date + TrafficClockText(msSinceEpoch);
+}
+
+std::string TrafficSavedText(const TrafficRecord& record, int column)
+{
+    return column == ColumnTime ? TrafficDateTimeText(record.startedMs) : TrafficColumnText(record, column);
 }
 
 }  // namespace modbus

@@ -34,6 +34,8 @@ struct TrafficRecord {
     int exceptionCode = 0;
     // What the transaction was for, where the caller knows it: "ZUMODE = 3", "identification".
     std::string meaning;
+    // The port it went over, as the program names it: "COM9", "tcp://192.0.2.7:4001".
+    std::string port;
 };
 
 // The columns, in the order the monitor shows them and the files hold them.
@@ -49,11 +51,15 @@ enum TrafficColumn : int {
     ColumnTries,
     ColumnResult,
     ColumnMeaning,
+    // Last, so the columns files had before keep their places.
+    ColumnPort,
     TrafficColumnCount
 };
 
 const char* TrafficColumnTitle(int column);
 std::string TrafficColumnText(const TrafficRecord& record, int column);
+// As a saved file holds it: the time with its date, as a file outlives the day.
+std::string TrafficSavedText(const TrafficRecord& record, int column);
 
 // A transaction that did not end in "Success". Stray input is no failure of ours.
 bool TrafficFailed(const TrafficRecord& record);
@@ -66,6 +72,8 @@ TrafficRecord StrayTrafficRecord(int protocol, const std::uint8_t* bytes, std::s
 
 // Local time of day with milliseconds, HH:MM:SS.mmm.
 std::string TrafficClockText(std::int64_t msSinceEpoch);
+// Local date and time with milliseconds, YYYY-MM-DD HH:MM:SS.mmm.
+std::string TrafficDateTimeText(std::int64_t msSinceEpoch);
 std::int64_t TrafficNowMs();
 
 }  // namespace modbus

@@ -1,7 +1,9 @@
 #include "monitor/CommunicationMonitor.h"
 
 #include "definitions/IniFile.h"
+#include "dialogs/ControlNames.h"
 #include "modbus/TrafficRecord.h"
+#include "monitor/MonitorPlace.h"
 #include "monitor/TrafficExport.h"
 #include "monitor/TrafficFilter.h"
 #include "monitor/TrafficLog.h"
@@ -20,12 +22,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTableView>
+#include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -44,6 +49,7 @@ CommunicationMonitor::CommunicationMonitor(TrafficLog& log, std::string settings
     setObjectName("CommunicationMonitor");
     setWindowTitle(QString::fromLatin1(kTitle));
     setAccessibleName(QString::fromLatin1(kTitle));
+    dialogs::speakControlsByName();
     filter_ = new TrafficFilter(this);
     filter_->setSourceModel(log_.model());
     look_ = new TrafficLook(this);
@@ -119,6 +125,8 @@ void CommunicationMonitor::buildControls()
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     sizeColumns();
+    // The port stands beside the time it was used at; files keep it last, where it was added.
+    table_->horizontalHeader()->moveSection(modbus::ColumnPort, modbus::ColumnTime + 1);
     layout->addWidget(table_, 1);
 
     lblSummary_ = new QLabel(this);
@@ -145,6 +153,7 @@ void CommunicationMonitor::buildControls()
         if (follow_) table_->scrollToBottom();
     });
 
+    dialogs::nameFromLabels(this);
     setTabOrder(btnPause_, btnClear_);
     setTabOrder(btnClear_, cbFailuresOnly_);
     setTabOrder(cbFailuresOnly_, spinSlave_);
@@ -165,6 +174,7 @@ void CommunicationMonitor::sizeColumns()
     const int pad = 18;
     const auto set = [&](int column, int width) { table_->setColumnWidth(column, width + pad); };
     set(modbus::ColumnTime, plain.horizontalAdvance("00:00:00.000") + 20);  // and the mark
+    set(modbus::ColumnPort, plain.horizontalAdvance("COM255"));
     set(modbus::ColumnSlave, plain.horizontalAdvance("Slave"));
     set(modbus::ColumnFunction, plain.horizontalAdvance("Write registers"));
     set(modbus::ColumnRegister, plain.horizontalAdvance("Register"));
@@ -251,7 +261,7 @@ void CommunicationMonitor::showEvent(QShowEvent* event)
 {
     if (!geometryRestored_) {
         geometryRestored_ = true;
-        restoreGeometryFromSettings();
+        if (!restoreGeometryFromSettings()) placeBesideOwner();
     }
     QWidget::showEvent(event);
 }
@@ -262,24 +272,45 @@ void CommunicationMonitor::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void CommunicationMonitor::restoreGeometryFromSettings()
+bool CommunicationMonitor::restoreGeometryFromSettings()
 {
-    if (settingsPath_.empty()) return;
+    if (settingsPath_.empty()) return false;
     IniFile ini;
-    if (!ini.load(settingsPath_)) return;
+    if (!ini.load(settingsPath_)) return false;
     const QStringList parts =
         QString::fromStdString(ini.readString(kSettingsSection, "Geometry")).split(',', Qt::SkipEmptyParts);
-    if (parts.size() != 4) return;
+    if (parts.size() != 4) return false;
     int values[4] = {};
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         values[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok) return;
+        if (!ok) return false;
     }
+    if (values[2] < 200 || values[3] < 120) return false;
     // A place saved on a screen that is gone must not put the window out of reach.
-    if (values[2] < 200 || values[3] < 120) return;
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+    if (!placeOnScreens(QRect(values[0], values[1], values[2], values[3]), screens)) return false;
     resize(values[2], values[3]);
     move(values[0], values[1]);
+    return true;
+}
+
+void CommunicationMonitor::placeBesideOwner()
+{
+    QWidget* owner = owner_ != nullptr ? owner_->window() : nullptr;
+    const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
+    if (screen == nullptr) return;
+    const QRect ownerFrame = owner != nullptr ? owner->frameGeometry() : QRect();
+    int keepClearTo = ownerFrame.top();
+    if (owner != nullptr)
+        for (const QToolBar* bar : owner->findChildren<QToolBar*>())
+            if (bar->isVisible()) keepClearTo = std::max(keepClearTo, bar->mapToGlobal(bar->rect().bottomLeft()).y());
+    const QSize margins = frameGeometry().size() - size();
+    const QRect frame = firstMonitorPlace(ownerFrame, keepClearTo, QSize(width(), height()) + margins,
+                                          screen->availableGeometry());
+    resize(frame.size() - margins);
+    move(frame.topLeft());
 }
 
 void CommunicationMonitor::saveGeometryToSettings()

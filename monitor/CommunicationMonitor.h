@@ -5,6 +5,7 @@
 // watches, so it may be open whatever the program is doing; it is not modal.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <string>
@@ -34,6 +35,8 @@ public:
 
     // Shows the window, or brings it back to the front.
     void showMonitor();
+    // The window the monitor first opens beside, when no place of its own was kept.
+    void setOwner(QWidget* owner) { owner_ = owner; }
 
     TrafficFilter& filter() { return *filter_; }
     QTableView* table() const { return table_; }
@@ -57,13 +60,16 @@ private:
     void buildControls();
     void sizeColumns();
     void updateSummary();
-    void restoreGeometryFromSettings();
+    // False when no place was kept or the place kept is on no screen there is now.
+    bool restoreGeometryFromSettings();
+    void placeBesideOwner();
     void saveGeometryToSettings();
 
     TrafficLog& log_;
     std::string settingsPath_;
     TrafficFilter* filter_ = nullptr;
     TrafficLook* look_ = nullptr;
+    QPointer<QWidget> owner_;
     bool geometryRestored_ = false;
     bool follow_ = true;
 

@@ -1,5 +1,7 @@
 #include "monitor/TrafficExport.h"
 
+#include "monitor/TrafficTableModel.h"
+
 #include <QAbstractItemModel>
 
 #include <algorithm>
@@ -10,7 +12,9 @@ namespace {
 
 std::string cell(const QAbstractItemModel& model, int row, int column)
 {
-    return model.index(row, column).data(Qt::DisplayRole).toString().toStdString();
+    const QModelIndex index = model.index(row, column);
+    const QVariant saved = index.data(TrafficTableModel::SavedTextRole);
+    return (saved.isValid() ? saved : index.data(Qt::DisplayRole)).toString().toStdString();
 }
 
 std::string title(const QAbstractItemModel& model, int column)
@@ -54,7 +58,7 @@ std::string trafficCsvLine(const modbus::TrafficRecord& record)
 {
     std::vector<std::string> fields;
     for (int column = 0; column < modbus::TrafficColumnCount; ++column)
-        fields.push_back(modbus::TrafficColumnText(record, column));
+        fields.push_back(modbus::TrafficSavedText(record, column));
     return csvLine(fields);
 }
 

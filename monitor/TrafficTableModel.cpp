@@ -37,6 +37,7 @@ QVariant TrafficTableModel::data(const QModelIndex& index, int role) const
         }
     case FailedRole: return modbus::TrafficFailed(r);
     case StrayRole: return r.kind == modbus::TrafficKind::StrayInput;
+    case SavedTextRole: return QString::fromStdString(modbus::TrafficSavedText(r, index.column()));
     case SlaveRole: return r.kind == modbus::TrafficKind::StrayInput ? 0 : r.slave;
     default: return {};
     }

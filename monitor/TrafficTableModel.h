@@ -20,6 +20,7 @@ public:
         FailedRole = Qt::UserRole + 1,  // bool: a transaction that did not succeed
         StrayRole,                      // bool: bytes outside a transaction
         SlaveRole,                      // int: the slave address (0 for stray input)
+        SavedTextRole,                  // QString: the cell as a saved file holds it (times with their date)
     };
 
     explicit TrafficTableModel(int rowLimit, QObject* parent = nullptr);

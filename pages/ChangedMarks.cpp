@@ -30,6 +30,19 @@ bool boundControl(const QWidget* control)
            !control->property(TabView::kFromIdentity).toBool();
 }
 
+// One sentence after the other, each ended by a single full stop.
+QString asSentences(const QStringList& pieces)
+{
+    QStringList sentences;
+    for (QString piece : pieces) {
+        piece = piece.trimmed();
+        if (piece.isEmpty()) continue;
+        if (!piece.endsWith('.')) piece += '.';
+        sentences << piece;
+    }
+    return sentences.join(' ');
+}
+
 void markBox(QGroupBox* box, bool changed)
 {
     if (box->property(TabView::kChanged).toBool() == changed) return;
@@ -81,7 +94,7 @@ void TabView::ShowChangedMarks()
             QStringList spoken;
             if (const QString kind = control->property(kKindDescription).toString(); !kind.isEmpty()) spoken << kind;
             spoken << parts << explanation.split('\n');
-            control->setAccessibleDescription(spoken.join(". "));
+            control->setAccessibleDescription(asSentences(spoken));
         }
         markBox(box, boxChanged);
     }

@@ -57,33 +57,100 @@ void TabView::readLayoutValues()
     hasPulseFreq = hasParameter("PULSEFREQ");
 }
 
-bool TabView::leftOff(const Parameter& parameter) const
+std::string TabView::settingIs(const std::string& name, int value, bool is) const
+{
+    const Parameter* setting = controller->FindParameter(name);
+    if (setting == nullptr) return {};
+    const std::vector<std::string> choices = setting->getChoices();
+    const std::string shown = value >= 0 && static_cast<std::size_t>(value) < choices.size()
+                                  ? choices[static_cast<std::size_t>(value)]
+                                  : std::to_string(value);
+    return setting->text + (is ? " is " : " is not ") + shown;
+}
+
+std::optional<std::vector<std::string>> TabView::whyLeftOff(const Parameter& parameter) const
 {
     const std::string& name = parameter.name;
+    // Every rule that leaves the parameter off adds what would lift it: all of them together show it.
+    std::vector<std::string> wanted;
+    bool off = false;
+    const auto unless = [&](bool leaves, const std::string& condition) {
+        if (!leaves) return;
+        off = true;
+        if (!condition.empty() && std::find(wanted.begin(), wanted.end(), condition) == wanted.end())
+            wanted.push_back(condition);
+    };
     const bool kFactor = startsWith(name, "KFACT");
-    if (kFactor && autoKFactorUnit != 0 && caption == "Total") return true;
-    if (startsWith(name, "KFACTFLOWMTRB") && kFactorFlowmeter == 0) return true;
-    if (kFactor && autoKFactorUnit != 0 && caption == "Flow Rate") return true;
-    if (kFactor && autoKFactorUnit == 0 && caption == "Flowmeter") return true;
+    unless(kFactor && autoKFactorUnit != 0 && caption == "Total", settingIs("FLOWMTRAUTOKUNIT", 0));
+    unless(startsWith(name, "KFACTFLOWMTRB") && kFactorFlowmeter == 0, settingIs("FLOWMTRKFACT", 1));
+    unless(kFactor && autoKFactorUnit != 0 && caption == "Flow Rate", settingIs("FLOWMTRAUTOKUNIT", 0));
+    unless(kFactor && autoKFactorUnit == 0 && caption == "Flowmeter", settingIs("FLOWMTRAUTOKUNIT", 0, false));
     // The daily totals and the contract hour, with or without the ZU prefix.
     if (displayTotals == 2) {
-        if (piece(name, 2, 13) == "CURDAILYTOT" || name == "CURDAILYTOT") return true;
-        if (piece(name, 2, 14) == "PREVDAILYTOT" || name == "PREVDAILYTOT") return true;
-        if (printAutoPrint == 0 && (piece(name, 2, 14) == "CONTRACTHOUR" || name == "CONTRACTHOUR")) return true;
+        const std::string totals = controller->device.optionZU ? "ZUDISPTOTALS" : "DISPTOTALS";
+        unless(piece(name, 2, 13) == "CURDAILYTOT" || name == "CURDAILYTOT", settingIs(totals, 2, false));
+        unless(piece(name, 2, 14) == "PREVDAILYTOT" || name == "PREVDAILYTOT", settingIs(totals, 2, false));
+        if (printAutoPrint == 0 && (piece(name, 2, 14) == "CONTRACTHOUR" || name == "CONTRACTHOUR")) {
+            const std::string print = settingIs("PRTAUTOPRN", 0, false);
+            const std::string daily = settingIs(totals, 2, false);
+            unless(true, print.empty() || daily.empty() ? daily + print : daily + " or " + print);
+        }
     }
-    if ((name == "PRTDELIVNR" || name == "PRTACCTOT") && printDelivery == 0) return true;
+    unless((name == "PRTDELIVNR" || name == "PRTACCTOT") && printDelivery == 0, settingIs("PRTDELIVERY", 0, false));
     if (controller->device.modelCode != 18 && analogOutput == 0 && name != "ANALOGOUTPUT") {
         const Parameter* analogRateMin = controller->FindParameter("ANALOGRATEMIN");
-        if (analogRateMin != nullptr && parameter.menu == analogRateMin->menu) return true;
+        unless(analogRateMin != nullptr && parameter.menu == analogRateMin->menu, settingIs("ANALOGOUTPUT", 0, false));
     }
-    if (startsWith(name, "SIGN")) return true;
-    if (caption == "Total B" && (autoKFactorUnit != 0 || kFactorFlowmeter == 0)) return true;
-    if (caption == "Flow Rate B" && (autoKFactorUnit != 0 || kFactorFlowmeter == 0)) return true;
-    if (caption == "Pulse Output" && pulseMode == 4 && name != "PULSEMODE") return true;
-    if (name == "ACCTOTALBCOMP" && showAccTotalAB != 2) return true;
-    // Its choices appear inside the pulse-width box.
-    if (name == "PULSEFREQ") return true;
-    return false;
+    // A sign is shown with the value it belongs to, the pulse frequencies inside the pulse-width box.
+    if (startsWith(name, "SIGN") || name == "PULSEFREQ") return std::vector<std::string>();
+    if ((caption == "Total B" || caption == "Flow Rate B") && (autoKFactorUnit != 0 || kFactorFlowmeter == 0)) {
+        unless(true, settingIs("FLOWMTRKFACT", 1));
+        unless(true, settingIs("FLOWMTRAUTOKUNIT", 0));
+    }
+    unless(caption == "Pulse Output" && pulseMode == 4 && name != "PULSEMODE", settingIs("PULSEMODE", 4, false));
+    unless(name == "ACCTOTALBCOMP" && showAccTotalAB != 2, settingIs("SHOWACCTOTALAB", 2));
+    if (!off) return std::nullopt;
+    return wanted;
+}
+
+void TabView::showEmptyNote()
+{
+    // What would show each parameter left off; one that asks for less makes one that asks for more needless.
+    const auto sorted = [](std::vector<std::string> conditions) {
+        std::sort(conditions.begin(), conditions.end());
+        return conditions;
+    };
+    std::vector<std::vector<std::string>> ways;
+    if (boxes.empty()) {
+        for (const Parameter* parameter : controller->ParametersOfMenu(menuNumber)) {
+            const std::optional<std::vector<std::string>> why = whyLeftOff(*parameter);
+            if (!why || why->empty()) continue;
+            if (std::none_of(ways.begin(), ways.end(), [&](const auto& way) { return sorted(way) == sorted(*why); }))
+                ways.push_back(*why);
+        }
+    }
+    const auto includes = [&](const std::vector<std::string>& more, const std::vector<std::string>& less) {
+        const std::vector<std::string> all = sorted(more);
+        const std::vector<std::string> some = sorted(less);
+        return all != some && std::includes(all.begin(), all.end(), some.begin(), some.end());
+    };
+    std::vector<std::string> sufficient;
+    for (const auto& way : ways) {
+        const bool needless = std::any_of(ways.begin(), ways.end(),
+                                          [&](const auto& other) { return includes(way, other); });
+        if (needless) continue;
+        std::string text;
+        for (const std::string& condition : way) text += (text.empty() ? "" : " and ") + condition;
+        sufficient.push_back(text);
+    }
+    if (sufficient.empty()) {
+        emptyNote->hide();
+        return;
+    }
+    std::string text = "Nothing to set here now: these settings show when " + sufficient.front();
+    for (std::size_t i = 1; i < sufficient.size(); ++i) text += ", or when " + sufficient[i];
+    emptyNote->setText(QString::fromLocal8Bit(text + "."));
+    emptyNote->show();
 }
 
 void TabView::buildGenericPage()

@@ -64,8 +64,17 @@ TabView::TabView(QWidget* owner, QStackedWidget* pageControl, DataController* co
     headerColumn->addWidget(lineControlBar);
     column->addWidget(header);
 
+    emptyNote = new QLabel(this);
+    emptyNote->setObjectName("emptyNote");
+    emptyNote->setWordWrap(true);
+    emptyNote->setContentsMargins(13, 8, 13, 0);
+    emptyNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    emptyNote->hide();
+    column->addWidget(emptyNote);
+
     scrollArea = new QScrollArea(this);
     scrollArea->setObjectName("scrollArea");
+    scrollArea->setAccessibleName(QString::fromLocal8Bit(caption) + " settings");
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -99,6 +108,7 @@ void TabView::buildContent()
         buildLinearizationPage();
     else
         buildGenericPage();
+    showEmptyNote();
     describeControls();
     ScheduleNotReadMarks();
 }

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,8 @@ public:
     QScrollArea* scrollArea = nullptr;
     QWidget* flowPanel = nullptr;
     QLabel* titleLabel = nullptr;
+    // The line an empty page shows instead of settings; hidden while there are any.
+    QLabel* emptyNote = nullptr;
     // Command buttons that outlive a rebuild sit here, beside the title.
     QWidget* commandBar = nullptr;
     QWidget* lineControlBar = nullptr;
@@ -191,7 +194,14 @@ private:
     // Generic builder (TabviewGeneric.cpp).
     void buildGenericPage();
     void readLayoutValues();
-    bool leftOff(const Parameter& parameter) const;
+    bool leftOff(const Parameter& parameter) const { return whyLeftOff(parameter).has_value(); }
+    // Why the page leaves the parameter off: no value when it is shown; else the settings that would
+    // show it, all together ("K-factor mode is Dual"), none when it is shown inside another control.
+    std::optional<std::vector<std::string>> whyLeftOff(const Parameter& parameter) const;
+    // "Caption is Choice" of a parameter and one of its values, as the user sees them; "" without the parameter.
+    std::string settingIs(const std::string& name, int value, bool is = true) const;
+    // A page left with nothing to show says in one line what would fill it.
+    void showEmptyNote();
     void placeEditable(Parameter& parameter, bool withPulseBox);
     void addReadOnlyDisplay(Parameter& parameter);
     void addChoiceSet(QGroupBox* box, Parameter& parameter, bool keepWidth);

@@ -41,6 +41,13 @@ bool looksLikeNetworkAddress(const std::string& text)
     return start.rfind(kRawScheme, 0) == 0 || start.rfind(kTelnetScheme, 0) == 0;
 }
 
+std::string tcpPortProblem(const std::string& port)
+{
+    const bool digits = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+    const int number = digits ? std::stoi(port) : 0;
+    return number < 1 || number > 65535 ? "the port number must be 1 to 65535" : "";
+}
+
 bool parseNetworkAddress(const std::string& text, NetworkAddress& address, std::string& error)
 {
     const std::string start = lower(text.substr(0, 10));
@@ -78,14 +85,12 @@ bool parseNetworkAddress(const std::string& text, NetworkAddress& address, std::
         error = text + ": the host name is missing or not valid.";
         return false;
     }
-    const bool digits = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
-    const int number = digits ? std::stoi(port) : 0;
-    if (number < 1 || number > 65535) {
-        error = text + ": the port number must be 1 to 65535.";
+    if (const std::string problem = tcpPortProblem(port); !problem.empty()) {
+        error = text + ": " + problem + ".";
         return false;
     }
     address.host = host;
-    address.port = number;
+    address.port = std::stoi(port);
     return true;
 }
 

@@ -27,6 +27,8 @@ constexpr int kFirstNetworkPort = 256;
 bool looksLikeNetworkAddress(const std::string& text);
 // False with the reason in `error` for a text that is no network port.
 bool parseNetworkAddress(const std::string& text, NetworkAddress& address, std::string& error);
+// What is wrong with a TCP port number as typed ("the port number must be 1 to 65535"), "" when nothing is.
+std::string tcpPortProblem(const std::string& port);
 
 // The number of a network port, given one at the first ask; 0 for a text that is no network port.
 int networkPortNumber(const std::string& text);

@@ -56,15 +56,10 @@ bool marked(QWidget* control)
            control->property(TabView::kChanged).toBool();
 }
 
-// Asks the widget for its context menu, by the mouse at `at` or by the keyboard, and chooses the
-// entry of the menu that comes up; false when it was not offered or not enabled. The offscreen
-// platform turns neither a right click nor the menu key into the event a desktop sends, so that
-// event is sent here as the desktop would.
-bool chooseFromContextMenu(QWidget* widget, const QPoint& at, const QString& entry,
-                           QContextMenuEvent::Reason by = QContextMenuEvent::Mouse)
+// Chooses the entry of the context menu that came up; false when no menu came up or the entry
+// was not offered or not enabled.
+bool chooseFromOpenMenu(const QString& entry)
 {
-    QContextMenuEvent asked(by, at, widget->mapToGlobal(at));
-    QApplication::sendEvent(widget, &asked);
     QMenu* menu = nullptr;
     if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000))
         return false;
@@ -78,6 +73,18 @@ bool chooseFromContextMenu(QWidget* widget, const QPoint& at, const QString& ent
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
     WindowDriver::settle();
     return true;
+}
+
+// Asks the widget for its context menu, by the mouse at `at` or by the keyboard, and chooses the
+// entry of the menu that comes up; false when it was not offered or not enabled. The offscreen
+// platform turns neither a right click nor the menu key into the event a desktop sends, so that
+// event is sent here as the desktop would.
+bool chooseFromContextMenu(QWidget* widget, const QPoint& at, const QString& entry,
+                           QContextMenuEvent::Reason by = QContextMenuEvent::Mouse)
+{
+    QContextMenuEvent asked(by, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &asked);
+    return chooseFromOpenMenu(entry);
 }
 
 class ChangedMarksSuite : public apptest::SimulatedWindowSuite {
@@ -347,6 +354,67 @@ TEST_F(ChangedMarksSuite, ANotReadTooltipKeepsItsWarningBesideTheLimits)
     ASSERT_TRUE(QTest::qWaitFor([&] { return cutOff->property(TabView::kNotRead).toBool(); }, 3000));
     EXPECT_FALSE(marked(cutOff));
     EXPECT_TRUE(cutOff->toolTip().startsWith(QString::fromLatin1(controller::kNotReadTip)));
+}
+
+}  // namespace
+
+namespace {
+
+// Shift+F10 asks the control with the focus for its menu, as the menu key does: an edit's own
+// entries and its revert, and on the tree the page's revert.
+TEST_F(ChangedMarksSuite, ShiftF10OpensTheMenuOfTheControlWithTheFocus)
+{
+    WindowDriver person(*window);
+    connectAndRead(person);
+    ASSERT_TRUE(person.openPageOf("FLOWRATECUTOFF"));
+    const QString read = person.shows("FLOWRATECUTOFF");
+    QLineEdit* cutOff = typeInto(person, "FLOWRATECUTOFF", read == "33" ? "34" : "33");
+    ASSERT_NE(cutOff, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marked(cutOff); }, 3000));
+    person.click(cutOff);
+    ASSERT_EQ(QApplication::focusWidget(), cutOff);
+    QTest::keyClick(cutOff, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(chooseFromOpenMenu(app::ChangedMarks::kRevertValue));
+    EXPECT_EQ(cutOff->text(), read);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changesShown() == "none"; }, 3000));
+
+    cutOff = typeInto(person, "FLOWRATECUTOFF", read == "7" ? "8" : "7");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changesShown() == "1"; }, 3000));
+    QTreeWidget* tree = window->navigationTree;
+    QTreeWidgetItem* flowRate = nodeNamed(tree, "Flow Rate");
+    ASSERT_NE(flowRate, nullptr);
+    tree->scrollToItem(flowRate);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(flowRate).center());
+    ASSERT_EQ(tree->currentItem(), flowRate);
+    ASSERT_TRUE(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(chooseFromOpenMenu(app::ChangedMarks::kRevertPage));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changesShown() == "none"; }, 3000));
+}
+
+}  // namespace
+
+namespace {
+
+// The high flow alarm is typed in tenths of the flow unit (one flow-rate decimal): its tooltip and
+// spoken description say the unit and the scale, and no sentence ends twice.
+TEST_F(ChangedMarksSuite, AValueTypedScaledSaysItsUnitAndScale)
+{
+    WindowDriver person(*window);
+    connectAndRead(person);
+    ASSERT_TRUE(person.openPageOf("ALARMHIGH"));
+    QWidget* alarm = person.control("ALARMHIGH");
+    ASSERT_NE(alarm, nullptr);
+    const Parameter* shown = window->dataController.FindParameter("ALARMHIGHSET");
+    ASSERT_NE(shown, nullptr);
+    const QString unit = QString::fromLocal8Bit(shown->unitNote);
+    ASSERT_FALSE(unit.isEmpty());
+    const QString scale = "Typed in tenths of " + unit + ": 250000 means 25000.0 " + unit + ".";
+    EXPECT_TRUE(alarm->toolTip().contains(scale)) << alarm->toolTip().toStdString();
+    EXPECT_TRUE(alarm->accessibleDescription().contains(scale)) << alarm->accessibleDescription().toStdString();
+    for (QWidget* control : person.shownPage()->findChildren<QWidget*>())
+        EXPECT_FALSE(control->accessibleDescription().contains("..")) << control->objectName().toStdString() << ": "
+                                                                      << control->accessibleDescription().toStdString();
 }
 
 }  // namespace

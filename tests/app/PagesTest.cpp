@@ -209,6 +209,17 @@ TEST_F(Pages, EveryPageOfEveryShippedModel)
                 // Every control of the window has a name a screen reader says; a parameter's edit says what it takes.
                 EXPECT_EQ(apptest::unnamedControls(window.get()).join(", ").toStdString(), "") << page->caption;
                 EXPECT_EQ(apptest::undescribedParameterControls(page).join(", ").toStdString(), "") << page->caption;
+                EXPECT_EQ(apptest::misnamedControls(window.get()).join(", ").toStdString(), "") << page->caption;
+                // A page its rules leave empty says what would fill it.
+                const auto* emptyNote = page->findChild<QLabel*>("emptyNote");
+                ASSERT_NE(emptyNote, nullptr);
+                if (page->boxes.empty()) {
+                    EXPECT_TRUE(emptyNote->isVisible()) << page->caption;
+                    EXPECT_TRUE(emptyNote->text().startsWith("Nothing to set here now: these settings show when "))
+                        << page->caption << ": " << emptyNote->text().toStdString();
+                } else {
+                    EXPECT_FALSE(emptyNote->isVisible()) << page->caption;
+                }
                 for (const QLabel* note : page->findChildren<QLabel*>(QRegularExpression("^note"))) {
                     const Parameter* parameter = page->parameterOf(note);
                     EXPECT_FALSE(parameter != nullptr && parameter->isText() && note->isVisibleTo(page))
@@ -239,6 +250,51 @@ TEST_F(Pages, EveryPageOfEveryShippedModel)
     }
     EXPECT_GT(pictures, 100);
     EXPECT_TRUE(messages.shown().empty()) << messages.shown().front().text;
+}
+
+// S618-P's "Total B" holds settings only for a dual K-factor set by hand. Left empty, the page says so
+// in the words of the settings that would fill it; set as it says, it fills.
+TEST_F(Pages, AnEmptyPageSaysWhatWouldFillItAndFillsWhenThatIsSet)
+{
+    ASSERT_TRUE(apptest::openOffline(*window, "S618-P"));
+    const auto open = [](const char* caption) {
+        QTreeWidgetItem* pageNode = node(caption);
+        if (pageNode == nullptr) return static_cast<TabView*>(nullptr);
+        QTreeWidget* tree = window->navigationTree;
+        tree->scrollToItem(pageNode);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(pageNode).center());
+        QApplication::processEvents();
+        return shownPage();
+    };
+    TabView* totalB = open("Total B");
+    ASSERT_NE(totalB, nullptr);
+    ASSERT_EQ(totalB->caption, "Total B");
+    EXPECT_TRUE(totalB->boxes.empty());
+    const auto* note = totalB->findChild<QLabel*>("emptyNote");
+    ASSERT_TRUE(note != nullptr && note->isVisible());
+    EXPECT_EQ(note->text().toStdString(), "Nothing to set here now: these settings show when K-factor mode is Dual and "
+                                          "Automatic K-factor unit is Off.");
+    testsupport::saveScreenshot(window.get(), "empty-page-total-b");
+
+    // As the note says, on the flowmeter's page: the K-factor mode Dual, the automatic unit Off.
+    TabView* flowmeter = open("Flowmeter");
+    ASSERT_NE(flowmeter, nullptr);
+    const auto choose = [&](const char* parameter, const char* text) {
+        for (QRadioButton* button : shownPage()->findChildren<QRadioButton*>())
+            if (TabView::hintOf(button) == parameter && button->text() == text && button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    };
+    messages.answerWith({platform::MessageAnswer::Ok, platform::MessageAnswer::Ok});
+    ASSERT_TRUE(choose("FLOWMTRKFACT", "Dual"));
+    ASSERT_TRUE(choose("FLOWMTRAUTOKUNIT", "Off"));
+    totalB = open("Total B");
+    ASSERT_NE(totalB, nullptr);
+    EXPECT_FALSE(totalB->boxes.empty());
+    EXPECT_FALSE(totalB->findChild<QLabel*>("emptyNote")->isVisible());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "pages/Tabviewclass.h"
 
 #include <QAbstractButton>
+#include <QAccessibleInterface>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
@@ -54,6 +55,39 @@ inline QStringList undescribedParameterControls(QWidget* root)
         if (spokenText(widget, QAccessible::Description).isEmpty()) undescribed << widget->objectName();
     }
     return undescribed;
+}
+
+
+// What a screen reader finds wrong with the controls of a window, walking its accessibility tree as
+// the reader does: each control that takes the focus and has no name, or is named by the value it
+// shows, as "OBJECT-NAME: fault".
+inline void misnamedUnder(QAccessibleInterface* node, QStringList& faults, int depth = 0)
+{
+    if (node == nullptr || depth > 40) return;
+    const QAccessible::State state = node->state();
+    if (state.invisible) return;
+    if (state.focusable && node->role() != QAccessible::Window && node->role() != QAccessible::Dialog) {
+        const QString name = node->text(QAccessible::Name).trimmed();
+        const QString value = node->text(QAccessible::Value).trimmed();
+        QObject* object = node->object();
+        const QString who = object != nullptr && !object->objectName().isEmpty()
+                                ? object->objectName()
+                                : (object != nullptr ? QString::fromLatin1(object->metaObject()->className())
+                                                     : QStringLiteral("role %1").arg(int(node->role())));
+        // A list, table or tree gives its name as its value too.
+        const bool view = node->role() == QAccessible::List || node->role() == QAccessible::Table ||
+                          node->role() == QAccessible::Tree;
+        if (name.isEmpty()) faults << who + ": no name";
+        else if (!view && !value.isEmpty() && name == value) faults << who + ": named by its value \"" + value + "\"";
+    }
+    for (int i = 0; i < node->childCount(); ++i) misnamedUnder(node->child(i), faults, depth + 1);
+}
+
+inline QStringList misnamedControls(QWidget* window)
+{
+    QStringList faults;
+    misnamedUnder(QAccessible::queryAccessibleInterface(window), faults);
+    return faults;
 }
 
 }  // namespace apptest

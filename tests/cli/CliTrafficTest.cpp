@@ -29,7 +29,7 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-const char* kHeader = "Time,Slave,Function,Register,Count,Request,Answer,ms,Tries,Result,Meaning";
+const char* kHeader = "Time,Slave,Function,Register,Count,Request,Answer,ms,Tries,Result,Meaning,Port";
 
 }  // namespace
 
@@ -77,9 +77,11 @@ TEST(CliTraffic, ARunThatFindsNoDeviceStillLeavesItsTimeOuts)
     const auto lines = linesOf(readFile(traffic));
     ASSERT_GE(lines.size(), 2u) << readFile(traffic);
     EXPECT_EQ(lines[0], kHeader);
-    const std::regex unanswered(R"(,01 [0-9A-F]{2} 00 A5 00 02 [0-9A-F]{2} [0-9A-F]{2},,\d+\.\d,1,Response timeout,identification$)");
+    const std::regex unanswered(R"(,01 [0-9A-F]{2} 00 A5 00 02 [0-9A-F]{2} [0-9A-F]{2},,\d+\.\d,1,Response timeout,identification,COM5$)");
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        // The request, no answer, the time waited, one try, the master's word, what it was for.
+        // The date and time, the request, no answer, the time waited, one try, the master's word, what it was
+        // for, the port.
+        EXPECT_TRUE(std::regex_search(lines[i], std::regex(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3},)"))) << lines[i];
         EXPECT_TRUE(std::regex_search(lines[i], unanswered)) << lines[i];
     }
 }

@@ -233,6 +233,42 @@ TEST(Modconfig, NumberFieldsTakeDigitsOnlyAndAnEmptiedFieldKeepsItsValue)
     EXPECT_FALSE(d.thread.CombineRegisters());
 }
 
+// The request settings sit in a group of their own that is always shown: a person reaches them with
+// Tab, checks the box with Space and types the largest request, and each reaches the worker.
+TEST(Modconfig, RequestSettingsAreShownAndReachedByTheKeyboard)
+{
+    TemporaryPorts ports;
+    Dialog d;
+    d.form.show();
+    d.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d.form));
+    EXPECT_FALSE(d.form.MiscellaneousVisible());
+    EXPECT_TRUE(d.get<QGroupBox>("RequestsBox")->isVisible());
+    auto* combine = d.get<QCheckBox>("CombineCheckBox");
+    auto* largest = d.get<QLineEdit>("LargestRequestEdit");
+    auto* fullTiming = d.get<QCheckBox>("FullTimingCheckBox");
+    const auto tabTo = [](QWidget* wanted) {
+        for (int presses = 0; presses < 40 && QApplication::focusWidget() != wanted; ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == wanted;
+    };
+    ASSERT_TRUE(tabTo(fullTiming));
+    QTest::keyClick(fullTiming, Qt::Key_Space);
+    EXPECT_TRUE(d.thread.WrittenTiming());
+    ASSERT_TRUE(tabTo(combine));
+    QTest::keyClick(combine, Qt::Key_Space);
+    EXPECT_TRUE(d.thread.CombineRegisters());
+    ASSERT_TRUE(tabTo(largest));
+    largest->selectAll();
+    QTest::keyClicks(largest, "32");
+    EXPECT_EQ(d.thread.LargestRequest(), 32);
+    // Its label's mnemonic reaches the field too.
+    ASSERT_TRUE(tabTo(combine));
+    QTest::keyClick(combine, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), largest);
+    EXPECT_FALSE(testsupport::saveScreenshot(&d.form, "port-setup-requests").isEmpty());
+}
+
 TEST(Modconfig, ThePortListIsInNumberOrderAndSelectedPortReadsTheNumber)
 {
     TemporaryPorts ports;

@@ -65,7 +65,7 @@ TEST(NetworkPortSetup, ANetworkPortIsAddedByTypingListedAndConnected)
     ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(dialog, "TcpPortEdit"));
     typeText(QApplication::focusWidget(), "0");
     EXPECT_FALSE(ok->isEnabled());
-    EXPECT_EQ(child<QLabel>(dialog, "ProblemLabel")->text(), "tcp://127.0.0.1:0: the port number must be 1 to 65535.");
+    EXPECT_EQ(child<QLabel>(dialog, "TcpPortProblem")->text(), "The port number must be 1 to 65535");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     typeText(QApplication::focusWidget(), tcpPort);
     EXPECT_TRUE(ok->isEnabled());
@@ -249,4 +249,40 @@ TEST(NetworkPortSetup, ANetworkPortIsRemovedByKeyboardAndTheOthersKeepTheirNumbe
     // With no port selected the file names COM1, as it always has; only the two keys changed.
     ASSERT_TRUE(strip.SavePortSettings(path));
     EXPECT_EQ(dir.read("setwright.ini"), settings("COM1", first));
+}
+
+// A TCP port number out of range greys OK and says why beside the field, as typed; the reason goes
+// once the number is one, and a screen reader hears it with the field.
+TEST(NetworkPortSetup, APortNumberOutOfRangeSaysWhyBesideTheField)
+{
+    TemporaryPorts ports;
+    TModThread thread;
+    TModConfigForm form(nullptr, &thread);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    NetworkPortDialog* dialog = openAddDialog(form);
+    ASSERT_NE(dialog, nullptr);
+    auto* ok = child<QPushButton>(dialog, "OkButton");
+    auto* portEdit = child<QLineEdit>(dialog, "TcpPortEdit");
+    auto* why = child<QLabel>(dialog, "TcpPortProblem");
+    QTest::mouseClick(child<QLineEdit>(dialog, "HostEdit"), Qt::LeftButton);
+    typeText(QApplication::focusWidget(), "192.0.2.7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), portEdit);
+    typeText(portEdit, "70000");
+    EXPECT_FALSE(ok->isEnabled());
+    ASSERT_TRUE(why->isVisible());
+    EXPECT_EQ(why->text(), "The port number must be 1 to 65535");
+    EXPECT_FALSE(child<QLabel>(dialog, "ProblemLabel")->isVisible()) << "said once, beside the field";
+    // Beside the field: on its line, to its right.
+    const QRect field(portEdit->mapTo(dialog, QPoint()), portEdit->size());
+    const QRect reason(why->mapTo(dialog, QPoint()), why->size());
+    EXPECT_GE(reason.left(), field.right());
+    EXPECT_TRUE(field.top() <= reason.center().y() && reason.center().y() <= field.bottom());
+    EXPECT_EQ(portEdit->accessibleDescription(), why->text());
+    testsupport::saveScreenshot(dialog, "network-port-out-of-range");
+    QTest::keyClick(portEdit, Qt::Key_Backspace);
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_FALSE(why->isVisible());
+    dialog->reject();
 }

@@ -5,6 +5,7 @@
 #include "controller/TransferFixture.h"
 #include "modbus/Modthread.h"
 #include "monitor/CommunicationMonitor.h"
+#include "monitor/MonitorPlace.h"
 #include "monitor/TrafficExport.h"
 #include "monitor/TrafficFilter.h"
 #include "monitor/TrafficLog.h"
@@ -13,11 +14,16 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QScreen>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -74,13 +80,13 @@ std::string readAll(const std::string& path)
 }
 
 // The view's rows as CSV lines, read cell by cell from what it displays.
-std::vector<std::string> shownRows(const QTableView& table)
+std::vector<std::string> shownRows(const QTableView& table, int role = Qt::DisplayRole)
 {
     std::vector<std::string> rows;
     for (int row = 0; row < table.model()->rowCount(); ++row) {
         std::vector<std::string> cells;
         for (int column = 0; column < table.model()->columnCount(); ++column)
-            cells.push_back(shownCell(table, row, column).toStdString());
+            cells.push_back(shownCell(table, row, column, role).toStdString());
         rows.push_back(monitor::csvLine(cells));
     }
     return rows;
@@ -170,9 +176,14 @@ TEST(CommunicationMonitor, FilterTypedKeyByKeyPauseAndSaveHoldWhatIsShown)
     messages.chooseFiles({folder.file("shown.csv"), folder.file("shown.txt")});
     QTest::mouseClick(window.findChild<QPushButton*>("btnSave"), Qt::LeftButton);
     const std::string csv = readAll(folder.file("shown.csv"));
-    std::string expected = "Time,Slave,Function,Register,Count,Request,Answer,ms,Tries,Result,Meaning\r\n";
-    for (const std::string& row : shownRows(table)) expected += row;
+    // The file keeps the columns' order from before the port was added, and gives each time its date.
+    std::string expected = "Time,Slave,Function,Register,Count,Request,Answer,ms,Tries,Result,Meaning,Port\r\n";
+    for (const std::string& row : shownRows(table, monitor::TrafficTableModel::SavedTextRole)) expected += row;
     EXPECT_EQ(csv, expected);
+    const QString shownTime = shownCell(table, 0, modbus::ColumnTime);
+    const QString savedTime = shownCell(table, 0, modbus::ColumnTime, monitor::TrafficTableModel::SavedTextRole);
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} ").match(savedTime).hasMatch()) << savedTime.toStdString();
+    EXPECT_TRUE(savedTime.endsWith(" " + shownTime)) << savedTime.toStdString();
     EXPECT_EQ(csv, window.shownCsv());
     QTest::mouseClick(window.findChild<QPushButton*>("btnSave"), Qt::LeftButton);
     const std::string text = readAll(folder.file("shown.txt"));
@@ -290,4 +301,79 @@ TEST(CommunicationMonitor, OpenedDuringAReadShowsEveryTransactionOfIt)
     window->table()->scrollTo(window->table()->model()->index(rows - 12, 0), QAbstractItemView::PositionAtTop);
     EXPECT_FALSE(testsupport::saveScreenshot(window.get(), "communication-monitor-read").isEmpty());
     setUp.bench.link.ModThread()->SetTrafficQueue(nullptr);
+}
+
+// The first time, the monitor opens below the main window, or beside it, on the main window's screen;
+// with no room there it covers only the window's lower part, never its tool bar. A place kept is taken
+// again only when its top lies on a screen there still is.
+TEST(MonitorPlace, FirstBesideTheMainWindowAndAKeptPlaceOnlyOnAScreenThereIs)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize wanted(1280, 460);
+    const struct {
+        const char* what;
+        QRect owner;
+        QRect expected;
+    } first[] = {
+        {"room below", {100, 50, 980, 500}, {100, 550, 1280, 460}},
+        {"room below, lined up inside the screen", {900, 0, 980, 500}, {640, 500, 1280, 460}},
+        {"no room below: to the right", {0, 0, 600, 900}, {600, 0, 1280, 460}},
+        {"no room below nor right: to the left, against it", {1300, 100, 620, 980}, {20, 100, 1280, 460}},
+        {"room for part of it only: the largest part", {0, 0, 980, 780}, {980, 0, 940, 460}},
+    };
+    for (const auto& c : first) {
+        const QRect place = monitor::firstMonitorPlace(c.owner, c.owner.top() + 60, wanted, screen);
+        EXPECT_EQ(place, c.expected) << c.what;
+        EXPECT_TRUE(screen.contains(place)) << c.what;
+    }
+    // The main window fills the screen: the monitor takes the lower part, below the tool bar.
+    const QRect filled = monitor::firstMonitorPlace({0, 0, 1920, 1080}, 90, wanted, screen);
+    EXPECT_GT(filled.top(), 90);
+    EXPECT_TRUE(screen.contains(filled));
+    const QRect small = monitor::firstMonitorPlace({0, 0, 980, 780}, 60, wanted, {0, 0, 800, 600});
+    EXPECT_GT(small.top(), 60);
+    EXPECT_LE(small.width(), 800);
+
+    const QList<QRect> screens{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    const struct {
+        const char* what;
+        QRect kept;
+        bool taken;
+    } kept[] = {
+        {"on the first screen", {100, 100, 800, 400}, true},
+        {"on the second screen", {2000, 300, 800, 400}, true},
+        {"across both", {1500, 100, 800, 400}, true},
+        {"on a third screen that is gone", {3300, 0, 800, 400}, false},
+        {"its top above every screen", {100, -300, 800, 400}, false},
+        {"only a sliver of the top on a screen", {-780, 100, 800, 400}, false},
+    };
+    for (const auto& c : kept) EXPECT_EQ(monitor::placeOnScreens(c.kept, screens), c.taken) << c.what;
+}
+
+// A screen reader meets the monitor as a window with its title, not as a filler.
+TEST(CommunicationMonitor, IsAWindowWithItsTitleForAScreenReader)
+{
+    monitor::TrafficLog log;
+    monitor::CommunicationMonitor window(log, "");
+    window.showMonitor();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Window);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Communication monitor");
+}
+
+// A place kept on a screen that is gone is not taken: the window opens where it can be reached.
+TEST(CommunicationMonitor, APlaceKeptOnAScreenThatIsGoneIsLeftForOneOnTheScreen)
+{
+    testsupport::TempDir folder;
+    const std::string settings = folder.file("setwright.ini");
+    std::ofstream(settings) << "[Monitor]\r\nGeometry=5000,4000,1280,460\r\n";
+    monitor::TrafficLog log;
+    monitor::CommunicationMonitor window(log, settings);
+    window.showMonitor();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window.frameGeometry().topLeft())) << window.x() << "," << window.y();
+    EXPECT_LE(window.frameGeometry().width(), area.width());
 }

@@ -10,7 +10,12 @@
 #include "modbus/Modthread.h"
 #include "monitor/CommunicationMonitor.h"
 
+#include "support/Screenshot.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
+#include <QToolBar>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -45,6 +50,22 @@ TEST_F(MonitorAccessWindow, CtrlTOpensTheMonitorEvenWhileADeviceOperationRuns)
     }
     // The program's own master feeds it.
     EXPECT_EQ(window->modbus->ModThread()->Traffic(), access.log().queue());
+}
+
+// Opened from the main window, the monitor leaves its tool bar in reach and shows on the screen.
+TEST_F(MonitorAccessWindow, CtrlTOpensTheMonitorClearOfTheMainWindowsToolBar)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == window.get(); }, 5000));
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    QWidget* monitor = window->monitorAccess()->window();
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor));
+    const QRect toolBar(window->mainMenuToolBar->mapToGlobal(QPoint()), window->mainMenuToolBar->size());
+    EXPECT_FALSE(monitor->frameGeometry().intersects(toolBar))
+        << "monitor " << monitor->frameGeometry().y() << ", tool bar down to " << toolBar.bottom();
+    EXPECT_TRUE(monitor->screen()->availableGeometry().contains(monitor->frameGeometry()));
+    testsupport::saveScreenshot(monitor, "monitor-opened-from-main-window");
 }
 
 TEST_F(MonitorAccessWindow, TheStatusStripsContextMenuHasAnItemForIt)

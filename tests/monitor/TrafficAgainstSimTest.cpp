@@ -3,6 +3,7 @@
 // bytes and parameter names; the master's words for a time-out, a spoilt
 // checksum and an exception; ASCII frames in their own characters; bytes
 // that come outside any transaction.
+#include "platform/NetworkPorts.h"
 #include "controller/TransferFixture.h"
 #include "controller/TrafficNote.h"
 #include "modbus/DeviceRegisters.h"
@@ -57,6 +58,9 @@ TEST(TrafficAgainstSim, FullReadFillsOneRowPerTransactionWithItsRegistersBytesAn
     std::string message;
     ASSERT_TRUE(controller.ReadConfiguration(message, {}, false));
     const auto rows = rowsOf(attached.log);
+    // Every row names the port it went over.
+    const std::string port = platform::portDisplayName(setUp.bench.link.ModThread()->PortNumber());
+    ASSERT_FALSE(port.empty());
 
     std::map<int, std::vector<const modbus::TrafficRecord*>> byRegister;
     for (const auto& row : rows) byRegister[row.firstRegister].push_back(&row);
@@ -78,6 +82,7 @@ TEST(TrafficAgainstSim, FullReadFillsOneRowPerTransactionWithItsRegistersBytesAn
         EXPECT_EQ(TrafficColumnText(row, modbus::ColumnAnswer).rfind(head, 0), 0u) << TrafficColumnText(row, modbus::ColumnAnswer);
         EXPECT_EQ(TrafficColumnText(row, modbus::ColumnResult), "Success");
         EXPECT_EQ(TrafficColumnText(row, modbus::ColumnTries), "1");
+        EXPECT_EQ(TrafficColumnText(row, modbus::ColumnPort), port);
         EXPECT_EQ(row.meaning, controller::parameterMeaning(*p));
         EXPECT_GE(row.responseMs, 0);
     }

@@ -122,8 +122,11 @@ TEST(TrafficExport, CsvAndTextHoldWhatTheFilterShowsInTheShownTexts)
     monitor::TrafficLog log;
     TrafficRecord awkward = transaction(7, 1300);
     awkward.meaning = "TAG = \"A, B\"";
+    awkward.port = "COM3";
+    TrafficRecord timedOut = transaction(2, 1004, modbus::ResultResponseTimeout);
+    timedOut.port = "tcp://192.0.2.7:4001";
     log.queue()->push(transaction(1, 1000));
-    log.queue()->push(transaction(2, 1004, modbus::ResultResponseTimeout));
+    log.queue()->push(timedOut);
     log.queue()->push(awkward);
     log.flush();
     monitor::TrafficFilter filter;
@@ -132,16 +135,20 @@ TEST(TrafficExport, CsvAndTextHoldWhatTheFilterShowsInTheShownTexts)
     ASSERT_EQ(filter.rowCount(), 1);
 
     const std::string csv = monitor::trafficCsv(filter);
-    const std::string header = "Time,Slave,Function,Register,Count,Request,Answer,ms,Tries,Result,Meaning\r\n";
-    const std::string time = modbus::TrafficClockText(awkward.startedMs);
-    EXPECT_EQ(csv, header + time + ",7,Read registers,1300,2,07 03 00 10 00 02 AA BB,,5.0,1,Success,\"TAG = \"\"A, B\"\"\"\r\n");
+    // The columns of files from before the port was added keep their places; a time has its date.
+    const std::string header = "Time,Slave,Function,Register,Count,Request,Answer,ms,Tries,Result,Meaning,Port\r\n";
+    const std::string time = modbus::TrafficDateTimeText(awkward.startedMs);
+    EXPECT_EQ(time.substr(11), modbus::TrafficClockText(awkward.startedMs));
+    EXPECT_EQ(csv, header + time + ",7,Read registers,1300,2,07 03 00 10 00 02 AA BB,,5.0,1,Success,\"TAG = \"\"A, B\"\"\",COM3\r\n");
 
     filter.setSlave(0);
     filter.setFailuresOnly(true);
     const std::string text = monitor::trafficText(filter, log.summary().text());
-    EXPECT_EQ(text, "Time          Slave  Function        Register  Count  Request                  Answer  ms   Tries  "
-                    "Result            Meaning\r\n" +
-                        time + "  2      Read registers  1004      2      02 03 00 10 00 02 AA BB          5.0  1      "
-                               "Response timeout\r\n\r\n" +
+    EXPECT_EQ(text, "Time" + std::string(21, ' ') +
+                        "Slave  Function        Register  Count  Request                  Answer  ms   Tries  "
+                        "Result            Meaning  Port\r\n" +
+                        modbus::TrafficDateTimeText(timedOut.startedMs) +
+                        "  2      Read registers  1004      2      02 03 00 10 00 02 AA BB          5.0  1      "
+                        "Response timeout           tcp://192.0.2.7:4001\r\n\r\n" +
                         log.summary().text() + "\r\n");
 }
