@@ -101,13 +101,15 @@ LoadReport loadValues(DataController& controller, const IniFile& file)
                     continue;
                 }
                 // What the register cannot hold is refused now; the page limits wait for the other values.
-                if (whole->tooLarge || (whole->negative && whole->magnitude != 0) ||
-                    whole->magnitude > limits::registerMaximum(*parameter)) {
+                const auto contents = whole->tooLarge ? std::nullopt
+                                                      : limits::registerContents(*parameter, whole->negative,
+                                                                                 whole->magnitude);
+                if (!contents) {
                     finding.limit = "takes " + limits::allowedText(controller, *parameter);
                     report.refused.push_back(finding);
                     continue;
                 }
-                parameter->setValue(static_cast<std::int64_t>(whole->magnitude));
+                parameter->setValue(static_cast<std::int64_t>(*contents));
             }
             taken.push_back({parameter, std::move(before), finding.fileText});
         }
