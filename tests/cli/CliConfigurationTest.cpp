@@ -403,6 +403,25 @@ TEST(CliConfiguration, AnExportNamesValuesTheFileDoesNotHold)
     }
 }
 
+// A total register never written holds all ones, which the file spells as the
+// signed number -1: the tool's own file exports as it stands, without a question.
+TEST(CliConfiguration, AFullEightByteRegisterSavedFromTheDeviceExportsAsItIs)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--set", "GRANDTOTAL=-1", "--set",
+                        "CORRTOTAL=-9223372036854775808"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    ASSERT_EQ(simtest::dumpValue(line.dump(), "GRANDTOTAL"), "18446744073709551615");
+    const std::string file = line.ports.file("device.kvc");
+    ASSERT_EQ(line.run({"read", "--out", file}).status, 0);
+    EXPECT_EQ(keyValues(readFile(file))["GRANDTOTAL"], "-1");
+    EXPECT_EQ(keyValues(readFile(file))["CORRTOTAL"], "-9223372036854775808");
+    const std::string csv = line.ports.file("device.csv");
+    const CliResult exported = clitest::runCli({"export", file, "--csv", csv});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.err, "Saved configuration to " + csv + ".\n");
+    EXPECT_EQ(keyValues(readFile(csv), ';')["GRANDTOTAL"], "-1");
+}
+
 TEST(CliConfiguration, HandEditedValuesAreRefusedOrNamed)
 {
     struct Case {
