@@ -28,6 +28,15 @@ bool mayBeWritten(const Parameter& parameter)
     return parameter.access == 1 || parameter.name == "FLOWMTRAUTOKUNIT";
 }
 
+// A parameter's value from the file as it stood before the load: what a refused value leaves.
+struct Taken {
+    Parameter* parameter;
+    Parameter before;
+    std::string fileText;
+};
+
+}  // namespace
+
 std::string valuesText(const std::vector<Finding>& findings, bool withLimit)
 {
     std::vector<std::string> parts;
@@ -38,15 +47,6 @@ std::string valuesText(const std::vector<Finding>& findings, bool withLimit)
     }
     return joined(parts, ", ");
 }
-
-// A parameter's value from the file as it stood before the load: what a refused value leaves.
-struct Taken {
-    Parameter* parameter;
-    Parameter before;
-    std::string fileText;
-};
-
-}  // namespace
 
 std::string missingEnding(const std::string& text, const IniFile& file)
 {
@@ -140,8 +140,9 @@ std::string findingsText(const LoadReport& report, bool missing)
 {
     std::vector<std::string> paragraphs;
     if (!report.unreadable.empty())
-        paragraphs.push_back("These values could not be read and take their defaults: " +
-                             valuesText(report.unreadable, false) + ".");
+        paragraphs.push_back("These values could not be read and show their defaults; a write leaves the device's "
+                             "own values for them: " +
+                             valuesText(report.unreadable) + ".");
     if (!report.refused.empty())
         paragraphs.push_back("These values are outside what their parameters take and were not loaded; each "
                              "parameter keeps its value: " +
