@@ -170,7 +170,10 @@ void TEConfigForm::btnWriteToDeviceClick()
     if (busy) return;
     const bool readBackBefore = app::readBackAfterWriting(settingsFileName);
     bool readBack = readBackBefore;
-    platform::Message question{"Write to device", controller::writeQuestion(dataController.CountLeftByWrite({})),
+    // Named before the write: a read-back replaces the defaults that stand for them.
+    const std::vector<configcheck::Finding> unreadable = controller::unreadableLeftByWrite(dataController, {});
+    platform::Message question{"Write to device",
+                               controller::writeQuestion(dataController.CountLeftByWrite({}), unreadable),
                                platform::MessageIcon::Question, platform::MessageButtons::OkCancel,
                                app::kReadBackChoice, &readBack};
     const platform::MessageAnswer answer = platform::showMessage(question);
@@ -186,10 +189,18 @@ void TEConfigForm::btnWriteToDeviceClick()
             std::string message;
             changelog::Recorder changes(dataController, "window");
             if (readBack) {
-                app::writeReadingBack(*this, changes);
+                app::writeReadingBack(*this, changes, unreadable);
             } else if (dataController.WriteConfiguration(message, {}, true) && message.empty()) {
-                SetStatusText(2, " Status: values were written correctly to the device.");
                 configChanged = false;
+                if (unreadable.empty()) {
+                    SetStatusText(2, " Status: values were written correctly to the device.");
+                } else {
+                    // The file's values that did not read were left out like values that failed.
+                    const std::string notWritten = controller::unreadableNotWrittenText(unreadable);
+                    SetStatusText(2, " Status: " + notWritten);
+                    platform::showMessage({"Write Device", notWritten, platform::MessageIcon::Warning,
+                                           platform::MessageButtons::Ok});
+                }
             } else {
                 showError("Write Device", kCommunicationError);
                 SetStatusText(2, " Status: " + message);

@@ -3,6 +3,7 @@
 #include "app/Configform.h"
 #include "controller/ChangeLog.h"
 #include "controller/ProgressView.h"
+#include "controller/ValueOrigins.h"
 #include "controller/WriteVerification.h"
 #include "definitions/IniFile.h"
 #include "pages/Tabviewclass.h"
@@ -64,7 +65,8 @@ bool rememberReadBackAfterWriting(const std::string& settingsPath, bool on)
     return ini.save(settingsPath);
 }
 
-bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes)
+bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes,
+                      const std::vector<configcheck::Finding>& unreadable)
 {
     const verify::Outcome outcome = verify::writeAndReadBack(window.dataController, {}, true);
     changes.readBack(outcome);
@@ -92,12 +94,16 @@ bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes)
         text = notWritten + kept + "\r\n\r\n" + text;
     }
     if (!written) text = "Not every parameter was written: " + outcome.writeMessage + "\r\n\r\n" + text;
+    const std::string leftOut = controller::unreadableNotWrittenText(unreadable);
+    if (!leftOut.empty()) text = leftOut + "\r\n\r\n" + text;
     if (!outcome.verified()) text += "\r\n\r\n" + verify::countText(outcome);
-    window.SetStatusText(2, outcome.verified() ? " Status: values were written correctly to the device."
-                            : written        ? " Status: the device does not hold every value written."
-                                             : " Status: " + outcome.writeMessage);
+    const bool whole = outcome.verified() && leftOut.empty();
+    window.SetStatusText(2, whole                 ? " Status: values were written correctly to the device."
+                            : outcome.verified() ? " Status: " + leftOut
+                            : written            ? " Status: the device does not hold every value written."
+                                                 : " Status: " + outcome.writeMessage);
     platform::showMessage({"Write Device", text,
-                           outcome.verified() ? platform::MessageIcon::Information : platform::MessageIcon::Warning,
+                           whole ? platform::MessageIcon::Information : platform::MessageIcon::Warning,
                            platform::MessageButtons::Ok});
     return outcome.verified();
 }

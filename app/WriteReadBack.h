@@ -3,7 +3,10 @@
 // value the device did not keep.
 #pragma once
 
+#include "controller/ConfigurationCheck.h"
+
 #include <string>
+#include <vector>
 
 class TEConfigForm;
 
@@ -23,9 +26,11 @@ bool rememberReadBackAfterWriting(const std::string& settingsPath, bool on);
 // Writes the window's configuration and reads the written menus back. The
 // window then shows what the device holds, but for the values the device did
 // not acknowledge, which stay the user's, marked changed, to be written; the
-// result names those and what the device acknowledged but holds otherwise.
+// result names those, what the device acknowledged but holds otherwise, and
+// the loaded file's values that did not read (`unreadable`), which the write left out.
 // The change log's lines of values the device did not keep say so.
 // True when the device holds every value written.
-bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes);
+bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes,
+                      const std::vector<configcheck::Finding>& unreadable = {});
 
 }  // namespace app

@@ -157,13 +157,15 @@ std::string optionsNotOffered(const std::string& wanted, const std::string& offe
 }
 
 // What the write would send that the file did not hold as it spells it: a
-// value outside what its parameter takes refuses the file, a default or a
-// shortened text is sent only when the user agrees.
+// value outside what its parameter takes refuses the file, a default for a
+// setting the file lacks or a shortened text is sent only when the user
+// agrees. A value that does not read is never sent: there is nothing to ask.
 int acceptFindings(const DataController& controller, const std::string& loadMessage, const std::vector<int>& menus)
 {
     const configcheck::LoadReport sent = configcheck::sentByWrite(controller.lastLoad, menus);
     configcheck::LoadReport asked = sent;
     asked.refused.clear();
+    asked.unreadable.clear();
     // The question names what it asks about; the load's own words say the rest.
     const std::string loaded = sent.refused.empty() && !asked.empty()
                                    ? loadMessage.substr(0, loadMessage.find("\r\n\r\n"))
@@ -280,7 +282,10 @@ int runWrite(const CliOptions& options)
     }
     if (const int status = acceptFindings(controller, message, options.menus); status != ExitSuccess) return status;
     controller.ChooseFileDefaults(options.menus);
-    if (platform::showMessage({"Write to device", controller::writeQuestion(controller.CountLeftByWrite(options.menus)),
+    // Named before the write: a read-back replaces the defaults that stand for them.
+    const std::vector<configcheck::Finding> unreadable = controller::unreadableLeftByWrite(controller, options.menus);
+    if (platform::showMessage({"Write to device",
+                               controller::writeQuestion(controller.CountLeftByWrite(options.menus), unreadable),
                                platform::MessageIcon::Question,
                                platform::MessageButtons::OkCancel}) != platform::MessageAnswer::Ok)
         return ExitRefused;
@@ -319,10 +324,15 @@ int runWrite(const CliOptions& options)
         const std::string result = options.verify ? outcome.writeResult : resultText(controller);
         if (!result.empty() && result != message) tell("", result);
         if (!outcome.notWritten.empty()) tell("", verify::notWrittenText(outcome));
+    } else if (!unreadable.empty()) {
+        std::fputs(" Status: not every value of the file was written to the device.\n", stderr);
     } else {
         std::fputs(" Status: values were written correctly to the device.\n", stderr);
     }
-    if (!options.verify) return writeFailed ? ExitFailedParameters : ExitSuccess;
+    // The file's values that did not read are left out of the write like values that failed.
+    if (!unreadable.empty()) tell("", controller::unreadableNotWrittenText(unreadable));
+    const bool incomplete = writeFailed || !unreadable.empty();
+    if (!options.verify) return incomplete ? ExitFailedParameters : ExitSuccess;
     if (!outcome.differences.empty())
         std::fputs(terminalTable(outcome.differences, "", "", "Written", "Read back").c_str(), stdout);
     if (!outcome.differences.empty() || !outcome.readMessage.empty()) {
@@ -334,7 +344,7 @@ int runWrite(const CliOptions& options)
     readBack.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(readBack.front())));
     std::fputs((" Read back: " + readBack + "\n").c_str(), stderr);
     if (writeFailed) std::fputs((" " + verify::countText(outcome) + "\n").c_str(), stderr);
-    return writeFailed ? ExitFailedParameters : ExitSuccess;
+    return incomplete ? ExitFailedParameters : ExitSuccess;
 }
 
 int runNew(const CliOptions& options)

@@ -20,7 +20,8 @@ Commands
                                          definition, e.g. 13,15: Flowmeter and Analog Output of an
                                          S482-P); the device's clock is not set; --verify reads the
                                          written parameters back and names (exit 3) every one the
-                                         device did not keep
+                                         device did not keep; a value of the file that does not read
+                                         is never sent (the device keeps its own; exit 3 names it)
   logbook --port P --list                the device's logbooks, "INDEX: NAME"
   logbook --port P --book NAME|INDEX --out FILE.csv [--chart FILE.png]
                                          read a logbook into a CSV file (as the log data window saves it);

@@ -28,6 +28,15 @@ bool mayBeWritten(const Parameter& parameter)
     return parameter.access == 1 || parameter.name == "FLOWMTRAUTOKUNIT";
 }
 
+// A parameter's value from the file as it stood before the load: what a refused value leaves.
+struct Taken {
+    Parameter* parameter;
+    Parameter before;
+    std::string fileText;
+};
+
+}  // namespace
+
 std::string valuesText(const std::vector<Finding>& findings, bool withLimit)
 {
     std::vector<std::string> parts;
@@ -38,15 +47,6 @@ std::string valuesText(const std::vector<Finding>& findings, bool withLimit)
     }
     return joined(parts, ", ");
 }
-
-// A parameter's value from the file as it stood before the load: what a refused value leaves.
-struct Taken {
-    Parameter* parameter;
-    Parameter before;
-    std::string fileText;
-};
-
-}  // namespace
 
 std::string missingEnding(const std::string& text, const IniFile& file)
 {
@@ -101,13 +101,15 @@ LoadReport loadValues(DataController& controller, const IniFile& file)
                     continue;
                 }
                 // What the register cannot hold is refused now; the page limits wait for the other values.
-                if (whole->tooLarge || (whole->negative && whole->magnitude != 0) ||
-                    whole->magnitude > limits::registerMaximum(*parameter)) {
+                const auto contents = whole->tooLarge ? std::nullopt
+                                                      : limits::registerContents(*parameter, whole->negative,
+                                                                                 whole->magnitude);
+                if (!contents) {
                     finding.limit = "takes " + limits::allowedText(controller, *parameter);
                     report.refused.push_back(finding);
                     continue;
                 }
-                parameter->setValue(static_cast<std::int64_t>(whole->magnitude));
+                parameter->setValue(static_cast<std::int64_t>(*contents));
             }
             taken.push_back({parameter, std::move(before), finding.fileText});
         }
@@ -138,8 +140,9 @@ std::string findingsText(const LoadReport& report, bool missing)
 {
     std::vector<std::string> paragraphs;
     if (!report.unreadable.empty())
-        paragraphs.push_back("These values could not be read and take their defaults: " +
-                             valuesText(report.unreadable, false) + ".");
+        paragraphs.push_back("These values could not be read and show their defaults; a write leaves the device's "
+                             "own values for them: " +
+                             valuesText(report.unreadable) + ".");
     if (!report.refused.empty())
         paragraphs.push_back("These values are outside what their parameters take and were not loaded; each "
                              "parameter keeps its value: " +

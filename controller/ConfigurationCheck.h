@@ -27,7 +27,7 @@ struct Finding {
 
 struct LoadReport {
     std::vector<Finding> missing;     // not in the file: took their defaults
-    std::vector<Finding> unreadable;  // not a number of its kind: took their defaults
+    std::vector<Finding> unreadable;  // not a number of its kind: took their defaults, which no write sends
     std::vector<Finding> refused;     // outside what the parameter takes: kept their values
     std::vector<Finding> shortened;   // longer than the register: cut to it
     bool empty() const { return missing.empty() && unreadable.empty() && refused.empty() && shortened.empty(); }
@@ -39,6 +39,10 @@ struct LoadReport {
 // (limits that depend on other parameters are judged once every value is in);
 // a text too long for its register is cut to it.
 LoadReport loadValues(DataController& controller, const IniFile& file);
+
+// "A = nan, B = 257 (takes 0 to 255)": the findings' names with the values as
+// the file spells them, and what each parameter takes when `withLimit`.
+std::string valuesText(const std::vector<Finding>& findings, bool withLimit = false);
 
 // The findings as the user reads them, one paragraph per kind, CR LF between;
 // "" when there is none. `missing` says whether parameters left out of the file are named too.

@@ -202,7 +202,8 @@ public:
     // Those of the model's menus, in the controller's order.
     std::vector<const Parameter*> NotReadParameters() const;
     // How many parameters a write of `menuNumbers` (every menu when empty)
-    // leaves as they are on the device because they were not read.
+    // leaves as they are on the device because they were not read; the
+    // values a loaded file lacks or holds unreadably are named apart.
     std::size_t CountLeftByWrite(const std::vector<int>& menuNumbers) const;
     // The user agreed to send the defaults that stand for what a loaded file
     // left out (of `menuNumbers`, every menu when empty): they are the user's now.

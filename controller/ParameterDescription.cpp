@@ -50,9 +50,10 @@ bool takeFileValue(Parameter& parameter, const std::string& text)
         return value.has_value();
     }
     const auto whole = configtext::parseWhole(text);
-    if (!whole || whole->tooLarge || whole->negative) return false;
-    parameter.setValue(static_cast<std::int64_t>(whole->magnitude));
-    return true;
+    if (!whole || whole->tooLarge) return false;
+    const auto contents = limits::registerContents(parameter, whole->negative, whole->magnitude);
+    if (contents) parameter.setValue(static_cast<std::int64_t>(*contents));
+    return contents.has_value();
 }
 
 }  // namespace

@@ -91,6 +91,18 @@ std::uint64_t registerMaximum(const Parameter& parameter)
     return bytes == 8 ? std::numeric_limits<std::uint64_t>::max() : (std::uint64_t{1} << (8 * bytes)) - 1;
 }
 
+std::optional<std::uint64_t> registerContents(const Parameter& parameter, bool negative, std::uint64_t magnitude)
+{
+    const std::uint64_t top = registerMaximum(parameter);
+    if (!negative || magnitude == 0) {
+        if (magnitude > top) return std::nullopt;
+        return magnitude;
+    }
+    // The most negative number the register holds as signed has only its top bit set.
+    if (magnitude > (top >> 1) + 1) return std::nullopt;
+    return top - magnitude + 1;
+}
+
 Range editRange(const DataController& controller, const Parameter& parameter)
 {
     Range range = pageRange(controller, parameter);

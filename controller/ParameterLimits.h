@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class DataController;
@@ -25,6 +26,13 @@ struct Range {
 // The largest whole number the parameter's register gives back (a linearization
 // frequency shares its register with the factor above its 24 bits).
 std::uint64_t registerMaximum(const Parameter& parameter);
+
+// The register's contents that a whole number of a configuration file stands
+// for. The files spell a value as the signed number the program holds it in, so
+// a full 8-byte register (all ones: memory never written) reads "-1": a negative
+// number is its two's complement within the register. Nothing when the register
+// cannot hold the number, taken as signed or as unsigned.
+std::optional<std::uint64_t> registerContents(const Parameter& parameter, bool negative, std::uint64_t magnitude);
 
 // The range the pages hold a number of this parameter to, with the device's
 // identity and the values of the parameters it depends on as they are now;

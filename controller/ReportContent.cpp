@@ -2,6 +2,7 @@
 
 #include "controller/ConfigurationText.h"
 #include "controller/Datacontrollerclass.h"
+#include "controller/ParameterLimits.h"
 #include "controller/ShownValues.h"
 #include "definitions/IniFile.h"
 #include "definitions/Stringhelperclass.h"
@@ -29,9 +30,9 @@ std::string defaultValueText(const Parameter& parameter, const IniFile& defaults
     }
     const std::optional<configtext::WholeNumber> number = configtext::parseWhole(text);
     if (!number || number->tooLarge) return text;
-    std::string whole = number->negative && number->magnitude != 0 ? "-" : "";
-    whole += std::to_string(number->magnitude);  // appended: GCC 12 warns falsely of an overlap when joined
-    return whole;
+    const std::optional<std::uint64_t> contents = limits::registerContents(parameter, number->negative, number->magnitude);
+    if (!contents) return text;
+    return std::to_string(static_cast<std::int64_t>(*contents));
 }
 
 }  // namespace

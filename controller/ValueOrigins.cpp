@@ -57,9 +57,12 @@ std::size_t DataController::CountLeftByWrite(const std::vector<int>& menuNumbers
         if (menuNumbers.empty()) return device.menuTitles.count(parameter.getMenu()) != 0;
         return std::find(menuNumbers.begin(), menuNumbers.end(), parameter.getMenu()) != menuNumbers.end();
     };
-    // Defaults a loaded file left out are asked about on their own before the write.
+    // Defaults a loaded file left out are asked about on their own before the
+    // write, and the values it held unreadably are named on their own.
     std::set<std::string> asked;
     for (const configcheck::Finding& finding : configcheck::sentByWrite(lastLoad, menuNumbers).missing)
+        asked.insert(finding.name);
+    for (const configcheck::Finding& finding : controller::unreadableLeftByWrite(*this, menuNumbers))
         asked.insert(finding.name);
     // What the write would have sent: access 1 and a register (a factor goes with its frequency).
     return static_cast<std::size_t>(std::count_if(parameters.begin(), parameters.end(), [&](const Parameter* p) {
@@ -92,6 +95,8 @@ void markLoadedOrigins(DataController& controller, const IniFile& file, const co
     std::set<std::string> defaults;
     std::set<std::string> kept;
     for (const configcheck::Finding& finding : report.missing) defaults.insert(finding.name);
+    // A value that does not read stands for nothing the file meant: its default is no one's choice.
+    for (const configcheck::Finding& finding : report.unreadable) defaults.insert(finding.name);
     for (const configcheck::Finding& finding : report.refused) kept.insert(finding.name);
     for (const auto& [number, title] : controller.device.menuTitles) {
         for (Parameter* parameter : controller.ParametersOfMenu(number)) {
@@ -114,6 +119,31 @@ void markNotReached(const std::vector<Parameter*>& unreached)
     }
 }
 
+std::vector<configcheck::Finding> unreadableLeftByWrite(const DataController& controller,
+                                                        const std::vector<int>& menuNumbers)
+{
+    std::vector<configcheck::Finding> left;
+    for (const configcheck::Finding& finding : configcheck::sentByWrite(controller.lastLoad, menuNumbers).unreadable) {
+        const Parameter* parameter = controller.FindParameter(finding.name);
+        if (parameter != nullptr && controller.IsNotRead(*parameter)) left.push_back(finding);
+    }
+    return left;
+}
+
+std::string unreadableLeftText(const std::vector<configcheck::Finding>& unreadable)
+{
+    if (unreadable.empty()) return {};
+    return "These values in the file could not be read and will be left as they are on the device: " +
+           configcheck::valuesText(unreadable) + ".";
+}
+
+std::string unreadableNotWrittenText(const std::vector<configcheck::Finding>& unreadable)
+{
+    if (unreadable.empty()) return {};
+    return "Not written, as the file's values could not be read; the device keeps its own: " +
+           configcheck::valuesText(unreadable) + ".";
+}
+
 std::string leftAsTheyAreText(std::size_t count)
 {
     if (count == 0) return {};
@@ -121,10 +151,13 @@ std::string leftAsTheyAreText(std::size_t count)
     return std::to_string(count) + " parameters were not read from the device and will be left as they are on the device.";
 }
 
-std::string writeQuestion(std::size_t leftAsTheyAre)
+std::string writeQuestion(std::size_t leftAsTheyAre, const std::vector<configcheck::Finding>& unreadable)
 {
     std::string question = "This will change the configuration in the device. Do you want to continue?\r\n";
-    if (leftAsTheyAre > 0) question += "\r\n" + leftAsTheyAreText(leftAsTheyAre);
+    if (leftAsTheyAre > 0 || !unreadable.empty()) question += "\r\n";
+    if (leftAsTheyAre > 0) question += leftAsTheyAreText(leftAsTheyAre);
+    if (leftAsTheyAre > 0 && !unreadable.empty()) question += "\r\n";
+    question += unreadableLeftText(unreadable);
     return question;
 }
 

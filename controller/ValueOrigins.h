@@ -21,21 +21,33 @@ namespace controller {
 inline constexpr const char* kNotReadSection = "NOT READ FROM DEVICE";
 
 // After a load of `file`: a value the file lists as not read stays unread, a
-// parameter the file did not hold has the model's default, one whose value
-// the file held out of its limits keeps what it had, and every other value is
-// the file's (an unreadable value's default included: the load named it).
+// parameter the file did not hold or held as no number of its kind has the
+// model's default, one whose value the file held out of its limits keeps what
+// it had, and every other value is the file's.
 void markLoadedOrigins(DataController& controller, const IniFile& file, const configcheck::LoadReport& report);
 
 // After a read of the whole configuration that stopped before them: whatever
 // was loaded or typed for these values, the device's own are unknown. Each
 // shows the model's default, unmarked as a change, and a write leaves it.
 void markNotReached(const std::vector<Parameter*>& unreached);
+// The values of the last loaded file that did not read and that a write of
+// `menuNumbers` (every menu when empty) leaves as they are on the device: those
+// still at the default they took, neither typed since nor read from the device.
+std::vector<configcheck::Finding> unreadableLeftByWrite(const DataController& controller,
+                                                        const std::vector<int>& menuNumbers);
+// "These values in the file could not be read and will be left as they are on
+// the device: A = nan." before a write; empty for none.
+std::string unreadableLeftText(const std::vector<configcheck::Finding>& unreadable);
+// The same after the write: "Not written, as the file's values could not be
+// read; the device keeps its own: A = nan."; empty for none.
+std::string unreadableNotWrittenText(const std::vector<configcheck::Finding>& unreadable);
 
 // The sentence the write questions add when a write leaves values as they are
 // on the device; empty for none.
 std::string leftAsTheyAreText(std::size_t count);
-// The question before a write of the configuration, with that sentence.
-std::string writeQuestion(std::size_t leftAsTheyAre);
+// The question before a write of the configuration, with that sentence and the
+// one naming the file's values that did not read.
+std::string writeQuestion(std::size_t leftAsTheyAre, const std::vector<configcheck::Finding>& unreadable = {});
 
 // The tooltip of a control whose value was not read.
 inline constexpr const char* kNotReadTip =

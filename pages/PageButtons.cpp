@@ -185,6 +185,9 @@ void TabView::enterShelfMode()
                            "shelf mode. After this you cannot communicate with the device anymore.";
     if (const std::string left = controller::leftAsTheyAreText(controller->CountLeftByWrite({})); !left.empty())
         question += "\r\n\r\n" + left;
+    if (const std::string left = controller::unreadableLeftText(controller::unreadableLeftByWrite(*controller, {}));
+        !left.empty())
+        question += "\r\n\r\n" + left;
     if (!confirmed("Enter Shelf Mode", question, platform::MessageButtons::YesNo) || !controller->ConfirmFileDefaults())
         return;
     std::string message;

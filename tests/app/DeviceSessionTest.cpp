@@ -7,6 +7,7 @@
 #include "pages/Tabviewclass.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
+#include "support/WindowDriver.h"
 #include "DeviceSessionFixture.h"
 #include "WindowFixture.h"
 
@@ -164,7 +165,8 @@ TEST(DeviceSession, AFileNamesEveryValueItDoesNotHold)
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].text,
                   "Loaded configuration from " + hand +
-                      ".\r\n\r\nThese values could not be read and take their defaults: ANALOGRATEMAX = 12.5abc.\r\n"
+                      ".\r\n\r\nThese values could not be read and show their defaults; a write leaves the device's "
+                      "own values for them: ANALOGRATEMAX = 12.5abc.\r\n"
                       "These values are outside what their parameters take and were not loaded; each parameter keeps "
                       "its value: FLOWRATEDEC = 257 (takes 0 to 255).");
     }
@@ -186,11 +188,66 @@ TEST(DeviceSession, AFileNamesEveryValueItDoesNotHold)
         testsupport::ScriptedMessages messages;
         messages.answerWith({MessageAnswer::Ok, MessageAnswer::Yes});
         window.btnWriteToDeviceClick();
-        ASSERT_EQ(messages.shown().size(), 2u);
+        ASSERT_EQ(messages.shown().size(), 3u);
+        EXPECT_EQ(messages.shown()[2].text,
+                  "Not written, as the file's values could not be read; the device keeps its own: ANALOGRATEMAX = "
+                  "12.5abc.");
     }
     EXPECT_EQ(session.deviceValue("TAGNUMBER"), "0");
     EXPECT_EQ(session.deviceValue("FLOWRATEDEC"), "2");
-    EXPECT_EQ(session.deviceValue("ANALOGRATEMAX"), "1000");
+    // The value that did not read is not the file's: its default never goes out in its place.
+    EXPECT_EQ(session.deviceValue("ANALOGRATEMAX"), "500");
+}
+
+// A person loads a file with a value that does not read and presses Write:
+// the question names it, the device keeps its own value while the rest of the
+// file goes out, and the result says so, with read-back or without.
+TEST(DeviceSession, WriteLeavesOutAFileValueThatDoesNotRead)
+{
+    for (const bool readBack : {false, true}) {
+        SCOPED_TRACE(readBack ? "read back after writing" : "plain write");
+        DeviceSession session({"--set", "FLOWRATEDEC=2", "--set", "ANALOGRATEMAX=500", "--set", "TAGNUMBER=4242"});
+        ASSERT_TRUE(session.ready()) << session.sim->errors();
+        TEConfigForm& window = *session.window;
+        ASSERT_TRUE(session.connectAndRead());
+        const std::string full = session.program.folder.file("full.kvc");
+        ASSERT_TRUE(window.dataController.saveConfiguration(full, '='));
+        std::string text = session.program.folder.read("full.kvc");
+        const std::pair<std::string, std::string> edits[] = {{"ANALOGRATEMAX       = 500", "ANALOGRATEMAX       = nan"},
+                                                             {"TAGNUMBER           = 4242", "TAGNUMBER           = 4343"}};
+        for (const auto& [line, edited] : edits) {
+            const auto at = text.find(line);
+            ASSERT_NE(at, std::string::npos) << line;
+            text.replace(at, line.size(), edited);
+        }
+        const std::string hand = session.program.folder.write("hand.kvc", text);
+
+        testsupport::WindowDriver person(window);
+        person.load(hand);
+        ASSERT_FALSE(person.messages.shown().empty());
+        EXPECT_NE(person.messages.shown().back().text.find("ANALOGRATEMAX = nan"), std::string::npos)
+            << person.messages.shown().back().text;
+
+        const std::size_t before = person.messages.shown().size();
+        person.messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
+        person.messages.tickBoxes({readBack});
+        person.press(window.menuWriteToDevice);
+        const std::vector<platform::Message> all = person.messages.shown();
+        const std::vector<platform::Message> shown(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].title, "Write to device");
+        EXPECT_EQ(shown[0].text, "This will change the configuration in the device. Do you want to continue?\r\n\r\n"
+                                 "These values in the file could not be read and will be left as they are on the "
+                                 "device: ANALOGRATEMAX = nan.");
+        const std::string notWritten =
+            "Not written, as the file's values could not be read; the device keeps its own: ANALOGRATEMAX = nan.";
+        EXPECT_EQ(shown[1].title, "Write Device");
+        EXPECT_EQ(shown[1].text.rfind(notWritten, 0), 0u) << shown[1].text;
+        EXPECT_EQ(shown[1].icon, platform::MessageIcon::Warning);
+        EXPECT_EQ(window.StatusText(2), " Status: " + notWritten);
+        EXPECT_EQ(session.deviceValue("ANALOGRATEMAX"), "500");
+        EXPECT_EQ(session.deviceValue("TAGNUMBER"), "4343");
+    }
 }
 
 // A write from the window is logged as the command line's is, one line per parameter sent.

@@ -368,8 +368,7 @@ TEST(CliConfiguration, ACutFileIsRefusedAndTheDeviceKeepsItsValues)
 }
 
 // Hand-edited values: one outside what its parameter takes refuses the whole
-// file; one that does not read is named and goes out as its default only when
-// the user says so.
+// file; one that does not read is named and never goes out, not even with --yes.
 // An export stands for its file: a value the file does not hold as written is
 // named, and the export is made only when the user agrees.
 TEST(CliConfiguration, AnExportNamesValuesTheFileDoesNotHold)
@@ -403,6 +402,25 @@ TEST(CliConfiguration, AnExportNamesValuesTheFileDoesNotHold)
     }
 }
 
+// A total register never written holds all ones, which the file spells as the
+// signed number -1: the tool's own file exports as it stands, without a question.
+TEST(CliConfiguration, AFullEightByteRegisterSavedFromTheDeviceExportsAsItIs)
+{
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--set", "GRANDTOTAL=-1", "--set",
+                        "CORRTOTAL=-9223372036854775808"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    ASSERT_EQ(simtest::dumpValue(line.dump(), "GRANDTOTAL"), "18446744073709551615");
+    const std::string file = line.ports.file("device.kvc");
+    ASSERT_EQ(line.run({"read", "--out", file}).status, 0);
+    EXPECT_EQ(keyValues(readFile(file))["GRANDTOTAL"], "-1");
+    EXPECT_EQ(keyValues(readFile(file))["CORRTOTAL"], "-9223372036854775808");
+    const std::string csv = line.ports.file("device.csv");
+    const CliResult exported = clitest::runCli({"export", file, "--csv", csv});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.err, "Saved configuration to " + csv + ".\n");
+    EXPECT_EQ(keyValues(readFile(csv), ';')["GRANDTOTAL"], "-1");
+}
+
 TEST(CliConfiguration, HandEditedValuesAreRefusedOrNamed)
 {
     struct Case {
@@ -418,11 +436,11 @@ TEST(CliConfiguration, HandEditedValuesAreRefusedOrNamed)
         {"TAGNUMBER", "4294967296", true, 2, "TAGNUMBER = 4294967296 (takes 0 to 4294967295)", nullptr},
         {"COMADDRESS", "256", true, 2, "COMADDRESS = 256 (takes 1 to ", nullptr},
         {"COMADDRESS", "0", true, 2, "COMADDRESS = 0 (takes 1 to ", nullptr},
-        {"ANALOGRATEMAX", "12.5abc", false, 2, "could not be read and take their defaults: ANALOGRATEMAX = 12.5abc",
-         nullptr},
-        {"ANALOGRATEMAX", "nan", true, 0, "ANALOGRATEMAX = nan", "1000"},
+        {"ANALOGRATEMAX", "12.5abc", false, 2, "could not be read and show their defaults; a write leaves the "
+         "device's own values for them: ANALOGRATEMAX = 12.5abc", nullptr},
+        {"ANALOGRATEMAX", "nan", true, 3, "the device keeps its own: ANALOGRATEMAX = nan.", "500"},
         {"ANALOGRATEMAX", "inf", false, 2, "ANALOGRATEMAX = inf", nullptr},
-        {"FLOWRATEDEC", "3abc", true, 0, "FLOWRATEDEC = 3abc", "1"},
+        {"FLOWRATEDEC", "3abc", true, 3, "the device keeps its own: FLOWRATEDEC = 3abc.", "2"},
         {"FLOWRATEDEC", "0x10", false, 2, "FLOWRATEDEC = 0x10", nullptr},
         {"TAGNUMBER", "1e39", false, 2, "TAGNUMBER = 1e39", nullptr},
     };
@@ -449,6 +467,57 @@ TEST(CliConfiguration, HandEditedValuesAreRefusedOrNamed)
             EXPECT_TRUE(sameValue(simtest::dumpValue(line.dump(), c.name), c.device))
                 << simtest::dumpValue(line.dump(), c.name);
         }
+    }
+}
+
+// A value of the file that does not read is left out of the write, --yes or
+// not: the device keeps its own, the others go out, and the run ends with 3
+// naming it, as for a parameter that could not be written.
+TEST(CliConfiguration, AValueThatDoesNotReadIsNeverSentAsADefault)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* deviceHolds;
+        bool verify;
+    };
+    const Case cases[] = {
+        {"ANALOGRATEMAX", "nan", "500", false},
+        {"ANALOGRATEMAX", "inf", "500", true},
+        {"ANALOGRATEMAX", "12.5abc", "500", false},
+        {"FLOWRATEDEC", "3abc", "2", true},
+    };
+    SimulatedLine line({"--model", "S482-P", "--version", "030700", "--set", "FLOWRATEDEC=2", "--set",
+                        "ANALOGRATEMAX=500", "--set", "TAGNUMBER=4242"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::string file = line.ports.file("edited.kvc");
+    ASSERT_EQ(line.run({"read", "--out", file}).status, 0);
+    const std::string saved = readFile(file);
+    int tag = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " = " + c.value + (c.verify ? " --verify" : ""));
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << saved;
+        // One value edited as it should be, to show that the rest of the file still goes out.
+        editValues(file, {{c.name, c.value}, {"TAGNUMBER", std::to_string(++tag)}});
+        std::vector<std::string> args = {"write", file, "--yes"};
+        if (c.verify) args.push_back("--verify");
+        const CliResult write = line.run(args);
+        EXPECT_EQ(write.status, 3) << write.err;
+        const std::string named = std::string(c.name) + " = " + c.value + ".";
+        EXPECT_NE(write.err.find("Write to device: This will change the configuration in the device. Do you want to "
+                                 "continue?\n\nThese values in the file could not be read and will be left as they "
+                                 "are on the device: " + named),
+                  std::string::npos)
+            << write.err;
+        EXPECT_NE(write.err.find("Not written, as the file's values could not be read; the device keeps its own: " +
+                                 named),
+                  std::string::npos)
+            << write.err;
+        EXPECT_EQ(write.err.find("Do you want to write them?"), std::string::npos) << "nothing to ask: " << write.err;
+        EXPECT_EQ(write.err.find("written correctly"), std::string::npos) << write.err;
+        const std::string dump = line.dump();
+        EXPECT_TRUE(sameValue(simtest::dumpValue(dump, c.name), c.deviceHolds)) << simtest::dumpValue(dump, c.name);
+        EXPECT_EQ(simtest::dumpValue(dump, "TAGNUMBER"), std::to_string(tag));
     }
 }
 

@@ -240,7 +240,9 @@ TEST_F(ConfigurationFiles, FilesOfEarlierVersionsWithExponentFloatsLoad)
     EXPECT_EQ(parameter(controller, "RUNTIMETEMP").getValue(), 0);  // unreadable: its default
     EXPECT_EQ(parameter(controller, "PASSCODE").getValue(), 0);      // missing: its default
     // Neither goes by without a word.
-    EXPECT_NE(message.find("could not be read and take their defaults: RUNTIMETEMP = junk."), std::string::npos)
+    EXPECT_NE(message.find("could not be read and show their defaults; a write leaves the device's own values for "
+                           "them: RUNTIMETEMP = junk."),
+              std::string::npos)
         << message;
     ASSERT_EQ(controller.lastLoad.missing.size(), 1u);
     EXPECT_EQ(controller.lastLoad.missing[0].name, "PASSCODE");
