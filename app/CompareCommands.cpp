@@ -137,8 +137,11 @@ void CompareCommands::showComparison(DataController& other, const std::string& o
                            otherLabel + " (" + configdiff::identityText(other) + ")", otherHead);
     dialog.setNote(QString::fromStdString(note));
     // Beside the window, so the control a row leads to is not under the list.
-    if (!dialog.isVisible()) dialogs::placeBeside(dialog, window_);
+    const bool placed = dialog.isVisible();
+    if (!placed) dialogs::placeBeside(dialog, window_);
     dialog.show();
+    // Once shown its frame is known: placed again with it, so the frame too stays on the screen.
+    if (!placed) dialogs::placeBeside(dialog, window_);
     dialog.raise();
     dialog.activateWindow();
 }

@@ -30,6 +30,9 @@ CompareDialog::CompareDialog(QWidget* owner) : QDialog(owner)
     sides_ = new QLabel(this);
     sides_->setObjectName("compareSides");
     sides_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path wraps rather than widening the list past the screen it is placed on.
+    sides_->setWordWrap(true);
+    sides_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(sides_);
 
     table_ = new QTreeWidget(this);

@@ -92,9 +92,10 @@ TLogdataForm::TLogdataForm(modbus::ModbusLink& link, int textRegisters, QWidget*
       reader_(std::make_shared<LogbookReader>(link, textRegisters)),
       sink_(std::make_shared<Sink>(this))
 {
+    // Before the title: see the communication monitor.
+    dialogs::speakControlsByName();
     setObjectName(QStringLiteral("LogdataForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    dialogs::speakControlsByName();
     buildControls();
     updateCommandStates();
 }

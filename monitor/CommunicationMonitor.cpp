@@ -46,10 +46,12 @@ constexpr int kDefaultHeight = 460;
 CommunicationMonitor::CommunicationMonitor(TrafficLog& log, std::string settingsPath, QWidget* parent)
     : QWidget(parent, Qt::Window), log_(log), settingsPath_(std::move(settingsPath))
 {
+    // Before the title and name: setting them lets a running screen reader ask for the
+    // window's interface, which the toolkit then keeps as it first made it.
+    dialogs::speakControlsByName();
     setObjectName("CommunicationMonitor");
     setWindowTitle(QString::fromLatin1(kTitle));
     setAccessibleName(QString::fromLatin1(kTitle));
-    dialogs::speakControlsByName();
     filter_ = new TrafficFilter(this);
     filter_->setSourceModel(log_.model());
     look_ = new TrafficLook(this);

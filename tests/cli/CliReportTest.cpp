@@ -175,7 +175,7 @@ TEST(CliReport, RowsFollowThePagesAndADecodedValueIsNoUnit)
 {
     testsupport::TempDir folder;
     const std::string kvc = folder.file("fresh.kvc");
-    const CliResult made = clitest::runCli({"new", "--model", "S482-P", "--out", kvc});
+    const CliResult made = clitest::runCli({"new", "--model", "S482-P", "--firmware", "03:07:00", "--out", kvc});
     ASSERT_EQ(made.status, 0) << made.err;
     platform::setProgramDirectory(SETWRIGHT_BINARY_DIR);
     DataController controller;
