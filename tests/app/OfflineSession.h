@@ -24,12 +24,13 @@ inline bool openOffline(TEConfigForm& window, const std::string& name, const std
         if (dialog != nullptr && !driven) {
             driven = true;
             poll->stop();
-            std::string series = name.substr(0, 1);
-            if (name == "R5800") series = "S";
-            if (name == "QLM4620" || name.find("S9000") != std::string::npos) series = "T";
-            if (series == "R") dialog->imgRSeriesClick();
-            if (series == "S") dialog->imgSSeriesClick();
-            if (series == "T") dialog->imgTSeriesClick();
+            // A character, not a string: GCC 12 at -O3 takes a short literal assigned into a string for an overlap.
+            char series = name.empty() ? '\0' : name[0];
+            if (name == "R5800") series = 'S';
+            if (name == "QLM4620" || name.find("S9000") != std::string::npos) series = 'T';
+            if (series == 'R') dialog->imgRSeriesClick();
+            if (series == 'S') dialog->imgSSeriesClick();
+            if (series == 'T') dialog->imgTSeriesClick();
             dialog->cbChooseModel->setCurrentIndex(dialog->cbChooseModel->findText(QString::fromStdString(name)));
             dialog->cbChooseModelChange();
             if (!version.empty()) {
