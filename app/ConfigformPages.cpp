@@ -34,8 +34,10 @@ void TEConfigForm::BuildPages()
             page->busyFlag = &busy;
             page->workAreaEnabler = [this](bool enabled) { setWorkAreaEnabled(enabled); };
             page->updateIdentification = [this] { UpdateIdentification(); };
-            page->unitStatusNote = [this](const std::string& note) {
-                lblUnitStatus->setText(QString::fromLocal8Bit(note));
+            page->unitStatusNote = [this](const std::string& status, const std::string& explanation) {
+                lblUnitStatus->setText(QString::fromLocal8Bit(status));
+                lblUnitStatus->setToolTip(QString::fromLocal8Bit(explanation));
+                lblUnitStatus->setAccessibleDescription(QString::fromLocal8Bit(explanation));
             };
             // A factory reset reads the device anew; the window then is as after a Read, on the same page.
             page->readDevice = [this] {

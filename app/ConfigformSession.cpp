@@ -37,6 +37,8 @@ void TEConfigForm::UpdateIdentification()
     lblSerialNo->setText(qt(view->serialNo));
     lblCompanyName->setText(qt(view->companyName));
     lblUnitStatus->setText(qt(view->unitStatus));
+    lblUnitStatus->setToolTip(QString());
+    lblUnitStatus->setAccessibleDescription(QString());
     lblFirmware->setText(qt(view->firmware));
     setStatusColour(lblUnitStatus, view->unitError);
     if (view->statusField1) SetStatusText(1, *view->statusField1);

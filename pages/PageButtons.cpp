@@ -261,7 +261,7 @@ void TabView::factoryReset()
     std::string message;
     {
         BusyScope busy(busyState(), workAreaEnabler);
-        if (unitStatusNote) unitStatusNote("Resetting to factory settings, please wait...");
+        if (unitStatusNote) unitStatusNote("Resetting...", "Resetting to factory settings, please wait...");
         controller->FactoryReset(message);
         if (message.empty() && !readDevice) controller->ReadConfiguration(message, {}, true);
     }

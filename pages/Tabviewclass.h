@@ -141,7 +141,9 @@ public:
     // The window's Read after its question (empty: the page reads by itself); this page may be rebuilt by it.
     std::function<void()> readDevice;
     // A note in the identification area's unit status while the device cannot answer (it is resetting).
-    std::function<void(const std::string& note)> unitStatusNote;
+    // The identification area's Status field is narrow: a short status, with the whole sentence for the pointer's
+    // tip and the screen reader.
+    std::function<void(const std::string& status, const std::string& explanation)> unitStatusNote;
 
     QTimeEdit* timePicker = nullptr;
     QDateEdit* datePicker = nullptr;

@@ -8,6 +8,7 @@
 #include "modbus/Modbus.h"
 #include "MouseAnsweredBoxes.h"
 #include "SimulatedWindowSuite.h"
+#include "support/Screenshot.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -107,13 +108,20 @@ TEST_F(BoxesInFront, AfterAFactoryResetTheWindowIsAsAfterARead)
     // What the window shows while the device settles, before the read's progress window comes.
     bool busyPointerSeen = false;
     QString noteSeen;
+    QString noteExplained;
+    bool noteFits = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!window->busy || progressWindow() == nullptr || progressWindow()->isVisible()) {
             auto* workArea = window->findChild<QWidget*>("workArea");
             if (window->busy && workArea->cursor().shape() == Qt::BusyCursor) busyPointerSeen = true;
-            if (window->busy && noteSeen.isEmpty() && window->lblUnitStatus->text() != "Normal")
+            if (window->busy && noteSeen.isEmpty() && window->lblUnitStatus->text() != "Normal") {
                 noteSeen = window->lblUnitStatus->text();
+                noteExplained = window->lblUnitStatus->toolTip();
+                noteFits = window->lblUnitStatus->fontMetrics().horizontalAdvance(noteSeen) <=
+                           window->lblUnitStatus->contentsRect().width();
+                testsupport::saveScreenshot(window.get(), "main-window-factory-reset");
+            }
         }
     });
     watch.start(20);
@@ -123,11 +131,15 @@ TEST_F(BoxesInFront, AfterAFactoryResetTheWindowIsAsAfterARead)
     ASSERT_EQ(boxes.boxes().size(), 3u) << boxes.boxes().back().text.toStdString();
     expectInFront(boxes.boxes());
     EXPECT_TRUE(busyPointerSeen);
-    EXPECT_EQ(noteSeen, "Resetting to factory settings, please wait...");
+    // The Status field is narrow: a short word there, whole and unclipped, the sentence in its tip.
+    EXPECT_EQ(noteSeen, "Resetting...");
+    EXPECT_TRUE(noteFits);
+    EXPECT_EQ(noteExplained, "Resetting to factory settings, please wait...");
     EXPECT_EQ(window->findChild<QWidget*>("workArea")->cursor().shape(), Qt::ArrowCursor);
 
     // The device's values are shown, the TAG number among them, on the page the reset was started from.
     EXPECT_EQ(window->lblUnitStatus->text(), "Normal");
+    EXPECT_TRUE(window->lblUnitStatus->toolTip().isEmpty());
     EXPECT_NE(window->lblTagNo->text(), "0004711");
     EXPECT_EQ(window->navigationTree->currentItem()->text(0), "Device Info");
     EXPECT_FALSE(window->configChanged);
