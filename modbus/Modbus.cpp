@@ -143,6 +143,7 @@ void TModbus::SetModThread(TModThread* thread)
             // Connected after the dialog's own handler: a port that came back is in its list before it is offered.
             returnOffer_ = std::make_unique<PortReturnOffer>(*this, *form_->Watcher());
             connect(form_.get(), &TModConfigForm::PortInUseVanished, returnOffer_.get(), &PortReturnOffer::Lost);
+            connect(form_.get(), &TModConfigForm::PortChoiceChanged, this, &TModbus::UpdateStatusBar);
         }
         applyFormOptions();
     } else {

@@ -534,6 +534,7 @@ void TModConfigForm::RemoveNetworkPort(const QString& address)
     // A selected port is no longer listed: the list falls back to showing no port.
     RefreshPortList();
     UpdateStatus();
+    emit PortChoiceChanged();
 }
 
 void TModConfigForm::ReleaseButtonClick()

@@ -130,6 +130,9 @@ public:
 signals:
     // The port in use went away and was released.
     void PortInUseVanished(int portNumber);
+    // The port chosen changed without the line changing state (a network port
+    // that was chosen but never connected went from the list).
+    void PortChoiceChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -8,6 +8,7 @@
 #include "platform/PortWatcher.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -59,7 +60,17 @@ PortReturnOffer::PortReturnOffer(ModbusLink& link, platform::PortWatcher& watche
 
 void PortReturnOffer::Lost(int portNumber)
 {
-    if (portNumber > 0) lost_ = portNumber;
+    if (portNumber <= 0) return;
+    lost_ = portNumber;
+    // An adapter pulled out and put back at once is back before its hang-up
+    // is told: the Port Setup dialog never saw it go, still holds the dead
+    // line, and the watcher will bring no more news. Look now rather than
+    // wait for a change that has already happened.
+    QTimer::singleShot(0, this, [this] {
+        const TModThread* thread = link_.ModThread();
+        const bool deadLineHeld = thread && thread->IsPortOpen() && thread->LineLost();
+        if (lost_ != 0 && deadLineHeld && present(lost_)) portsChanged();
+    });
 }
 
 bool PortReturnOffer::stillWanted() const

@@ -94,8 +94,8 @@ TEST(ModbusStrip, ThePortPanelShowsANetworkPortWhole)
     QApplication::processEvents();
     testsupport::saveScreenshot(&strip, "modbus-strip-network-port");
 
+    // Removed, the strip follows at once: nothing else would tell it, as the port never connected.
     strip.ConfigForm()->RemoveNetworkPort(address);
-    strip.UpdateStatusBar();
     EXPECT_EQ(panel->Text(), "----");
     EXPECT_EQ(panel->width(), 50);
 }

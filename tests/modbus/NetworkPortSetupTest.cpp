@@ -3,6 +3,7 @@
 #include "PortSetupFixture.h"
 #include "modbus/Modbus.h"
 #include "modbus/NetworkPortDialog.h"
+#include "modbus/StatusPanels.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedMessages.h"
 #include "support/Ser2netPeer.h"
@@ -237,6 +238,11 @@ TEST(NetworkPortSetup, ANetworkPortIsRemovedByKeyboardAndTheOthersKeepTheirNumbe
     EXPECT_EQ(statusOf(form), "Status: Not connected");
     EXPECT_EQ(form.SelectedPortText(), TModConfigForm::kNoPortItem);
     EXPECT_EQ(form.NetworkPorts(), QStringList{QString::fromStdString(first)});
+    // The strip no longer names it, at once and once the line's own news has come.
+    auto* panel = child<PortPanel>(&strip, "PortPanel");
+    EXPECT_EQ(panel->Text(), "----");
+    QApplication::processEvents();
+    EXPECT_EQ(panel->Text(), "----");
     testsupport::saveScreenshot(&form, "port-setup-network-removed");
 
     // Numbers are never handed out again: the port left keeps its own, a removed one comes back with its own.

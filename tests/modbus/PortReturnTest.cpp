@@ -164,3 +164,30 @@ TEST(PortReturn, NoLeavesThePortClosedAndAnotherPortChosenMeanwhileIsNotTakenBac
 }
 
 }  // namespace
+
+namespace {
+
+// The adapter pulled out and put back within a moment: its node is replaced
+// (often under the same name) before anyone looked. Told, offered, and a Yes
+// opens the node the port names now, not the dead one still held.
+TEST(PortReturn, AFastReplugIsOpenedOnTheNewNode)
+{
+    testsupport::ScriptedMessages messages;
+    messages.answerWith({MessageAnswer::Ok, MessageAnswer::Yes});
+    TemporaryPorts ports;
+    auto peer = devicePresent(ports);
+    TModbus strip;
+    openPort(strip);
+    peer->hangUp();
+    peer = devicePresent(ports);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.shown().size() >= 2; }, 5000))
+        << "told " << messages.shown().size();
+    EXPECT_EQ(messages.shown().back().text, backQuestion(peer->terminal()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.ModThread()->IsPortOpen() && !strip.ModThread()->LineLost(); }, 3000));
+    EXPECT_EQ(strip.SelectedPort(), kPort);
+    std::uint8_t value[2] = {};
+    EXPECT_EQ(strip.ModThread()->ReadRegisters(value, 1, 2, 100), TransactionOk) << strip.ModThread()->TrafficLog();
+    EXPECT_EQ(value[0] | value[1] << 8, 0x1234);
+}
+
+}  // namespace
