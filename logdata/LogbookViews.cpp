@@ -11,7 +11,7 @@
 
 namespace logdata {
 
-LogbookViews::LogbookViews(QPlainTextEdit* text, const QStringList* lines, QWidget* parent)
+LogbookViews::LogbookViews(QWidget* textPage, const QStringList* lines, QWidget* parent)
     : QTabWidget(parent), lines_(lines)
 {
     setObjectName(QStringLiteral("tabViews"));
@@ -31,7 +31,7 @@ LogbookViews::LogbookViews(QPlainTextEdit* text, const QStringList* lines, QWidg
     table_->horizontalHeader()->setStretchLastSection(true);
     chart_ = new LogbookChartView(this);
 
-    addTab(text, QStringLiteral("&Text"));
+    addTab(textPage, QStringLiteral("&Text"));
     addTab(table_, QStringLiteral("T&able"));
     addTab(chart_, QStringLiteral("C&hart"));
     setAccessibleName(QStringLiteral("Logbook views"));

@@ -22,8 +22,9 @@ class LogbookViews : public QTabWidget {
 public:
     enum Page { TextPage = 0, TablePage = 1, ChartPage = 2 };
 
-    // `text` is the window's data area (the text page); `lines` the readout's lines it shows. Neither is owned.
-    LogbookViews(QPlainTextEdit* text, const QStringList* lines, QWidget* parent = nullptr);
+    // `textPage` holds the window's data area (the header line over the text); `lines` the readout's lines it
+    // shows. The lines are not owned.
+    LogbookViews(QWidget* textPage, const QStringList* lines, QWidget* parent = nullptr);
 
     // The lines changed: the table and the chart are made again when next shown.
     void linesChanged();

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -133,11 +134,17 @@ void TLogdataForm::buildControls()
     btnMonitor_->setToolTip(QStringLiteral("Communication monitor (Ctrl+T)"));
     btnMonitor_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 
-    lblHeader_ = new QLabel(left);
+    // The header line belongs to the text: it stays over the lines as they
+    // scroll, in their font. The table and the chart name the columns
+    // themselves, so it is not repeated over them.
+    auto* textPage = new QWidget(left);
+    textPage->setObjectName(QStringLiteral("textPage"));
+    lblHeader_ = new QLabel(textPage);
     lblHeader_->setObjectName(QStringLiteral("lblHeader"));
     lblHeader_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblHeader_->setAccessibleName(QStringLiteral("Logbook header"));
-    Memo3_ = new QPlainTextEdit(left);
+    lblHeader_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Memo3_ = new QPlainTextEdit(textPage);
     Memo3_->setObjectName(QStringLiteral("Memo3"));
     Memo3_->setReadOnly(true);
     Memo3_->setAccessibleName(QStringLiteral("Logbook text"));
@@ -158,8 +165,14 @@ void TLogdataForm::buildControls()
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addLayout(commands);
-    leftLayout->addWidget(lblHeader_);
-    views_ = new LogbookViews(Memo3_, &lines_, left);
+    auto* textLayout = new QVBoxLayout(textPage);
+    textLayout->setContentsMargins(0, 2, 0, 0);
+    textLayout->setSpacing(2);
+    // Lined up with the text's first column.
+    lblHeader_->setIndent(Memo3_->frameWidth() + static_cast<int>(Memo3_->document()->documentMargin()));
+    textLayout->addWidget(lblHeader_);
+    textLayout->addWidget(Memo3_, 1);
+    views_ = new LogbookViews(textPage, &lines_, left);
     leftLayout->addWidget(views_, 1);
     leftLayout->addWidget(lblProgress_);
 

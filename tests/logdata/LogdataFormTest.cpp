@@ -542,8 +542,15 @@ TEST(LogdataForm, TheReadoutIsAlsoASortableTableAndAChart)
         ASSERT_EQ(tabs->currentIndex(), page);
     };
 
+    // The header line stands over the text, whose columns it names; the table's and chart's own heads name
+    // theirs, with no raw line over them.
+    auto* header = session.child<QLabel>("lblHeader");
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_TRUE(tabs->widget(LogbookViews::TextPage)->isAncestorOf(header));
+
     // The table equals the file's record lines, in the device's order.
     showPage(LogbookViews::TablePage);
+    EXPECT_FALSE(header->isVisible());
     auto* table = session.child<QTableView>("tblRecords");
     QAbstractItemModel* rows = table->model();
     ASSERT_EQ(rows->rowCount(), 41);
@@ -564,6 +571,7 @@ TEST(LogdataForm, TheReadoutIsAlsoASortableTableAndAChart)
 
     // The chart leaves the unreadable record out and says so; a series goes with its check box.
     showPage(LogbookViews::ChartPage);
+    EXPECT_FALSE(header->isVisible());
     LogbookChartView* chart = session.form->views().chartView();
     EXPECT_EQ(chart->data().times.size(), 40u);
     EXPECT_EQ(session.child<QLabel>("lblLeftOut")->text(), "1 record could not be read and is not in the chart.");
@@ -597,5 +605,6 @@ TEST(LogdataForm, TheReadoutIsAlsoASortableTableAndAChart)
 
     // Back to the text: the readout as it will be saved, untouched.
     showPage(LogbookViews::TextPage);
+    EXPECT_TRUE(header->isVisible());
     EXPECT_EQ(session.memoLines(), lines);
 }
