@@ -7,7 +7,7 @@
 //
 //   setwright-bench-reports [--runs N] [--records N] [--parameters N]
 #include "controller/Datacontrollerclass.h"
-#include "controller/ReportContent.h"
+#include "report/ReportContent.h"
 #include "logdata/LogbookChart.h"
 #include "logdata/LogbookViews.h"
 #include "platform/ProgramDirectory.h"

@@ -1,11 +1,11 @@
 // setwright-logbook-chart: a logbook readout as a chart picture, without a window.
-#include "logdata/ChartProgram.h"
+#include "chart/ChartProgram.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    logdata::prepareChartProgram();
+    chart::prepareChartProgram();
     QApplication application(argc, argv);
-    return logdata::runChartProgram(QApplication::arguments().mid(1));
+    return chart::runChartProgram(QApplication::arguments().mid(1));
 }

@@ -1,6 +1,6 @@
 #include "cli/ConsoleMessages.h"
 
-#include "controller/ReportContent.h"
+#include "controller/StoredText.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -78,7 +78,7 @@ std::string printable(const std::string& text, bool keepLineFeeds)
 
 std::string printableStored(const std::string& text)
 {
-    const std::string utf8 = report::utf8Text(text);
+    const std::string utf8 = storedtext::utf8Text(text);
     if (utf8 == text) return printable(text);
     // Read as Latin-1, each character is one byte of the text: a control shows as that byte.
     std::string shown;

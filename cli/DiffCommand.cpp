@@ -5,7 +5,7 @@
 #include "cli/DeviceSession.h"
 #include "cli/DifferenceTable.h"
 #include "controller/ConfigurationDiff.h"
-#include "controller/ReportContent.h"
+#include "controller/StoredText.h"
 
 #include <cstdio>
 
@@ -33,7 +33,7 @@ int printDifferences(const CliOptions& options, const DataController& mine, cons
 {
     // The name as typed and the identity the file holds may differ in encoding: each is taken on its own.
     const auto label = [&options](const std::string& name, const DataController& side) {
-        const auto shown = options.json ? report::utf8Text : printableStored;
+        const auto shown = options.json ? storedtext::utf8Text : printableStored;
         return shown(name) + " (" + shown(configdiff::identityText(side)) + ")";
     };
     const std::vector<configdiff::Difference> differences = configdiff::compare(mine, other);

@@ -4,7 +4,7 @@
 #include "controller/Datacontrollerclass.h"
 
 #include "controller/ConfigurationText.h"
-#include "controller/ReportContent.h"
+#include "controller/StoredText.h"
 #include "controller/ShownValues.h"
 #include "controller/SpreadsheetCells.h"
 #include "controller/ValueOrigins.h"
@@ -70,7 +70,7 @@ std::string DataController::readableExportText(char separator)
 {
     ComputeNotes();
     // The byte-order mark tells a spreadsheet program the text is UTF-8.
-    return "\xEF\xBB\xBF" + report::utf8Text(configurationLines(separator, true, true));
+    return "\xEF\xBB\xBF" + storedtext::utf8Text(configurationLines(separator, true, true));
 }
 
 bool DataController::saveReadableExport(const std::string& path, char separator)

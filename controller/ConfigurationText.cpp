@@ -1,6 +1,6 @@
 #include "controller/ConfigurationText.h"
 
-#include "controller/ReportContent.h"
+#include "controller/StoredText.h"
 #include "definitions/Parameterclass.h"
 
 #include <algorithm>
@@ -79,7 +79,7 @@ std::string jsonString(const std::string& text)
 {
     std::string quoted = "\"";
     // JSON is UTF-8: a text of a file or a device is taken as the reports take it.
-    for (unsigned char c : report::utf8Text(text)) {
+    for (unsigned char c : storedtext::utf8Text(text)) {
         if (c == '"' || c == '\\') {
             quoted += '\\';
             quoted += static_cast<char>(c);

@@ -4,7 +4,7 @@
 // command line can write it without a window.
 #pragma once
 
-#include "controller/ReportContent.h"
+#include "report/ReportContent.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // is what the instrument holds, on pages that each say whose report they are.
 #include "CliFixture.h"
 #include "controller/Datacontrollerclass.h"
-#include "controller/ReportContent.h"
+#include "report/ReportContent.h"
 #include "platform/ProgramDirectory.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"

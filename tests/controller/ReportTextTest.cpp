@@ -1,6 +1,6 @@
 // Texts of the library and the device reach a report or a readable export as
 // UTF-8, whichever 8-bit form they came in.
-#include "controller/ReportContent.h"
+#include "controller/StoredText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,5 +17,5 @@ TEST(ReportText, LibraryTextsBecomeUtf8)
         {"Latin-1 degree sign", "\xB0" "C", "\xC2\xB0" "C"},
         {"empty", "", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(report::utf8Text(c.text), c.utf8) << c.label;
+    for (const auto& c : cases) EXPECT_EQ(storedtext::utf8Text(c.text), c.utf8) << c.label;
 }

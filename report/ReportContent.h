@@ -34,20 +34,11 @@ struct ReportContent {
     std::vector<std::pair<std::string, std::string>> identity;
     std::string dateTime;
     std::string toolVersion;
-    std::vector<ReportMenu> menus;  // every text in UTF-8, each one line (lineText)
+    std::vector<ReportMenu> menus;  // every text in UTF-8, each one line (storedtext::lineText)
 };
 
 // The controller's configuration now. The default configuration is the model's
 // saved one where there is one, else the model's defaults; nothing is written.
 ReportContent reportOf(DataController& controller);
-
-// An 8-bit text of the library or the device as UTF-8: kept where it already is
-// valid UTF-8, else read as Latin-1 (the older library files' encoding).
-std::string utf8Text(const std::string& text);
-
-// The same as one line that reads as it is stored: line breaks and other
-// control characters become spaces, and the bidirectional embeddings,
-// overrides and isolates (U+202A to U+202E, U+2066 to U+2069) are left out.
-std::string lineText(const std::string& text);
 
 }  // namespace report

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-namespace logdata {
+namespace chart {
 
 // Before the application object: the window-less platform, and only Qt's own failures on stderr.
 void prepareChartProgram();
@@ -17,4 +17,4 @@ void prepareChartProgram();
 // stderr; an existing picture is then left as it was).
 int runChartProgram(const QStringList& arguments);
 
-}  // namespace logdata
+}  // namespace chart

@@ -1,4 +1,4 @@
-#include "logdata/ChartProgram.h"
+#include "chart/ChartProgram.h"
 
 #include "logdata/LogbookChart.h"
 #include "platform/AtomicFile.h"
@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace logdata {
+namespace chart {
+
+using namespace logdata;
+
 namespace {
 
 // The sides the chart is drawn whole at: below, its axes and legend do not fit
@@ -133,4 +136,4 @@ int runChartProgram(const QStringList& arguments)
     return 0;
 }
 
-}  // namespace logdata
+}  // namespace chart

@@ -1,9 +1,10 @@
-#include "controller/ReportContent.h"
+#include "report/ReportContent.h"
 
 #include "controller/ConfigurationText.h"
 #include "controller/Datacontrollerclass.h"
 #include "controller/ParameterLimits.h"
 #include "controller/ShownValues.h"
+#include "controller/StoredText.h"
 #include "definitions/IniFile.h"
 #include "definitions/Stringhelperclass.h"
 #include "platform/ProgramVersion.h"
@@ -14,6 +15,8 @@
 
 namespace report {
 namespace {
+
+using storedtext::lineText;
 
 // The value the default configuration gives `parameter`, spelled as the
 // configuration files spell it, so the two texts compare as equal values do.
@@ -36,31 +39,6 @@ std::string defaultValueText(const Parameter& parameter, const IniFile& defaults
 }
 
 }  // namespace
-
-std::string utf8Text(const std::string& text)
-{
-    const QByteArray bytes = QByteArray::fromStdString(text);
-    const QString decoded = QString::fromUtf8(bytes);
-    if (decoded.toUtf8() == bytes) return text;
-    return QString::fromLatin1(bytes).toUtf8().toStdString();
-}
-
-std::string lineText(const std::string& text)
-{
-    const QString decoded = QString::fromStdString(utf8Text(text));
-    QString line;
-    line.reserve(decoded.size());
-    for (qsizetype i = 0; i < decoded.size(); ++i) {
-        const char16_t c = decoded[i].unicode();
-        // Embeddings, overrides and isolates would show the text in another order than it has.
-        if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) continue;
-        const bool lineBreak =
-            c == '\n' || c == '\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
-        if (lineBreak && c == '\r' && i + 1 < decoded.size() && decoded[i + 1] == QChar('\n')) continue;
-        line += lineBreak || c < 0x20 || c == 0x7F ? QChar(' ') : decoded[i];
-    }
-    return line.toStdString();
-}
 
 ReportContent reportOf(DataController& controller)
 {
