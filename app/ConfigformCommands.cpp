@@ -240,9 +240,13 @@ void TEConfigForm::btnReadLogDataClick()
     logWindow.followPortSetupCommand(*menuPortSetup);
     connect(&logWindow, &logdata::TLogdataForm::portSetupToggleRequested, this, [this] { btnModbusConfigClick(); });
     connect(&logWindow, &logdata::TLogdataForm::monitorRequested, monitorAccess_.get(), &app::MonitorAccess::open);
+    // Shown window-modal and waited for as a dialog's exec() waits: the main window stays painted and answers
+    // its close, which the log data window is asked first.
+    QEventLoop untilHidden;
+    connect(&logWindow, &logdata::TLogdataForm::windowHidden, &untilHidden, &QEventLoop::quit);
     logWindow.show();
     logWindow_ = &logWindow;
-    while (logWindow.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (logWindow.isVisible()) untilHidden.exec(QEventLoop::DialogExec);
     logWindow_ = nullptr;
     // The main window was closed while the log data window was open: it closes now that it is free.
     if (std::exchange(closeAfterLogData_, false)) {

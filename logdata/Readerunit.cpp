@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -477,6 +478,13 @@ void TLogdataForm::Button4Click()
     QPointer<TLogdataForm> self(this);
     for (int i = 0; i < kFaultBurstLimit && self && ProbeRegisters(); ++i) {
     }
+}
+
+void TLogdataForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Minimised is still open; only a window that went is announced.
+    if (!event->spontaneous()) emit windowHidden();
 }
 
 void TLogdataForm::closeEvent(QCloseEvent* event)

@@ -69,10 +69,13 @@ signals:
     void portSetupToggleRequested();
     // The user asked for the communication monitor; its owner shows it.
     void monitorRequested();
+    // The window is no longer shown (closed, or hidden by its owner).
+    void windowHidden();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     class Sink;
