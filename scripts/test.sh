@@ -1,28 +1,31 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs the tests.
-#   scripts/test.sh             normal build in build/
-#   scripts/test.sh --sanitize  address + undefined-behaviour build in build-asan/
+#   scripts/test.sh             the suite under the address and undefined-behaviour sanitizers, in build-asan/:
+#                               a stricter run of the debug build, and the one CI and the README use
+#   scripts/test.sh --sanitize  the same
+#   scripts/test.sh --debug     a plain debug build in build/, the quickest to rebuild while developing
 #   scripts/test.sh --release   optimised build, as users and packagers make it, in build-release/
 # Warnings are errors in every mode: the optimiser's own warnings show only in
 # the release build, so that build is checked the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=build
+build_dir=build-asan
 build_type=Debug
-extra=()
+extra=(-DSETWRIGHT_SANITIZE=ON)
 case "${1:-}" in
-  "") ;;
-  --sanitize)
-    build_dir=build-asan
-    extra=(-DSETWRIGHT_SANITIZE=ON)
+  "" | --sanitize) ;;
+  --debug)
+    build_dir=build
+    extra=()
     ;;
   --release)
     build_dir=build-release
     build_type=Release
+    extra=()
     ;;
   *)
-    echo "usage: $0 [--sanitize | --release]" >&2
+    echo "usage: $0 [--sanitize | --debug | --release]" >&2
     exit 2
     ;;
 esac
