@@ -47,7 +47,7 @@ TEST_P(IndependentMasterTest, PymodbusReadsIdentityWritesParametersAndSeesExcept
     ASSERT_TRUE(sim.started()) << sim.errors();
 
     // TAGNUMBER is at 1650, 4 bytes; 1 is no register of the model.
-    const auto lines = run("/usr/bin/python3 " SETWRIGHT_SIM_TEST_DIR "/pymodbus_peer.py " + link + " " + protocol +
+    const auto lines = run("/usr/bin/python3 " SETWRIGHT_SOURCE_DIR "/tests/sim/pymodbus_peer.py " + link + " " + protocol +
                            " 1 read:165:2 read:162:2 read:4616:3 write:1650:0,4711 read:1650:2 read:1:1 read:165:126 "
                            "write:25:1");
     const std::vector<std::string> expected = {
