@@ -87,7 +87,7 @@ std::vector<std::string> shownRows(const QTableView& table, int role = Qt::Displ
         std::vector<std::string> cells;
         for (int column = 0; column < table.model()->columnCount(); ++column)
             cells.push_back(shownCell(table, row, column, role).toStdString());
-        rows.push_back(monitor::csvLine(cells));
+        rows.push_back(csv::line(cells, monitor::kTrafficCsv));
     }
     return rows;
 }
