@@ -1,6 +1,7 @@
 // setwright-cli site: a plan of instruments on a pseudo-terminal and on the
 // simulator's own TCP port, a failing line, --resume and Ctrl+C.
 #include "CliFixture.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,9 @@ using clitest::CliRunOptions;
 using clitest::SimulatedLine;
 using simtest::readFile;
 
-namespace {
+using testsupport::has;
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+namespace {
 
 // The result column of each row of a summary, by plan line.
 std::map<std::string, std::string> resultsIn(const std::string& summary)
