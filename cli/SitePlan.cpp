@@ -20,24 +20,16 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The plan's fields: spaces around a field dropped, a quoted field taken as it stands.
-csv::Fields planFields(const std::string& line, char separator)
-{
-    return csv::fields(line, csv::Style{.separator = separator, .trimBlanks = true});
-}
-
 // The summary: every row one line (--resume reads it line by line), so a line end in a message becomes a space.
 const csv::Style kSummaryStyle{.separator = ';', .lineEndsAsSpaces = true};
 
-// The separator of a plan line: ';' when one stands outside quotes, else ','.
-char separatorOf(const std::string& line)
+// A plan line's fields, spaces around a field dropped and a quoted field taken as
+// it stands: separated by ';' when one stands outside quotes, else by ','.
+csv::Fields planFields(const std::string& line)
 {
-    bool quoted = false;
-    for (const char c : line) {
-        if (c == '"') quoted = !quoted;
-        else if (c == ';' && !quoted) return ';';
-    }
-    return ',';
+    const csv::Fields bySemicolon = csv::fields(line, csv::Style{.separator = ';', .trimBlanks = true});
+    if (bySemicolon.fields.size() > 1) return bySemicolon;
+    return csv::fields(line, csv::Style{.separator = ',', .trimBlanks = true});
 }
 
 std::string lower(std::string text)
@@ -140,7 +132,7 @@ bool readSitePlan(const std::string& path, std::vector<SiteLine>& lines, std::st
         ++number;
         const std::string line = trimmed(text);
         if (line.empty() || line[0] == '#') continue;
-        const csv::Fields read = planFields(line, separatorOf(line));
+        const csv::Fields read = planFields(line);
         const std::vector<std::string>& f = read.fields;
         if (lower(f[0]) == "port") continue;
         const auto where = "The plan " + path + ", line " + std::to_string(number) + ": ";
