@@ -1,5 +1,6 @@
 #include "cli/SitePlan.h"
 
+#include "platform/CsvFields.h"
 #include "platform/OptionWords.h"
 
 #include <algorithm>
@@ -19,31 +20,22 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-std::vector<std::string> fields(const std::string& line, char separator)
+// The summary: every row one line (--resume reads it line by line), so a line end in a message becomes a space.
+const csv::Style kSummaryStyle{.separator = ';', .lineEndsAsSpaces = true};
+
+// A plan line's fields, spaces around a field dropped and a quoted field taken as
+// it stands: separated by ';' when one stands outside quotes, else by ','.
+csv::Fields planFields(const std::string& line)
 {
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    std::string field;
-    while (std::getline(in, field, separator)) out.push_back(trimmed(field));
-    if (!line.empty() && line.back() == separator) out.emplace_back();
-    return out;
+    const csv::Fields bySemicolon = csv::fields(line, csv::Style{.separator = ';', .trimBlanks = true});
+    if (bySemicolon.fields.size() > 1) return bySemicolon;
+    return csv::fields(line, csv::Style{.separator = ',', .trimBlanks = true});
 }
 
 std::string lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
-}
-
-std::string csvField(const std::string& text)
-{
-    if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c == '\r' || c == '\n' ? ' ' : c;
-    }
-    return quoted + "\"";
 }
 
 // Longest port name and expected text taken: the port also names the instrument's files.
@@ -140,10 +132,14 @@ bool readSitePlan(const std::string& path, std::vector<SiteLine>& lines, std::st
         ++number;
         const std::string line = trimmed(text);
         if (line.empty() || line[0] == '#') continue;
-        const char separator = line.find(';') != std::string::npos ? ';' : ',';
-        const std::vector<std::string> f = fields(line, separator);
+        const csv::Fields read = planFields(line);
+        const std::vector<std::string>& f = read.fields;
         if (lower(f[0]) == "port") continue;
         const auto where = "The plan " + path + ", line " + std::to_string(number) + ": ";
+        if (read.quoteOpen) {
+            error = where + "a quote is not closed.";
+            return false;
+        }
         if (f.size() != 5) {
             error = where + "five fields are wanted (port, address, expected model or serial, configuration, action).";
             return false;
@@ -166,15 +162,17 @@ bool readSitePlan(const std::string& path, std::vector<SiteLine>& lines, std::st
 
 std::string siteSummary(const std::vector<SiteLine>& lines, const std::vector<SiteOutcome>& outcomes)
 {
-    std::string out = "line;port;address;action;result;exit;seconds;files;message\r\n";
+    std::string out =
+        csv::line({"line", "port", "address", "action", "result", "exit", "seconds", "files", "message"}, kSummaryStyle);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const SiteLine& l = lines[i];
         const SiteOutcome& o = outcomes[i];
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.1f", o.seconds);
-        out += std::to_string(l.number) + ";" + csvField(l.port) + ";" + std::to_string(l.address) + ";" + l.action +
-               ";" + o.result + ";" + (o.exitStatus >= 0 ? std::to_string(o.exitStatus) : std::string()) + ";" +
-               seconds + ";" + l.name() + ".*;" + csvField(o.message) + "\r\n";
+        out += csv::line({std::to_string(l.number), l.port, std::to_string(l.address), l.action, o.result,
+                          o.exitStatus >= 0 ? std::to_string(o.exitStatus) : std::string(), seconds, l.name() + ".*",
+                          o.message},
+                         kSummaryStyle);
     }
     return out;
 }
@@ -185,7 +183,7 @@ std::map<int, SiteOutcome> finishedInSummary(const std::string& summaryText, con
     std::stringstream in(summaryText);
     std::string text;
     while (std::getline(in, text)) {
-        const std::vector<std::string> f = fields(trimmed(text), ';');
+        const std::vector<std::string> f = csv::fields(trimmed(text), kSummaryStyle).fields;
         if (f.size() < 6 || f[4] != "ok") continue;
         for (const SiteLine& l : lines) {
             if (std::to_string(l.number) == f[0] && l.port == f[1] && std::to_string(l.address) == f[2] &&

@@ -32,7 +32,8 @@ struct SiteOutcome {
     std::string message;
 };
 
-// Reads a plan: comma or semicolon separated, a header line naming "port" first
+// Reads a plan: comma or semicolon separated, a field in double quotes may hold
+// the separator, spaces or doubled quotes; a header line naming "port" first
 // is skipped, as are empty lines and lines starting with #. Relative
 // configuration names are taken from the plan's folder. False with the line and reason.
 bool readSitePlan(const std::string& path, std::vector<SiteLine>& lines, std::string& error);

@@ -8,6 +8,7 @@
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
 #include "platform/AtomicFile.h"
+#include "platform/CsvFields.h"
 #include "platform/LineAppender.h"
 #include "platform/NetworkPorts.h"
 #include "platform/WritableDirectory.h"
@@ -21,18 +22,8 @@ namespace {
 
 constexpr const char* kWritten = "written";
 
-std::string field(const std::string& text)
-{
-    if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-std::string cellField(const std::string& text) { return field(spreadsheet::cell(text)); }
+// Every entry stays one row of one line even when a text holds the separator or a line end.
+const csv::Style kLogStyle{.separator = ';'};
 
 // `parameter`'s value as its page shows it, with the notes worked out for that
 // very value (`value`, else the one it holds): the notes the pages last showed
@@ -80,19 +71,19 @@ std::string headerLine()
 
 std::string lineText(const Entry& entry)
 {
-    return cellField(entry.dateTime) + ";" + cellField(entry.frontEnd) + ";" + cellField(entry.port) + ";" +
-           std::to_string(entry.slave) + ";" + cellField(entry.name) + ";" + cellField(entry.caption) + ";" +
-           cellField(entry.valueBefore) + ";" + cellField(entry.valueWritten) + ";" + cellField(entry.result) + "\r\n";
+    using spreadsheet::cell;
+    return csv::line({cell(entry.dateTime), cell(entry.frontEnd), cell(entry.port), std::to_string(entry.slave),
+                      cell(entry.name), cell(entry.caption), cell(entry.valueBefore), cell(entry.valueWritten),
+                      cell(entry.result)},
+                     kLogStyle);
 }
 
 std::string rowLine(const std::vector<std::string>& row, const std::function<std::string(const std::string&)>& shown)
 {
-    std::string line;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i > 0) line += ';';
-        line += field(shown ? shown(row[i]) : row[i]);
-    }
-    return line;
+    std::vector<std::string> fields = row;
+    if (shown)
+        for (std::string& field : fields) field = shown(field);
+    return csv::joined(fields, kLogStyle);
 }
 
 namespace {
@@ -107,44 +98,8 @@ std::vector<std::string> unguarded(std::vector<std::string> row)
 
 std::vector<std::vector<std::string>> rowsOf(const std::string& text)
 {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string field;
-    bool quoted = false;
-    bool rowStarted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c != '"') field += c;
-            else if (i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
-            else quoted = false;
-            continue;
-        }
-        if (c == '"') {
-            quoted = true;
-            rowStarted = true;
-        } else if (c == ';') {
-            row.push_back(field);
-            field.clear();
-            rowStarted = true;
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            if (rowStarted || !field.empty()) {
-                row.push_back(field);
-                rows.push_back(unguarded(row));
-            }
-            row.clear();
-            field.clear();
-            rowStarted = false;
-        } else {
-            field += c;
-            rowStarted = true;
-        }
-    }
-    if (rowStarted || !field.empty()) {
-        row.push_back(field);
-        rows.push_back(unguarded(row));
-    }
+    std::vector<std::vector<std::string>> rows = csv::rows(text, kLogStyle);
+    for (std::vector<std::string>& row : rows) row = unguarded(std::move(row));
     return rows;
 }
 

@@ -22,16 +22,11 @@ constexpr int kIdentityTextRegister = 4616;
 constexpr int kTextStorage = 16;
 constexpr int kLargestValue = 8;
 
-bool startsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
 // The linearization point is chosen through register 13 before its pair
 // moves, and ZUMODE changes how the device answers what follows.
 bool keepsPlaceInRead(const Parameter& parameter)
 {
-    return parameter.getName() == "ZUMODE" || startsWith(parameter.getName(), "FREQ");
+    return parameter.getName() == "ZUMODE" || parameter.getName().starts_with("FREQ");
 }
 
 // Besides those: what the device takes in an order (the K-factor unit, the
@@ -39,8 +34,8 @@ bool keepsPlaceInRead(const Parameter& parameter)
 bool keepsPlaceInWrite(const Parameter& parameter)
 {
     const std::string& name = parameter.getName();
-    return name == "ZUMODE" || name == "FLOWMTRAUTOKUNIT" || controller::isClockSetting(name) || startsWith(name, "FREQ") || startsWith(name, "MFACT") ||
-           startsWith(name, "COM") || startsWith(name, "PRTCOM") || startsWith(name, "ZCOM");
+    return name == "ZUMODE" || name == "FLOWMTRAUTOKUNIT" || controller::isClockSetting(name) || name.starts_with("FREQ") || name.starts_with("MFACT") ||
+           name.starts_with("COM") || name.starts_with("PRTCOM") || name.starts_with("ZCOM");
 }
 
 // A size the parameter's own transfer moves whole.
@@ -115,7 +110,7 @@ bool DataController::readCombinable(const Parameter& parameter) const
     if (parameter.getAddress() == 0 || !movedWhole(parameter)) return false;
     if (parameter.isText()) return true;
     if (parameter.getAddress() == kIdentityTextRegister) return false;
-    return !startsWith(name, "MFACT") && name != "PULSEFREQ";
+    return !name.starts_with("MFACT") && name != "PULSEFREQ";
 }
 
 bool DataController::writeCombinable(const Parameter& parameter) const

@@ -2,6 +2,7 @@
 
 #include "controller/StoredText.h"
 #include "definitions/Parameterclass.h"
+#include "platform/CsvFields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,13 +22,9 @@ std::string parameterValueText(const Parameter& parameter)
 
 std::string field(const std::string& value, char separator)
 {
-    if (separator != ';' || value.find_first_of(";\"") == std::string::npos) return value;
-    std::string quoted = "\"";
-    for (char c : value) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
+    // The configuration file ('=') and the text export (TAB) are no CSV: read back or shown as they stand.
+    if (separator != ';') return value;
+    return csv::field(value, csv::Style{.separator = separator});
 }
 
 std::string keyLine(const std::string& key, char separator, const std::string& value)

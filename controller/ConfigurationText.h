@@ -1,5 +1,5 @@
 // How single values and lines of a configuration file are spelled: the padded
-// key lines, floats that read back as the same float, the ".csv" field quoting,
+// key lines, floats that read back as the same float, which of its files quote a field (".csv"),
 // and the reading of numbers as every version of the program wrote them (and
 // nothing else: a value that does not read is no number).
 #pragma once
@@ -16,11 +16,12 @@ namespace configtext {
 // in round-trip digits, or its integer.
 std::string parameterValueText(const Parameter& parameter);
 
-// One field of a ".csv" line: quoted when it holds the separator or a quote.
+// One field of a ".csv" line (separator ';'): quoted when it holds the
+// separator, a quote or a line end. Other separators leave it as it stands.
 std::string field(const std::string& value, char separator);
 
 // The key padded to 20 characters, the separator, one space and the value. A
-// ".csv" value that holds the separator or a quote is quoted (with the space
+// ".csv" value that holds the separator, a quote or a line end is quoted (with the space
 // inside the quotes) so a spreadsheet keeps it as one field.
 std::string keyLine(const std::string& key, char separator, const std::string& value);
 

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // The options a designation carries after its model part: S482-P-EL-TA -> EL-TA.
 std::string optionsOfDesignation(const std::string& designation)
 {
@@ -107,11 +102,11 @@ bool droppedByOptions(const std::string& key, std::int32_t menu, std::int32_t ve
         if (version < 30701 && prefix == "ZU") return true;
         if (version >= 30701 && key == "ZUMODE") return true;
     }
-    if (device.optionZL && startsWith(key, "NZL")) return true;
+    if (device.optionZL && key.starts_with("NZL")) return true;
     const bool ticketPrinter = device.optionZP || device.modelCode == 263;
-    if (!ticketPrinter && startsWith(key, "PRT")) return true;
+    if (!ticketPrinter && key.starts_with("PRT")) return true;
     if (ticketPrinter && key == "COMMODE") return true;
-    if (device.optionCX && startsWith(key, "COM")) return true;
+    if (device.optionCX && key.starts_with("COM")) return true;
     if (menu == numbers.modbus && device.optionCX) return true;
     return false;
 }
@@ -164,7 +159,7 @@ bool DataController::LoadModelDefinition(const std::string& model, const std::st
     device.codeLetter = designation.substr(0, 1);
     options = optionsOfDesignation(designation);
     if (!typeDesignation.empty()) {
-        if (startsWith(typeDesignation, "RALIX") && typeDesignation != "RALIX38-P") {
+        if (typeDesignation.starts_with("RALIX") && typeDesignation != "RALIX38-P") {
             if (!stringhelper::contains(options, "CX") && !stringhelper::contains(options, "CH"))
                 appendOption(options, "CX");
         } else if (typeDesignation == "QLM4620") {

@@ -13,11 +13,6 @@
 
 namespace {
 
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 std::int32_t low32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
 // A count of decimals comes from a parameter value (device or file): outside
@@ -110,10 +105,10 @@ void DataController::ComputeNotes()
         if (rule.type == "VAL") {
             const int decimals = scaledentry::ruleDecimals(*this, rule);
             // S618 keeps the sign of its analog range in a parameter of its own.
-            const bool negate = startsWith(name, "ANALOGRATE") && startsWith(device.getDefinitionKey(), "S618") &&
+            const bool negate = name.starts_with("ANALOGRATE") && device.getDefinitionKey().starts_with("S618") &&
                                 ids.size() > 2 && FindParameter(ids[2]) != nullptr && valueOf(ids[2]) > 0;
             std::string text;
-            if (startsWith(name, "PRTHEADER") || (!target->isFloat() && target->isText())) {
+            if (name.starts_with("PRTHEADER") || (!target->isFloat() && target->isText())) {
                 text = stringhelper::formatScaled(static_cast<std::int64_t>(target->textValue.size()), decimals, false);
             } else if (target->isFloat()) {
                 text = stringhelper::formatFloat(negate ? -target->floatValue : target->floatValue, decimals);

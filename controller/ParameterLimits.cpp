@@ -15,8 +15,6 @@ constexpr double kOpen = std::numeric_limits<double>::infinity();
 // Above this a double no longer holds every whole number: no page limit lies there.
 constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 53;
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 // The K-factors that the finest decimals setting (6) keeps at 10 or more.
 bool isKFactor(const std::string& name)
 {
@@ -27,7 +25,7 @@ bool atLeastOne(const std::string& name)
 {
     static const std::array<const char*, 7> names = {"FLOWRATECUTOFF", "ANALOGFILTER", "PULSEAMOUNT", "FLOWRATECALC",
                                                      "DELIVMAXIMUM",   "DELIVVALVEDEL", "DELIVNR"};
-    return startsWith(name, "MFACT") || std::find(names.begin(), names.end(), name) != names.end();
+    return name.starts_with("MFACT") || std::find(names.begin(), names.end(), name) != names.end();
 }
 
 // What the pages enforce, by name and the device, before the register is considered.
@@ -50,8 +48,8 @@ Range pageRange(const DataController& controller, const Parameter& parameter)
     }
     if (atLeastOne(name)) range.minimum = 1;
     // The addresses above 247 are reserved by Modbus; older devices without the ZU option took them.
-    if (startsWith(name, "COMADD")) range.maximum = !device.optionZU && device.codeLetter != "R" ? 255 : 247;
-    if (startsWith(name, "COMDEL") || name == "FLOWRATECALC") {
+    if (name.starts_with("COMADD")) range.maximum = !device.optionZU && device.codeLetter != "R" ? 255 : 247;
+    if (name.starts_with("COMDEL") || name == "FLOWRATECALC") {
         const bool oldFirmware = device.version < 30701 || (device.codeLetter == "S" && device.version == 30701);
         range.maximum = oldFirmware ? 255 : 999;
     }
@@ -84,7 +82,7 @@ bool Range::bounded() const { return minimum > -kOpen || maximum < kOpen; }
 std::uint64_t registerMaximum(const Parameter& parameter)
 {
     // The pair write adds the factor above bit 24 of the frequency.
-    if (startsWith(parameter.name, "FREQ")) return (std::uint64_t{1} << 24) - 1;
+    if (parameter.name.starts_with("FREQ")) return (std::uint64_t{1} << 24) - 1;
     // A reading below zero is kept sign-extended to 32 bits.
     if (parameter.name == "RUNTIMETEMP") return 0xFFFFFFFFu;
     const int bytes = std::clamp(parameter.size, 1, 8);

@@ -18,11 +18,6 @@ constexpr int kPairStorage = 8;
 // Integer and float parameters at this register belong to the identity texts.
 constexpr int kIdentityTextRegister = 4616;
 
-bool startsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
 }  // namespace
 
 int DataController::ReadNumericValue(Parameter& parameter)
@@ -124,12 +119,12 @@ DataController::ReadOutcome DataController::ReadParameterValue(Parameter& parame
         if (outcome.result == modbus::TransactionOk) note.amend(controller::parameterMeaning(parameter));
         return outcome;
     }
-    if (startsWith(name, "FREQ")) {
+    if (name.starts_with("FREQ")) {
         outcome = ReadLinearizationPair(parameter, factorList);
         if (outcome.result == modbus::TransactionOk) note.amend(controller::parameterMeaning(parameter));
         return outcome;
     }
-    if (startsWith(name, "MFACT") || name == "PULSEFREQ") return outcome;
+    if (name.starts_with("MFACT") || name == "PULSEFREQ") return outcome;
 
     if (parameter.getAddress() != 0 && parameter.getAddress() != kIdentityTextRegister) {
         outcome.transferred = true;

@@ -11,16 +11,11 @@ namespace {
 constexpr int kIdentityTextRegister = 4616;
 constexpr int kDeviceSession = 2;
 
-bool startsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
 }  // namespace
 
 bool DataController::IsDeviceValue(const Parameter& parameter)
 {
-    if (startsWith(parameter.getName(), "MFACT")) return true;
+    if (parameter.getName().starts_with("MFACT")) return true;
     // The page keeps it in step with the pulse width; the device has it from that.
     if (parameter.getName() == "PULSEFREQ") return false;
     const int address = parameter.getAddress();

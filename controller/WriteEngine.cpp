@@ -14,11 +14,6 @@ constexpr const char* kWriteError = "Error during writing of parameters.";
 constexpr const char* kWriteCanceled = "Write operation incomplete, canceled by user.";
 constexpr int kSpeedIndex9600 = 3;
 
-bool startsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
 // A line setting as the port's setters take it; a value no setter knows stays out of their range.
 int settingIndex(std::int64_t value)
 {
@@ -36,16 +31,16 @@ DataController::WriteWay DataController::writeWayOf(const Parameter& parameter) 
         if (!device.getTimeSettingsPending() || (name != "LOGTIME" && name != "LOGDATE")) return WriteWay::None;
         return WriteWay::Plain;
     }
-    const bool linearization = startsWith(name, "FREQ") || startsWith(name, "MFACT");
-    const bool secondKFactor = startsWith(name, "KFACTFLOWMTRB");
+    const bool linearization = name.starts_with("FREQ") || name.starts_with("MFACT");
+    const bool secondKFactor = name.starts_with("KFACTFLOWMTRB");
     if (!linearization && !secondKFactor) {
         if (device.getFlowMeterAutoKUnit() == 0)
-            return startsWith(name, "KFACTFLOWMTR") ? WriteWay::None : WriteWay::Plain;
-        if (startsWith(name, "KFACTTOTAL") || startsWith(name, "KFACTFLOWR")) return WriteWay::None;
+            return name.starts_with("KFACTFLOWMTR") ? WriteWay::None : WriteWay::Plain;
+        if (name.starts_with("KFACTTOTAL") || name.starts_with("KFACTFLOWR")) return WriteWay::None;
         return WriteWay::Plain;
     }
     if (device.getFlowMeterKFactorMode() != 0) return secondKFactor ? WriteWay::Plain : WriteWay::None;
-    if (!startsWith(name, "FREQ")) return WriteWay::None;
+    if (!name.starts_with("FREQ")) return WriteWay::None;
     // The pair carries the factor too: a factor never read stays as the device has it.
     const std::string factorName = PairedFactorName(name);
     for (const Parameter* factor : ParametersOfMenu(parameter.getMenu()))
@@ -169,7 +164,7 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
                         failed(*parameter);
                     } else {
                         const std::string& name = parameter->getName();
-                        if (startsWith(name, "COM") || startsWith(name, "PRTCOM") || startsWith(name, "ZCOM"))
+                        if (name.starts_with("COM") || name.starts_with("PRTCOM") || name.starts_with("ZCOM"))
                             followCommunicationSetting(*parameter);
                     }
                 }

@@ -11,7 +11,6 @@
 
 using librarylines::keyOf;
 using librarylines::readLines;
-using librarylines::startsWith;
 using librarylines::valueOf;
 
 std::string FileManager::definitionFolder() { return platform::programDirectory() + "/lib/cfg/dev/"; }
@@ -45,7 +44,7 @@ std::string FileManager::readFileId(const std::string& fileName)
     std::vector<std::string> lines;
     if (!readLines(definitionFolder() + fileName, lines)) return {};
     for (const auto& line : lines) {
-        if (!startsWith(line, "ID")) continue;
+        if (!line.starts_with("ID")) continue;
         const auto equals = line.find('=');
         if (equals == std::string::npos) continue;
         const std::string rest = line.substr(equals + 1);
@@ -60,7 +59,7 @@ FieldMap FileManager::readLists()
     std::vector<std::string> lines;
     if (!readLines(listsFile(), lines)) return lists;
     for (const auto& line : lines) {
-        if (!startsWith(line, "LI-")) continue;
+        if (!line.starts_with("LI-")) continue;
         const std::string entry = line.substr(3);
         lists.emplace(keyOf(entry), stringhelper::split(valueOf(entry), ","));
     }

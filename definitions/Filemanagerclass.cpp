@@ -12,7 +12,6 @@
 
 using librarylines::keyOf;
 using librarylines::readLines;
-using librarylines::startsWith;
 using librarylines::valueOf;
 
 namespace {
@@ -86,8 +85,8 @@ std::string FileManager::selectStem(const std::string& model, const std::string&
 
     if (isQlmDesignation(modelBase)) return model.substr(0, 7);
     if (isQlmDesignation(type)) return type.substr(0, 7);
-    if (startsWith(model, "RALIX")) return model.substr(0, 9);
-    if (startsWith(type, "RALIX")) return type.substr(0, 9);
+    if (model.starts_with("RALIX")) return model.substr(0, 9);
+    if (type.starts_with("RALIX")) return type.substr(0, 9);
     if (type.empty() || type[0] == '-') {
         // Without a hyphen the version suffix after "_" is no part of the stem.
         if (model.find('-') == std::string::npos) return modelBase;
@@ -98,15 +97,15 @@ std::string FileManager::selectStem(const std::string& model, const std::string&
 
 void FileManager::storeHeaderLine(const std::string& line)
 {
-    const bool isHeader = startsWith(line, "ID") || startsWith(line, "IMAGE") || startsWith(line, "FLAGS") ||
-                          startsWith(line, "DESC") || startsWith(line, "BRAND");
+    const bool isHeader = line.starts_with("ID") || line.starts_with("IMAGE") || line.starts_with("FLAGS") ||
+                          line.starts_with("DESC") || line.starts_with("BRAND");
     if (!isHeader) return;
     const auto value = headerValue(line);
     if (!value) return;
-    if (startsWith(line, "ID")) id = *value;
-    else if (startsWith(line, "IMAGE")) image = *value;
-    else if (startsWith(line, "FLAGS")) flags = stringhelper::replaceAll(*value, ',', "-");
-    else if (startsWith(line, "DESC")) descriptions.emplace(keyOf(line), *value);
+    if (line.starts_with("ID")) id = *value;
+    else if (line.starts_with("IMAGE")) image = *value;
+    else if (line.starts_with("FLAGS")) flags = stringhelper::replaceAll(*value, ',', "-");
+    else if (line.starts_with("DESC")) descriptions.emplace(keyOf(line), *value);
     else brand = *value;
 }
 
@@ -131,11 +130,11 @@ bool FileManager::locate(const std::string& stem, const std::string& version)
     std::string found;
     for (const auto& name : listDefinitionFolder(ignored)) {
         if (!found.empty()) break;
-        if (!startsWith(name, stem)) continue;
+        if (!name.starts_with(stem)) continue;
         if (!readLines(folder + name, lines)) continue;
         for (const auto& line : lines) {
             storeHeaderLine(line);
-            if (!found.empty() || !startsWith(line, "VERSION")) continue;
+            if (!found.empty() || !line.starts_with("VERSION")) continue;
             const auto versions = stringhelper::split(headerValue(line).value_or(""), ",");
             if (std::find(versions.begin(), versions.end(), version) != versions.end()) found = versions.front();
         }
@@ -183,7 +182,7 @@ bool FileManager::readLabels()
     std::vector<std::string> lines;
     if (!readLines(labelPath, lines)) return false;
     for (const auto& line : lines) {
-        if (!startsWith(line, "LBL-")) continue;
+        if (!line.starts_with("LBL-")) continue;
         const std::string entry = line.substr(4);
         labels.emplace(keyOf(entry), stringhelper::split(valueOf(entry), ","));
     }

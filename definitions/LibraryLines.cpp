@@ -66,6 +66,4 @@ std::string valueOf(const std::string& line)
     return equals == std::string::npos ? std::string() : line.substr(equals + 1);
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
-
 }  // namespace librarylines

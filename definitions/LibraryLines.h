@@ -20,6 +20,4 @@ bool readRegularFile(const std::string& path, std::string& content);
 std::string keyOf(const std::string& line);
 // The text after the first "=", or empty when the line has none.
 std::string valueOf(const std::string& line);
-bool startsWith(const std::string& text, const std::string& prefix);
-
 }  // namespace librarylines

@@ -24,34 +24,11 @@ std::string title(const QAbstractItemModel& model, int column)
 
 }  // namespace
 
-std::string csvField(const std::string& text)
-{
-    const bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote) return text;
-    std::string field = "\"";
-    for (char c : text) {
-        if (c == '"') field += '"';
-        field += c;
-    }
-    return field + '"';
-}
-
-std::string csvLine(const std::vector<std::string>& fields)
-{
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) line += ',';
-        line += csvField(fields[i]);
-    }
-    return line + "\r\n";
-}
-
 std::string trafficCsvHeader()
 {
     std::vector<std::string> fields;
     for (int column = 0; column < modbus::TrafficColumnCount; ++column) fields.emplace_back(modbus::TrafficColumnTitle(column));
-    return csvLine(fields);
+    return csv::line(fields, kTrafficCsv);
 }
 
 std::string trafficCsvLine(const modbus::TrafficRecord& record)
@@ -59,7 +36,7 @@ std::string trafficCsvLine(const modbus::TrafficRecord& record)
     std::vector<std::string> fields;
     for (int column = 0; column < modbus::TrafficColumnCount; ++column)
         fields.push_back(modbus::TrafficSavedText(record, column));
-    return csvLine(fields);
+    return csv::line(fields, kTrafficCsv);
 }
 
 std::string trafficCsv(const QAbstractItemModel& model)
@@ -68,7 +45,7 @@ std::string trafficCsv(const QAbstractItemModel& model)
     const auto line = [&](auto textOf) {
         std::vector<std::string> fields;
         for (int column = 0; column < columns; ++column) fields.push_back(textOf(column));
-        return csvLine(fields);
+        return csv::line(fields, kTrafficCsv);
     };
     std::string out = line([&](int column) { return title(model, column); });
     for (int row = 0; row < model.rowCount(); ++row) out += line([&](int column) { return cell(model, row, column); });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "modbus/TrafficRecord.h"
+#include "platform/CsvFields.h"
 
 #include <string>
 #include <vector>
@@ -15,10 +16,9 @@ namespace monitor {
 
 std::string trafficCsv(const QAbstractItemModel& model);
 std::string trafficText(const QAbstractItemModel& model, const std::string& summary);
-// A single CSV field, quoted when it holds a comma, a quote, a line break or edge spaces.
-std::string csvField(const std::string& text);
-// Fields joined by commas, CR LF at the end.
-std::string csvLine(const std::vector<std::string>& fields);
+// Comma-separated; a field with a space at either end is quoted as well, so a
+// spreadsheet keeps the spaces of a payload's text.
+inline const csv::Style kTrafficCsv{.separator = ',', .quoteEdgeSpaces = true};
 // The header line and a record's line as trafficCsv writes them from the unfiltered table.
 std::string trafficCsvHeader();
 std::string trafficCsvLine(const modbus::TrafficRecord& record);

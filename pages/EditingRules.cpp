@@ -26,11 +26,6 @@
 
 namespace {
 
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // PULSEWIDTH for each PULSEFREQ choice; choice 12 stands for any other width.
 constexpr std::array<int, 12> kPulseWidths = {0, 1, 2, 3, 4, 5, 8, 10, 50, 500, 1000, 5000};
 
@@ -158,7 +153,7 @@ void TabView::ControlValueChanged(QObject* sender)
                 }
             }
         } else if (auto* timeEdit = qobject_cast<QTimeEdit*>(sender)) {
-            if (startsWith(name, "LOGDAI")) {
+            if (name.starts_with("LOGDAI")) {
                 parameter->setValue(timeEdit->time().hour() * 100 + timeEdit->time().minute());
             } else if (name == "LOGTIME" || name == "NZLTIME") {
                 parameter->setValue(hhmmss(useTimePicker ? timeEdit->time() : QTime::currentTime()));
@@ -279,7 +274,7 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
         pulseWidthSet = true;
     }
 
-    if (startsWith(name, "PWD"))
+    if (name.starts_with("PWD"))
         while (text.size() < parameter.maxLength) text.prepend('0');
 
     // A whole number is stored as its magnitude; where no companion keeps the

@@ -23,11 +23,6 @@
 
 namespace {
 
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 void tell(const std::string& text)
 {
     if (text.empty()) return;
@@ -71,14 +66,14 @@ void TabView::PageButtonClick(QObject* sender)
                                                                               {"btnQLM4620Start2", 2},
                                                                               {"btnQLM4620Stop", 3},
                                                                               {"btnQLM4620Release", 4}}};
-    if (startsWith(name, "btnClear")) {
+    if (name.starts_with("btnClear")) {
         const std::string total = name.substr(8);
         clearTotal(total.empty() ? "ALLTOTALS" : total);
-    } else if (startsWith(name, "btnTime")) {
+    } else if (name.starts_with("btnTime")) {
         clockButton(sender, true);
-    } else if (startsWith(name, "btnDate")) {
+    } else if (name.starts_with("btnDate")) {
         clockButton(sender, false);
-    } else if (startsWith(name, "btnRefr")) {
+    } else if (name.starts_with("btnRefr")) {
         if (!busyState()) runtimeRead(true);
     } else if (name == "btnShelf") {
         enterShelfMode();

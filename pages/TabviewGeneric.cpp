@@ -24,11 +24,6 @@
 
 namespace {
 
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // name[from..to) as the rules compare it; shorter names give a shorter piece.
 std::string piece(const std::string& name, std::size_t from, std::size_t to)
 {
@@ -80,9 +75,9 @@ std::optional<std::vector<std::string>> TabView::whyLeftOff(const Parameter& par
         if (!condition.empty() && std::find(wanted.begin(), wanted.end(), condition) == wanted.end())
             wanted.push_back(condition);
     };
-    const bool kFactor = startsWith(name, "KFACT");
+    const bool kFactor = name.starts_with("KFACT");
     unless(kFactor && autoKFactorUnit != 0 && caption == "Total", settingIs("FLOWMTRAUTOKUNIT", 0));
-    unless(startsWith(name, "KFACTFLOWMTRB") && kFactorFlowmeter == 0, settingIs("FLOWMTRKFACT", 1));
+    unless(name.starts_with("KFACTFLOWMTRB") && kFactorFlowmeter == 0, settingIs("FLOWMTRKFACT", 1));
     unless(kFactor && autoKFactorUnit != 0 && caption == "Flow Rate", settingIs("FLOWMTRAUTOKUNIT", 0));
     unless(kFactor && autoKFactorUnit == 0 && caption == "Flowmeter", settingIs("FLOWMTRAUTOKUNIT", 0, false));
     // The daily totals and the contract hour, with or without the ZU prefix.
@@ -102,7 +97,7 @@ std::optional<std::vector<std::string>> TabView::whyLeftOff(const Parameter& par
         unless(analogRateMin != nullptr && parameter.menu == analogRateMin->menu, settingIs("ANALOGOUTPUT", 0, false));
     }
     // A sign is shown with the value it belongs to, the pulse frequencies inside the pulse-width box.
-    if (startsWith(name, "SIGN") || name == "PULSEFREQ") return std::vector<std::string>();
+    if (name.starts_with("SIGN") || name == "PULSEFREQ") return std::vector<std::string>();
     if ((caption == "Total B" || caption == "Flow Rate B") && (autoKFactorUnit != 0 || kFactorFlowmeter == 0)) {
         unless(true, settingIs("FLOWMTRKFACT", 1));
         unless(true, settingIs("FLOWMTRAUTOKUNIT", 0));
@@ -204,7 +199,7 @@ void TabView::addReadOnlyDisplay(Parameter& parameter)
     } else {
         row->addStretch(1);
     }
-    if (sessionMode == 2 && (parameter.name == "GRANDTOTAL" || startsWith(parameter.name, "TOTAL"))) {
+    if (sessionMode == 2 && (parameter.name == "GRANDTOTAL" || parameter.name.starts_with("TOTAL"))) {
         QPushButton* clear = addCommandButton(box, ("btnClear" + parameter.name).c_str(), "Clear total");
         QFont plain = clear->font();
         plain.setBold(false);
@@ -285,7 +280,7 @@ std::string TabView::shownText(Parameter& parameter, bool linearization) const
     if (parameter.isFloat()) return shownvalues::floatText(parameter.floatValue, linearization ? 7 : parameter.decimals);
     std::string text = std::to_string(parameter.value);
     if (linearization) return text;
-    if (startsWith(parameter.name, "PWD") || parameter.name == "TAGNUMBER") return shownvalues::wholeNumberText(parameter);
+    if (parameter.name.starts_with("PWD") || parameter.name == "TAGNUMBER") return shownvalues::wholeNumberText(parameter);
     // The sign of an analogue range end lives in its companion parameter. Wherever
     // the editing rules keep a typed sign there, it is shown again, whatever the model.
     if (model618 || controller->device.modelCode == 618 || signCompanion(parameter.name) != nullptr) {
@@ -334,10 +329,10 @@ QLineEdit* TabView::addNumberEdit(QWidget* box, Parameter& parameter, bool withN
     bool digitsOnly = true;
     if (parameter.isFloat()) {
         parameter.decimals =
-            startsWith(parameter.name, "ANALOGRATE") ? low32(valueOf("FLOWRATEDEC")) : 1;
+            parameter.name.starts_with("ANALOGRATE") ? low32(valueOf("FLOWRATEDEC")) : 1;
         maxLength = parameter.maxLength + 1;
         digitsOnly = false;
-    } else if (startsWith(parameter.name, "ANALOGRATE")) {
+    } else if (parameter.name.starts_with("ANALOGRATE")) {
         digitsOnly = false;  // a sign may be typed
     }
     auto* row = qobject_cast<QHBoxLayout*>(box->layout());

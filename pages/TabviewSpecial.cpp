@@ -24,11 +24,6 @@
 
 namespace {
 
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // The decimal digits of a clock value, zero-padded to `width`: 93000 -> "093000".
 std::string clockDigits(std::int64_t value, std::size_t width)
 {
@@ -204,8 +199,8 @@ void TabView::buildLinearizationPage()
     std::vector<Parameter*> factors;
     for (Parameter* parameter : ordered) {
         if (parameter->position >= 40) continue;
-        if (startsWith(parameter->name, "FREQ")) frequencies.push_back(parameter);
-        if (startsWith(parameter->name, "MFACT")) factors.push_back(parameter);
+        if (parameter->name.starts_with("FREQ")) frequencies.push_back(parameter);
+        if (parameter->name.starts_with("MFACT")) factors.push_back(parameter);
     }
     // A definition with fewer factors than frequencies gets only the complete rows.
     const std::size_t rows = std::min(frequencies.size(), factors.size());

@@ -7,6 +7,7 @@
 #include "support/Screenshot.h"
 #include "support/SimProcess.h"
 #include "WindowFixture.h"
+#include "support/TextHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,15 +20,9 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+using testsupport::readFile;
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+namespace {
 
 // Points the ports folder at a test's own, where a simulated instrument can be linked as COM9.
 class PortsFolder {
@@ -110,7 +105,7 @@ TEST(ConfigformPortSetup, SavedPortSettingsOverrideTheStartUpDefaultsAndClosingS
     window.modbus->SelectSpeed(5);
     const QString chosen = modbus::TModConfigForm::SpeedItems().at(5);
     EXPECT_TRUE(window.close());
-    const std::string saved = readText(settings);
+    const std::string saved = readFile(settings);
     EXPECT_NE(saved.find("Speed=" + chosen.toStdString() + "\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("SlaveAddress=17\r\n"), std::string::npos) << saved;
 }

@@ -7,6 +7,7 @@
 #include "pages/Tabviewclass.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
+#include "support/TextHelpers.h"
 #include "support/WindowDriver.h"
 #include "DeviceSessionFixture.h"
 #include "WindowFixture.h"
@@ -24,14 +25,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+using testsupport::countOf;
 
-int countOf(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-    return count;
-}
+namespace {
 
 using apptest::DeviceSession;
 using platform::MessageAnswer;

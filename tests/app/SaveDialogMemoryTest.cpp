@@ -8,6 +8,7 @@
 #include "MainWindowSuite.h"
 #include "OfflineSession.h"
 #include "WhileShown.h"
+#include "support/TextHelpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,21 +17,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+using testsupport::readFile;
 
 namespace {
 
 using apptest::whileShown;
-
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SaveDialogMemory : public apptest::MainWindowSuite {
 protected:
@@ -58,8 +51,8 @@ TEST_F(SaveDialogMemory, CompanyAndLocationComeBackForTheNextExportButStayOutOfA
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].text, "Saved configuration.");
     }
-    EXPECT_NE(contentOf(csv).find("Acme Water"), std::string::npos);
-    const std::string settings = contentOf(window->settingsFileName);
+    EXPECT_NE(readFile(csv).find("Acme Water"), std::string::npos);
+    const std::string settings = readFile(window->settingsFileName);
     EXPECT_NE(settings.find("[Report]\r\nCompany=Acme Water\r\nLocation=Pump house 3\r\n"), std::string::npos) << settings;
 
     // The next time the dialog opens it holds them; a configuration file still carries none.
@@ -80,12 +73,12 @@ TEST_F(SaveDialogMemory, CompanyAndLocationComeBackForTheNextExportButStayOutOfA
     }
     EXPECT_EQ(companyShown, "Acme Water");
     EXPECT_EQ(locationShown, "Pump house 3");
-    const std::string configuration = contentOf(kvc);
+    const std::string configuration = readFile(kvc);
     ASSERT_FALSE(configuration.empty());
     EXPECT_EQ(configuration.find("Acme Water"), std::string::npos);
     EXPECT_EQ(configuration.find("Pump house 3"), std::string::npos);
     // Saving a configuration file leaves the kept texts as they were.
-    EXPECT_NE(contentOf(window->settingsFileName).find("Company=Acme Water\r\n"), std::string::npos);
+    EXPECT_NE(readFile(window->settingsFileName).find("Company=Acme Water\r\n"), std::string::npos);
 }
 
 }  // namespace

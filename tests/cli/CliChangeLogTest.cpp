@@ -3,6 +3,7 @@
 #include "CliFixture.h"
 #include "controller/ChangeLog.h"
 #include "support/SimProcess.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@
 using clitest::CliResult;
 using clitest::SimulatedLine;
 
-namespace {
+using testsupport::has;
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+namespace {
 
 // The tool writes beside itself, as it does for its error logs.
 std::string logPath(const std::string& serial, const std::string& model = "S482-P")

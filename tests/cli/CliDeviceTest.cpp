@@ -1,6 +1,7 @@
 // setwright-cli run as a process against setwright-sim: identification, a bus
 // of several instruments, logbooks, commands, exit statuses and refusals.
 #include "CliFixture.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,7 @@ using clitest::CliResult;
 using clitest::SimulatedLine;
 using simtest::readFile;
 
-namespace {
-
-int countOf(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
-}  // namespace
+using testsupport::countOf;
 
 TEST(CliUsage, MalformedCommandLinesExitWithOne)
 {

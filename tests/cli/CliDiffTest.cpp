@@ -3,6 +3,7 @@
 #include "CliFixture.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
+#include "support/TextHelpers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,8 @@
 
 using clitest::CliResult;
 using clitest::SimulatedLine;
+
+using testsupport::has;
 
 namespace {
 
@@ -30,8 +33,6 @@ std::string edited(const std::string& text, const std::string& name, const std::
     changed.replace(at + key.size(), end - at - key.size(), value);
     return changed;
 }
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Where `part` starts in `line`, counted in UTF-8 characters as a terminal places them.
 std::size_t placeOf(const std::string& line, const std::string& part)

@@ -3,6 +3,7 @@
 // leaves the read and its exit status as they were; a run killed half-way
 // leaves a log of whole lines.
 #include "CliFixture.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,10 @@
 
 namespace fs = std::filesystem;
 
+using testsupport::countOf;
+using testsupport::has;
+
 namespace {
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::size_t count(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
 
 struct InstalledReader {
     InstalledReader()
@@ -57,7 +52,7 @@ TEST(CliErrorLog, ALogThatCannotBeWrittenIsNamedOnceAndTheReadGoesOn)
     EXPECT_TRUE(fs::is_regular_file(reader.out));
     const std::string log = clitest::errorLogOf(read.err);
     ASSERT_EQ(log.rfind(reader.logFolder + "/ReadLog", 0), 0u) << read.err;
-    EXPECT_EQ(count(read.err, "Error log: The error log could not be written.\n" + log + ": Not a directory\n"), 1u)
+    EXPECT_EQ(countOf(read.err, "Error log: The error log could not be written.\n" + log + ": Not a directory\n"), 1)
         << read.err;
 }
 
@@ -78,6 +73,6 @@ TEST(CliErrorLog, AReadKilledHalfWayLeavesWholeLines)
     const std::string log = simtest::readFile(logs[0]);
     EXPECT_TRUE(has(log, "Model ID: S482-P_030700\r\nTool Version: Version: 4.2\r\nDate: ")) << log;
     EXPECT_TRUE(has(log, "\r\n\r\nK-factor total, Value: ")) << log;
-    EXPECT_EQ(count(log, "\r\n"), 6u) << log;
+    EXPECT_EQ(countOf(log, "\r\n"), 6) << log;
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n") << log;
 }

@@ -4,6 +4,7 @@
 // stays behind after a signal, and texts from a device shown, not obeyed.
 #include "CliFixture.h"
 #include "support/PipeReader.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,9 @@ namespace fs = std::filesystem;
 
 using testsupport::namesIn;
 
-namespace {
+using testsupport::has;
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+namespace {
 
 // A configuration of the S482-P's defaults, made as a user makes one.
 std::string newConfiguration(const testsupport::TempDir& dir, const std::string& name = "plant.kvc")

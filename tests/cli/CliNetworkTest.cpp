@@ -3,6 +3,7 @@
 // raw and with Telnet COM-port control; and the ways a network port fails.
 #include "CliFixture.h"
 #include "support/Ser2netPeer.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,10 @@ using clitest::CliRunOptions;
 using clitest::SimulatedLine;
 using simtest::readFile;
 
+using testsupport::countOf;
+using testsupport::has;
+
 namespace {
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-int countOf(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 // The simulator behind ser2net; `run` talks to it through the network port `address`.
 struct ServedLine {
@@ -80,7 +75,6 @@ std::string valueIn(const std::string& file, const std::string& name)
     if (!std::regex_search(text, match, std::regex("\n" + name + " +=[ ]?([^\r\n]*)"))) return "<missing>";
     return match[1].str();
 }
-
 
 }  // namespace
 

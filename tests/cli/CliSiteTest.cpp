@@ -1,6 +1,7 @@
 // setwright-cli site: a plan of instruments on a pseudo-terminal and on the
 // simulator's own TCP port, a failing line, --resume and Ctrl+C.
 #include "CliFixture.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,9 @@ using clitest::CliRunOptions;
 using clitest::SimulatedLine;
 using simtest::readFile;
 
-namespace {
+using testsupport::has;
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+namespace {
 
 // The result column of each row of a summary, by plan line.
 std::map<std::string, std::string> resultsIn(const std::string& summary)
@@ -169,6 +170,7 @@ TEST(CliSite, AMalformedPlanIsRefusedWithItsLine)
         {"COM5;1;S482\x1b[2J;;backup\n", "line 1: field 3 (expected model or serial) holds a control character."},
         {"COM5;1;;;write\n", "line 1: field 4 (configuration): write needs a configuration file."},
         {"COM5;1;backup\n", "line 1: five fields are wanted"},
+        {"COM5;1;;\"open.kvc;write\n", "line 1: a quote is not closed."},
         {"# nothing\n", "names no instrument"},
     };
     for (const auto& c : cases) {
@@ -177,6 +179,26 @@ TEST(CliSite, AMalformedPlanIsRefusedWithItsLine)
         EXPECT_EQ(result.status, 2) << c.plan;
         EXPECT_TRUE(has(result.err, c.says)) << result.err;
     }
+}
+
+TEST(CliSite, QuotedFieldsKeepTheirSeparatorsSpacesAndQuotes)
+{
+    SimulatedLine bus({"--serial", "4242"});
+    ASSERT_TRUE(bus.sim->started()) << bus.sim->errors();
+    // Configurations whose names a plain split would cut: a ';', a ',', spaces and a quote.
+    std::filesystem::create_directories(bus.ports.file("site plans"));
+    for (const char* name : {"site plans/s482; v2.kvc", "site plans/a, \"b\".kvc"}) {
+        const CliResult saved = bus.run({"read", "--out", bus.ports.file(name)});
+        ASSERT_EQ(saved.status, 0) << saved.err;
+    }
+    const std::string plan = bus.ports.write("plan.csv", "\"port\";\"address\";expected;configuration;action\n"
+                                                         "\"COM5\"; 1 ;\"4242\";  \"site plans/s482; v2.kvc\"  ;write\n"
+                                                         "COM5,1,,\"site plans/a, \"\"b\"\".kvc\",write\n");
+    const std::string out = bus.ports.file("site");
+    const CliResult result = bus.run({"site", plan, "--out", out}, false, {"--timeout", "300"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(resultsIn(readFile(out + "/summary.csv")), (std::map<std::string, std::string>{{"2", "ok"}, {"3", "ok"}}))
+        << readFile(out + "/summary.csv");
 }
 
 TEST(CliSite, AKilledSiteTakesItsRunsWithItAndFreesTheirLines)

@@ -2,15 +2,16 @@
 // value the device acknowledged but did not keep, or refused, is named, with exit 3.
 #include "CliFixture.h"
 #include "support/SimProcess.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
 using clitest::CliResult;
 using clitest::SimulatedLine;
 
-namespace {
+using testsupport::has;
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+namespace {
 
 // A configuration of the simulated model with two values off its defaults.
 std::string plantFile(const SimulatedLine& line)

@@ -130,6 +130,9 @@ TEST(ConfigurationText, KeyLinesArePaddedAndCsvFieldsQuotedWhenNeeded)
     EXPECT_EQ(configtext::keyLine("TAG", ';', "plain"), "TAG                 ; plain");
     EXPECT_EQ(configtext::keyLine("TAG", ';', "a;b \"c\""), "TAG                 ;\" a;b \"\"c\"\"\"");
     EXPECT_EQ(configtext::keyLine("TAG", '=', "a;b"), "TAG                 = a;b");
+    // A device's text with a line break stays one row of the CSV; the text export shows it as it stands.
+    EXPECT_EQ(configtext::keyLine("TAG", ';', "two\r\nlines"), "TAG                 ;\" two\r\nlines\"");
+    EXPECT_EQ(configtext::keyLine("TAG", '\t', "two\nlines"), "TAG                 \t two\nlines");
 }
 
 TEST_F(ConfigurationFiles, SaveWritesTheLayoutWithCrLfAndIdentityInsideOthers)

@@ -38,11 +38,6 @@ struct LibraryCase {
 
 void PrintTo(const LibraryCase& c, std::ostream* os) { *os << c.fileName << " firmware " << c.version; }
 
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 std::string headerValue(const std::string& line)
 {
     std::string value = line.substr(line.find('=') + 1);
@@ -62,8 +57,8 @@ std::vector<LibraryCase> libraryCases()
         std::string line, id;
         std::vector<std::string> versions;
         while (std::getline(in, line)) {
-            if (startsWith(line, "ID=")) id = headerValue(line);
-            if (startsWith(line, "VERSION=")) versions = stringhelper::split(headerValue(line), ",");
+            if (line.starts_with("ID=")) id = headerValue(line);
+            if (line.starts_with("VERSION=")) versions = stringhelper::split(headerValue(line), ",");
         }
         for (const auto& version : versions) cases.push_back({name, id, version});
         if (versions.empty()) cases.push_back({name, id, ""});
@@ -93,7 +88,7 @@ const std::set<std::string> headerKeys = {"ID", "IMAGE", "FLAGS", "BRAND", "VERS
 const std::set<std::string> optionCodes = {"EG", "EL", "TP", "TA", "ZP", "ZL", "ZU", "ZR", "ZV", "CX"};
 const std::set<std::string> unitWords = {"pulses", "pulse", "seconds", "%", "Kelvin", "/16", "ms (default 15 ms)"};
 
-bool isHeaderKey(const std::string& key) { return headerKeys.count(key) > 0 || startsWith(key, "DESC"); }
+bool isHeaderKey(const std::string& key) { return headerKeys.count(key) > 0 || key.starts_with("DESC"); }
 
 std::int32_t number(const std::string& field) { return stringhelper::textToLong(field); }
 
@@ -213,7 +208,7 @@ TEST_P(LibraryModel, EveryParameterHasAPlaceOnItsPage)
     // A linearization point's position is its point number; the factor pairs
     // with the frequency through the character after "FREQ".
     for (const auto& [name, fields] : params) {
-        if (!startsWith(name, "FREQ")) continue;
+        if (!name.starts_with("FREQ")) continue;
         const std::string factor = "MFACT" + name.substr(4, 1);
         ASSERT_TRUE(params.count(factor)) << name << " has no factor " << factor;
         EXPECT_EQ(name.size(), 5u) << name << " would pair by its fifth character only";
@@ -243,9 +238,9 @@ TEST_P(LibraryModel, LabelsNameParametersThatAlwaysExist)
         // "Param not found" message on every refresh of a device without it.
         const std::string title = menuTitleOf(target);
         EXPECT_FALSE(title == "Datalogging" || title == "Pressure" || title == "Temperature" || title == "Formula");
-        EXPECT_FALSE(startsWith(target, "ZU") || startsWith(target, "NZL") || startsWith(target, "COM"));
+        EXPECT_FALSE(target.starts_with("ZU") || target.starts_with("NZL") || target.starts_with("COM"));
         if (number(params.at(target).at(3)) == 10) {
-            for (const char* prefix : {"TA", "TP", "EG", "EL"}) EXPECT_FALSE(startsWith(target, prefix));
+            for (const char* prefix : {"TA", "TP", "EG", "EL"}) EXPECT_FALSE(target.starts_with(prefix));
         }
         if (fields[0] == "VAL") {
             if (ids.size() >= 2) {
@@ -285,7 +280,7 @@ TEST_P(LibraryModel, ChoiceListsMatchTheRulesThatIndexThem)
         SCOPED_TRACE(e.parameter);
         const auto& items = lists.at(params.at(e.parameter).at(5));
         ASSERT_GT(items.size(), e.index);
-        EXPECT_TRUE(startsWith(items[e.index], e.marker)) << items[e.index];
+        EXPECT_TRUE((items[e.index]).starts_with(e.marker)) << items[e.index];
     }
     const std::pair<const char*, std::size_t> lengths[] = {{"PULSEFREQ", 13}, {"COMSPEED", 9}, {"FLOWMTRAUTOKUNIT", 3}};
     for (const auto& [parameter, length] : lengths) {
@@ -295,7 +290,7 @@ TEST_P(LibraryModel, ChoiceListsMatchTheRulesThatIndexThem)
     }
     // The data-logging page shows every setting but the clocks as a choice set.
     for (const auto& [name, fields] : params) {
-        if (menuTitleOf(name) != "Datalogging" || startsWith(name, "LOGDAI") || name == "LOGTIME" || name == "LOGDATE")
+        if (menuTitleOf(name) != "Datalogging" || name.starts_with("LOGDAI") || name == "LOGTIME" || name == "LOGDATE")
             continue;
         EXPECT_TRUE(lists.count(fields[5])) << name << " needs choices on the data-logging page";
     }
@@ -325,7 +320,7 @@ TEST_P(LibraryModel, FreshSimulatorHoldsTheProgramsResetDefaults)
         if (record.getAddress() <= 0) continue;
         // The device answers its identity there, not a default.
         if (identityRegisters.count(name)) continue;
-        if (startsWith(name, "FREQ") || startsWith(name, "MFACT")) {
+        if (name.starts_with("FREQ") || name.starts_with("MFACT")) {
             // Linearization points live in the device's table, 24 bits each.
             const std::string line = name + " = " + std::to_string(record.getValue() & 0xFFFFFF) + "\n";
             EXPECT_NE(dump.find(line), std::string::npos) << line;
@@ -427,7 +422,7 @@ TEST(Library, ListsFileDefinesEveryListOnceAndNonEmpty)
     std::set<std::string> seen;
     std::string line;
     while (std::getline(in, line)) {
-        if (!startsWith(line, "LI-")) continue;
+        if (!line.starts_with("LI-")) continue;
         const std::string name = line.substr(3, line.find('=') - 3);
         EXPECT_TRUE(seen.insert(name).second) << name << " is defined twice; only the first counts";
         EXPECT_EQ(line.find(",,"), std::string::npos) << name << ": an empty item would shift the indexes";

@@ -13,6 +13,7 @@
 #include "support/Screenshot.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
+#include "support/TextHelpers.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -33,6 +34,8 @@
 
 #include <fstream>
 #include <sstream>
+
+using testsupport::readFile;
 
 namespace {
 
@@ -71,14 +74,6 @@ QString shownCell(const QTableView& table, int row, int column, int role = Qt::D
     return table.model()->index(row, column).data(role).toString();
 }
 
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The view's rows as CSV lines, read cell by cell from what it displays.
 std::vector<std::string> shownRows(const QTableView& table, int role = Qt::DisplayRole)
 {
@@ -87,7 +82,7 @@ std::vector<std::string> shownRows(const QTableView& table, int role = Qt::Displ
         std::vector<std::string> cells;
         for (int column = 0; column < table.model()->columnCount(); ++column)
             cells.push_back(shownCell(table, row, column, role).toStdString());
-        rows.push_back(monitor::csvLine(cells));
+        rows.push_back(csv::line(cells, monitor::kTrafficCsv));
     }
     return rows;
 }
@@ -175,7 +170,7 @@ TEST(CommunicationMonitor, FilterTypedKeyByKeyPauseAndSaveHoldWhatIsShown)
 
     messages.chooseFiles({folder.file("shown.csv"), folder.file("shown.txt")});
     QTest::mouseClick(window.findChild<QPushButton*>("btnSave"), Qt::LeftButton);
-    const std::string csv = readAll(folder.file("shown.csv"));
+    const std::string csv = readFile(folder.file("shown.csv"));
     // The file keeps the columns' order from before the port was added, and gives each time its date.
     std::string expected = "Time,Slave,Function,Register,Count,Request,Answer,ms,Tries,Result,Meaning,Port\r\n";
     for (const std::string& row : shownRows(table, monitor::TrafficTableModel::SavedTextRole)) expected += row;
@@ -186,7 +181,7 @@ TEST(CommunicationMonitor, FilterTypedKeyByKeyPauseAndSaveHoldWhatIsShown)
     EXPECT_TRUE(savedTime.endsWith(" " + shownTime)) << savedTime.toStdString();
     EXPECT_EQ(csv, window.shownCsv());
     QTest::mouseClick(window.findChild<QPushButton*>("btnSave"), Qt::LeftButton);
-    const std::string text = readAll(folder.file("shown.txt"));
+    const std::string text = readFile(folder.file("shown.txt"));
     EXPECT_EQ(text, window.shownText());
     EXPECT_NE(text.find("INT2"), std::string::npos);
     EXPECT_EQ(text.find("TAG"), std::string::npos) << "a row the filter hides is not saved";
@@ -239,7 +234,7 @@ TEST(CommunicationMonitor, KeepsItsPlaceAndSizeInTheSettingsFile)
         keptSize = window.size();
         window.close();
     }
-    const std::string text = readAll(settings);
+    const std::string text = readFile(settings);
     EXPECT_NE(text.find("Port=COM9"), std::string::npos) << "the port settings stay";
     monitor::CommunicationMonitor again(log, settings);
     again.showMonitor();

@@ -1,6 +1,8 @@
 // Runs setwright-sim as a child process for one test and always stops it.
 #pragma once
 
+#include "support/TextHelpers.h"
+
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -36,7 +38,7 @@ private:
     std::string port_;
 };
 
-std::string readFile(const std::string& path);
+using testsupport::readFile;
 // The "NAME = value" line of a dump, or "<missing>".
 std::string dumpValue(const std::string& dump, const std::string& name);
 // The shipped library of the source tree.
