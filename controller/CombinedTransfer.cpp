@@ -7,7 +7,7 @@
 // log and result texts are those of the one-parameter way.
 #include "controller/Datacontrollerclass.h"
 
-#include "controller/ClockSettings.h"
+#include "controller/ParameterRoles.h"
 #include "controller/TrafficNote.h"
 #include "modbus/ModbusCodec.h"
 #include "modbus/ModbusLink.h"
@@ -17,31 +17,12 @@
 
 namespace {
 
-// Integer and float parameters at this register belong to the identity texts.
-constexpr int kIdentityTextRegister = 4616;
 constexpr int kTextStorage = 16;
 constexpr int kLargestValue = 8;
 
-bool startsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
+bool keepsPlaceInRead(const Parameter& parameter) { return controller::rolesOf(parameter).keepsPlaceInRead(); }
 
-// The linearization point is chosen through register 13 before its pair
-// moves, and ZUMODE changes how the device answers what follows.
-bool keepsPlaceInRead(const Parameter& parameter)
-{
-    return parameter.getName() == "ZUMODE" || startsWith(parameter.getName(), "FREQ");
-}
-
-// Besides those: what the device takes in an order (the K-factor unit, the
-// clock) and what moves the line (the port follows each communication setting).
-bool keepsPlaceInWrite(const Parameter& parameter)
-{
-    const std::string& name = parameter.getName();
-    return name == "ZUMODE" || name == "FLOWMTRAUTOKUNIT" || controller::isClockSetting(name) || startsWith(name, "FREQ") || startsWith(name, "MFACT") ||
-           startsWith(name, "COM") || startsWith(name, "PRTCOM") || startsWith(name, "ZCOM");
-}
+bool keepsPlaceInWrite(const Parameter& parameter) { return controller::rolesOf(parameter).keepsPlaceInWrite(); }
 
 // A size the parameter's own transfer moves whole.
 bool movedWhole(const Parameter& parameter)
@@ -111,11 +92,10 @@ void DataController::noteRefusal(int runRegisters)
 
 bool DataController::readCombinable(const Parameter& parameter) const
 {
-    const std::string& name = parameter.getName();
     if (parameter.getAddress() == 0 || !movedWhole(parameter)) return false;
     if (parameter.isText()) return true;
-    if (parameter.getAddress() == kIdentityTextRegister) return false;
-    return !startsWith(name, "MFACT") && name != "PULSEFREQ";
+    const controller::ParameterRoles roles = controller::rolesOf(parameter);
+    return !roles.identityText && roles.linearization != controller::Linearization::Factor && !roles.derivedOnPage;
 }
 
 bool DataController::writeCombinable(const Parameter& parameter) const

@@ -2,6 +2,7 @@
 // designation, the description, the menus and parameters the options keep, the
 // label rules and the first notes.
 #include "controller/Datacontrollerclass.h"
+#include "controller/ParameterRoles.h"
 
 #include "definitions/ParameterLine.h"
 #include "definitions/Stringhelperclass.h"
@@ -87,6 +88,7 @@ bool droppedByOptions(const std::string& key, std::int32_t menu, std::int32_t ve
                       const OptionMenus& numbers)
 {
     const std::string prefix = key.substr(0, 2);
+    const controller::ParameterRoles roles = controller::rolesOfName(key);
     if (menu == numbers.datalogging && !device.optionZL) return true;
     if (menu == numbers.pressure) {
         if (!device.optionEG) return true;
@@ -105,13 +107,15 @@ bool droppedByOptions(const std::string& key, std::int32_t menu, std::int32_t ve
     }
     if (!device.optionZU) {
         if (version < 30701 && prefix == "ZU") return true;
-        if (version >= 30701 && key == "ZUMODE") return true;
+        if (version >= 30701 && roles.communicationMode) return true;
     }
     if (device.optionZL && startsWith(key, "NZL")) return true;
     const bool ticketPrinter = device.optionZP || device.modelCode == 263;
     if (!ticketPrinter && startsWith(key, "PRT")) return true;
-    if (ticketPrinter && key == "COMMODE") return true;
-    if (device.optionCX && startsWith(key, "COM")) return true;
+    // The printer's own protocol setting stands in for the main port's.
+    if (ticketPrinter && roles.line == controller::LinePort::Main && roles.follows == controller::FollowedSetting::Protocol)
+        return true;
+    if (device.optionCX && roles.line == controller::LinePort::Main) return true;
     if (menu == numbers.modbus && device.optionCX) return true;
     return false;
 }

@@ -3,6 +3,7 @@
 #include "pages/Tabviewclass.h"
 
 #include "controller/Datacontrollerclass.h"
+#include "controller/ParameterRoles.h"
 #include "definitions/Stringhelperclass.h"
 #include "pages/FlowLayout.h"
 
@@ -23,11 +24,6 @@
 #include <string>
 
 namespace {
-
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 // The decimal digits of a clock value, zero-padded to `width`: 93000 -> "093000".
 std::string clockDigits(std::int64_t value, std::size_t width)
@@ -204,8 +200,9 @@ void TabView::buildLinearizationPage()
     std::vector<Parameter*> factors;
     for (Parameter* parameter : ordered) {
         if (parameter->position >= 40) continue;
-        if (startsWith(parameter->name, "FREQ")) frequencies.push_back(parameter);
-        if (startsWith(parameter->name, "MFACT")) factors.push_back(parameter);
+        const controller::Linearization role = controller::rolesOf(*parameter).linearization;
+        if (role == controller::Linearization::Frequency) frequencies.push_back(parameter);
+        if (role == controller::Linearization::Factor) factors.push_back(parameter);
     }
     // A definition with fewer factors than frequencies gets only the complete rows.
     const std::size_t rows = std::min(frequencies.size(), factors.size());
