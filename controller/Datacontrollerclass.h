@@ -16,6 +16,7 @@
 #include "definitions/Filemanagerclass.h"
 #include "definitions/Parameterclass.h"
 #include "definitions/Paramlabelclass.h"
+#include "modbus/DeviceRegisters.h"
 
 #include <cstdint>
 #include <functional>
@@ -232,7 +233,7 @@ public:
     // The slave address a read or write took at its start; 0 outside them.
     int transferSlave = 0;
     // How long the device may stay silent after reset, restart, shelf mode or clearing totals.
-    int settlingMs = 4000;
+    int settlingMs = modbus::reg::CommandSilenceMs;
     // The communication mode the identification probes in first (the window's
     // Connect: standard); the command line puts the mode the user asked for here.
     int identificationMode = 0;
