@@ -53,7 +53,7 @@ bool TransferStart::begin(std::string& message)
         return false;
     }
     running_.emplace(controller_);
-    controller_.errorLogStarted = false;
+    controller_.errorLog().startOperation();
     controller_.cancelRequested = false;
     slave_.emplace(controller_, controller_.modbus != nullptr ? controller_.modbus->GetBusAddress() : 1);
     return controller_.CheckConnectedDevice(message);

@@ -46,9 +46,7 @@ void DataController::moveFrom(DataController& other) noexcept
     device = std::move(other.device);
     toolVersionText = std::move(other.toolVersionText);
     modbus = other.modbus;
-    errorLogStarted = other.errorLogStarted;
-    errorLogProblem = std::move(other.errorLogProblem);
-    errorLogPath = std::move(other.errorLogPath);
+    errorLog_ = std::move(other.errorLog_);
     sessionMode = other.sessionMode;
     fileManager = std::move(other.fileManager);
     // The window of the previous session is deleted with it (or with the moved-in null).

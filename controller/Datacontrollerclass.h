@@ -10,6 +10,7 @@
 #pragma once
 
 #include "controller/ConfigurationCheck.h"
+#include "controller/ErrorLog.h"
 #include "controller/ProgressView.h"
 #include "controller/RegisterRuns.h"
 #include "definitions/Deviceclass.h"
@@ -126,9 +127,9 @@ public:
     // Stops a running read or write before its next parameter (closing the program).
     void CancelTransfer();
 
-    // Error log of the running read or write (ErrorLogging.cpp). A log that
-    // cannot be written does not stop the operation; the first reason is kept
-    // for TellErrorLogProblem, which the engines call once they are done.
+    // Error log of the running read, write or command (ErrorLogging.cpp). A
+    // log that cannot be written does not stop the operation; the first reason
+    // is kept for TellErrorLogProblem, which the engines call once they are done.
     bool LogCommunicationError(const std::string& logPath, const std::string& parameterText,
                                const unsigned char* valueBytes);
     // The file name the running operation's log took: `logPath`'s, or with "-2", "-3"... when
@@ -137,6 +138,8 @@ public:
     void TellErrorLogProblem();
     static constexpr const char* kErrorLogNotWritten = "The error log could not be written.";
     static std::string ExceptionText(int exceptionCode);
+    controller::ErrorLog& errorLog() { return errorLog_; }
+    const controller::ErrorLog& errorLog() const { return errorLog_; }
 
     // Replaces the progress window by a new one for a read (true) or a write.
     ProgressView& CreateProgressDialog(int menuCount, bool readMode);
@@ -221,10 +224,6 @@ public:
     Device device;
     std::string toolVersionText;
     modbus::ModbusLink* modbus = nullptr;
-    bool errorLogStarted = false;
-    // Why the running operation's error log could not be written ("" while it could): path and system text.
-    std::string errorLogProblem;
-    std::string errorLogPath;
     int sessionMode = 0;
     FileManager fileManager;
     std::unique_ptr<ProgressView> progressDialog;
@@ -257,6 +256,8 @@ public:
     std::set<std::size_t> reportedLabelRules;
 
 private:
+    controller::ErrorLog errorLog_;
+
     using MenuTable = std::map<int, std::vector<Parameter*>>;
 
     void moveFrom(DataController& other) noexcept;

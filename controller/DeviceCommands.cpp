@@ -143,7 +143,7 @@ bool DataController::ClearTotal(const std::string& name, std::string& message)
 int DataController::WriteParameterNow(const Parameter& parameter)
 {
     DeviceOperationScope running(*this);
-    errorLogStarted = false;
+    errorLog_.startOperation();
     const controller::TrafficNote note(modbus, controller::parameterMeaning(parameter));
     // A text's characters are not in the number storage.
     const int result = parameter.isText() ? WriteTextParameter(parameter) : WriteNumericValue(parameter);

@@ -189,9 +189,11 @@ TEST_F(DeviceCommands, WriteParameterNowSendsOneValueWithoutChecks)
     Parameter kFactor("K-factor total", 1052, 4, 11, 0, {}, 1, false, 2, 7, false, "");
     kFactor.setName("KFACTTOTAL");
     kFactor.setValue(4321);
-    controller().errorLogStarted = true;
+    // A log left started by an earlier operation.
+    controller().LogCommunicationError(bench.ports.file("WriteLog20240309-134507.txt"), "Earlier", nullptr);
+    ASSERT_TRUE(controller().errorLog().started());
     controller().device.setSerialNumber(99);  // no device check: a mismatch does not stop it
     EXPECT_EQ(controller().WriteParameterNow(kFactor), modbus::TransactionOk);
-    EXPECT_FALSE(controller().errorLogStarted);
+    EXPECT_FALSE(controller().errorLog().started());
     EXPECT_EQ(dumpValue("KFACTTOTAL"), "4321");
 }
