@@ -10,6 +10,7 @@
 #pragma once
 
 #include "controller/ConfigurationCheck.h"
+#include "controller/DeviceCommandSet.h"
 #include "controller/ErrorLog.h"
 #include "controller/ProgressView.h"
 #include "controller/RegisterRuns.h"
@@ -17,7 +18,6 @@
 #include "definitions/Filemanagerclass.h"
 #include "definitions/Parameterclass.h"
 #include "definitions/Paramlabelclass.h"
-#include "modbus/DeviceRegisters.h"
 
 #include <cstdint>
 #include <functional>
@@ -107,6 +107,8 @@ public:
     // True while a command, identification or settling wait of this
     // controller is running: the window keeps its commands and the reset away.
     bool IsDeviceOperationRunning() const { return deviceOperationDepth > 0; }
+    controller::DeviceCommandSet& commands() { return commands_; }
+    const controller::DeviceCommandSet& commands() const { return commands_; }
 
     // The whole configuration from the device and back (ReadEngine.cpp,
     // WriteEngine.cpp): every menu of the model when `menuNumbers` is empty.
@@ -231,8 +233,6 @@ public:
     int deviceOperationDepth = 0;
     // The slave address a read or write took at its start; 0 outside them.
     int transferSlave = 0;
-    // How long the device may stay silent after reset, restart, shelf mode or clearing totals.
-    int settlingMs = modbus::reg::CommandSilenceMs;
     // The communication mode the identification probes in first (the window's
     // Connect: standard); the command line puts the mode the user asked for here.
     int identificationMode = 0;
@@ -257,6 +257,8 @@ public:
 
 private:
     controller::ErrorLog errorLog_;
+    // Not moved with a session: the settling time is the program's.
+    controller::DeviceCommandSet commands_;
 
     using MenuTable = std::map<int, std::vector<Parameter*>>;
 
@@ -298,16 +300,6 @@ private:
     bool probeSerialNumber(int slave, std::uint32_t& serial);
     // After a serial number answered at `slave`: the rest of the identity into `device`.
     bool readIdentity(int slave, std::uint32_t serial, std::string& message);
-    // One device command: which registers take which value, and the texts it ends with.
-    struct DeviceCommand {
-        const std::uint8_t* value = nullptr;
-        int registers = 0;
-        int startRegister = 0;
-        const char* noPortText = nullptr;
-        const char* failureText = nullptr;
-        bool singleTry = false;
-        std::string name;  // as the communication monitor names its transaction
-    };
-    // Port and device checks, then the command's one register write (DeviceCommands.cpp).
-    bool sendCommand(const DeviceCommand& command, std::string& message);
+    // Port and device checks, then the command's one register write and its settling (DeviceCommands.cpp).
+    bool sendCommand(const controller::DeviceCommand& command, std::string& message);
 };
