@@ -75,9 +75,7 @@ bool DataController::combining() const
 
 int DataController::requestLimit(int frameLimit) const
 {
-    int limit = std::min(frameLimit, modbus->ModThread()->LargestRequest());
-    if (combinedLimit > 0) limit = std::min(limit, combinedLimit);
-    return limit;
+    return transfer_.requestLimit(frameLimit, modbus->ModThread()->LargestRequest());
 }
 
 void DataController::noteRefusal(int runRegisters)
@@ -87,7 +85,7 @@ void DataController::noteRefusal(int runRegisters)
     const int code = thread->ExceptionCode();
     // A device that names the address or the count as wrong takes fewer registers at once.
     if ((result == modbus::ResultReadException || result == modbus::ResultWriteException) && (code == 2 || code == 3))
-        combinedLimit = std::max(1, runRegisters / 2);
+        transfer_.noteRefusal(runRegisters);
 }
 
 bool DataController::readCombinable(const Parameter& parameter) const
@@ -121,7 +119,7 @@ std::size_t DataController::stretchOf(const std::vector<Parameter*>& members, st
 
 std::size_t DataController::readAhead(const std::vector<Parameter*>& members, std::size_t first)
 {
-    runWords.clear();
+    transfer_.runWords().clear();
     std::vector<const Parameter*> candidates;
     const std::size_t end = stretchOf(members, first, false, candidates);
     controller::RunPlanner planner(std::move(candidates));
@@ -130,7 +128,7 @@ std::size_t DataController::readAhead(const std::vector<Parameter*>& members, st
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(2 * run.registers), 0);
         const controller::TrafficNote note(modbus, runMeaning(run, false));
         if (readRegisters(bytes.data(), busAddress(), 2 * run.registers, run.start) == modbus::TransactionOk)
-            runWords.store(busAddress(), commMode(), run.start, bytes.data(), run.registers);
+            transfer_.runWords().store(busAddress(), commMode(), run.start, bytes.data(), run.registers);
         else
             noteRefusal(run.registers);
     }
@@ -140,7 +138,7 @@ std::size_t DataController::readAhead(const std::vector<Parameter*>& members, st
 std::size_t DataController::writeAhead(const std::vector<Parameter*>& members, std::size_t first,
                                        ProgressView& progress)
 {
-    runWords.clear();
+    transfer_.runWords().clear();
     std::vector<const Parameter*> candidates;
     const std::size_t end = stretchOf(members, first, true, candidates);
     controller::RunPlanner planner(std::move(candidates));
@@ -155,7 +153,7 @@ std::size_t DataController::writeAhead(const std::vector<Parameter*>& members, s
         }
         const controller::TrafficNote note(modbus, runMeaning(run, true));
         if (writeRegisters(bytes.data(), busAddress(), 2 * run.registers, run.start) == modbus::TransactionOk)
-            runWords.store(busAddress(), commMode(), run.start, bytes.data(), run.registers);
+            transfer_.runWords().store(busAddress(), commMode(), run.start, bytes.data(), run.registers);
         else
             noteRefusal(run.registers);
     }

@@ -51,12 +51,11 @@ void DataController::moveFrom(DataController& other) noexcept
     fileManager = std::move(other.fileManager);
     // The window of the previous session is deleted with it (or with the moved-in null).
     progressDialog = std::move(other.progressDialog);
-    cancelRequested = other.cancelRequested;
+    transfer_ = std::move(other.transfer_);
     identificationMode = other.identificationMode;
     reportedLabelRules = std::move(other.reportedLabelRules);
     lastLoad = std::move(other.lastLoad);
     fileIdentity = std::move(other.fileIdentity);
-    combinedLimit = other.combinedLimit;
     parameterSent = std::move(other.parameterSent);
     other.parameters.clear();
     other.parameterIndex.clear();

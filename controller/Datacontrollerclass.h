@@ -13,7 +13,7 @@
 #include "controller/DeviceCommandSet.h"
 #include "controller/ErrorLog.h"
 #include "controller/ProgressView.h"
-#include "controller/RegisterRuns.h"
+#include "controller/TransferState.h"
 #include "definitions/Deviceclass.h"
 #include "definitions/Filemanagerclass.h"
 #include "definitions/Parameterclass.h"
@@ -128,6 +128,8 @@ public:
     std::function<void(const Parameter& parameter, int result)> parameterSent;
     // Stops a running read or write before its next parameter (closing the program).
     void CancelTransfer();
+    controller::TransferState& transfer() { return transfer_; }
+    const controller::TransferState& transfer() const { return transfer_; }
 
     // Error log of the running read, write or command (ErrorLogging.cpp). A
     // log that cannot be written does not stop the operation; the first reason
@@ -229,10 +231,7 @@ public:
     int sessionMode = 0;
     FileManager fileManager;
     std::unique_ptr<ProgressView> progressDialog;
-    bool cancelRequested = false;
     int deviceOperationDepth = 0;
-    // The slave address a read or write took at its start; 0 outside them.
-    int transferSlave = 0;
     // The communication mode the identification probes in first (the window's
     // Connect: standard); the command line puts the mode the user asked for here.
     int identificationMode = 0;
@@ -249,9 +248,6 @@ public:
         std::string serial;
     };
     std::optional<RecordedIdentity> fileIdentity;
-    // The most registers a combined request may carry for the rest of the
-    // session, after the device refused a longer one; 0 while none was refused.
-    int combinedLimit = 0;
     // Label rules whose missing target was already reported since the model was set up.
     std::set<std::size_t> reportedLabelRules;
 
@@ -259,6 +255,7 @@ private:
     controller::ErrorLog errorLog_;
     // Not moved with a session: the settling time is the program's.
     controller::DeviceCommandSet commands_;
+    controller::TransferState transfer_;
 
     using MenuTable = std::map<int, std::vector<Parameter*>>;
 
@@ -289,7 +286,6 @@ private:
     bool readCombinable(const Parameter& parameter) const;
     bool writeCombinable(const Parameter& parameter) const;
     int commMode() const;
-    controller::RegisterWords runWords;
     // After a communication setting reached the device, the port follows it.
     void followCommunicationSetting(const Parameter& parameter);
     // One transaction at the bus address; results as the master returns them.

@@ -89,7 +89,7 @@ void DataController::followCommunicationSetting(const Parameter& parameter)
     }
     case controller::FollowedSetting::Address:
         modbus->SetBusAddress(static_cast<int>(value & 0xFF));
-        transferSlave = modbus->GetBusAddress() & 0xFF;
+        transfer_.holdSlave(modbus->GetBusAddress());
         break;
     case controller::FollowedSetting::Protocol:
         if (value == 1 || value == 3) modbus->SelectProtocol(modbus::ProtocolRtu);
@@ -179,11 +179,11 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
             }
             progress.StepParameter();
         }
-        runWords.clear();
+        transfer_.runWords().clear();
         progress.MenuDone();
     }
 
-    cancelRequested = false;
+    transfer_.clearCancel();
     if (showProgress) progress.ShowResult(result);
     TellErrorLogProblem();
     // Callers that check only the message (shelf mode after the write) must not go on.

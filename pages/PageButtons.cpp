@@ -109,7 +109,7 @@ void TabView::clearTotal(const std::string& name)
 {
     if (busyState()) {
         if (refreshFlag != nullptr) *refreshFlag = false;
-        controller->cancelRequested = true;
+        controller->transfer().requestCancel();
         tell(kBusyText);
         return;
     }
