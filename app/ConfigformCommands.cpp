@@ -53,7 +53,7 @@ void TEConfigForm::btnConnectDeviceClick()
 {
     if (busy) {
         runtimeRefreshActive = false;
-        dataController.cancelRequested = true;
+        dataController.transfer().requestCancel();
         platform::showMessage({"Setwright", "Device is busy, please try again."});
         return;
     }

@@ -34,7 +34,7 @@ void TEConfigForm::btnLoadConfigurationClick()
     const platform::FileRequest OpenDialog1 = app::configurationToOpen("Load Unit Values from file...");
     if (busy) {
         runtimeRefreshActive = false;
-        dataController.cancelRequested = true;
+        dataController.transfer().requestCancel();
     }
     // Edits not yet saved or written are not replaced without asking, as every other command asks.
     if (configChanged &&

@@ -138,7 +138,7 @@ void Recorder::record(const Parameter& parameter, int result)
     entry.port = portName_;
     if (entry.port.empty() && controller_.modbus != nullptr)
         entry.port = platform::portDisplayName(controller_.modbus->SelectedPort());
-    entry.slave = controller_.transferSlave;
+    entry.slave = controller_.transfer().slave();
     entry.name = parameter.getName();
     entry.caption = parameter.getText();
     if (valueBefore_) entry.valueBefore = valueBefore_(parameter);

@@ -7,7 +7,7 @@
 // log and result texts are those of the one-parameter way.
 #include "controller/Datacontrollerclass.h"
 
-#include "controller/ClockSettings.h"
+#include "controller/ParameterRoles.h"
 #include "controller/TrafficNote.h"
 #include "modbus/ModbusCodec.h"
 #include "modbus/ModbusLink.h"
@@ -17,26 +17,12 @@
 
 namespace {
 
-// Integer and float parameters at this register belong to the identity texts.
-constexpr int kIdentityTextRegister = 4616;
 constexpr int kTextStorage = 16;
 constexpr int kLargestValue = 8;
 
-// The linearization point is chosen through register 13 before its pair
-// moves, and ZUMODE changes how the device answers what follows.
-bool keepsPlaceInRead(const Parameter& parameter)
-{
-    return parameter.getName() == "ZUMODE" || parameter.getName().starts_with("FREQ");
-}
+bool keepsPlaceInRead(const Parameter& parameter) { return controller::rolesOf(parameter).keepsPlaceInRead(); }
 
-// Besides those: what the device takes in an order (the K-factor unit, the
-// clock) and what moves the line (the port follows each communication setting).
-bool keepsPlaceInWrite(const Parameter& parameter)
-{
-    const std::string& name = parameter.getName();
-    return name == "ZUMODE" || name == "FLOWMTRAUTOKUNIT" || controller::isClockSetting(name) || name.starts_with("FREQ") || name.starts_with("MFACT") ||
-           name.starts_with("COM") || name.starts_with("PRTCOM") || name.starts_with("ZCOM");
-}
+bool keepsPlaceInWrite(const Parameter& parameter) { return controller::rolesOf(parameter).keepsPlaceInWrite(); }
 
 // A size the parameter's own transfer moves whole.
 bool movedWhole(const Parameter& parameter)
@@ -89,9 +75,7 @@ bool DataController::combining() const
 
 int DataController::requestLimit(int frameLimit) const
 {
-    int limit = std::min(frameLimit, modbus->ModThread()->LargestRequest());
-    if (combinedLimit > 0) limit = std::min(limit, combinedLimit);
-    return limit;
+    return transfer_.requestLimit(frameLimit, modbus->ModThread()->LargestRequest());
 }
 
 void DataController::noteRefusal(int runRegisters)
@@ -101,16 +85,15 @@ void DataController::noteRefusal(int runRegisters)
     const int code = thread->ExceptionCode();
     // A device that names the address or the count as wrong takes fewer registers at once.
     if ((result == modbus::ResultReadException || result == modbus::ResultWriteException) && (code == 2 || code == 3))
-        combinedLimit = std::max(1, runRegisters / 2);
+        transfer_.noteRefusal(runRegisters);
 }
 
 bool DataController::readCombinable(const Parameter& parameter) const
 {
-    const std::string& name = parameter.getName();
     if (parameter.getAddress() == 0 || !movedWhole(parameter)) return false;
     if (parameter.isText()) return true;
-    if (parameter.getAddress() == kIdentityTextRegister) return false;
-    return !name.starts_with("MFACT") && name != "PULSEFREQ";
+    const controller::ParameterRoles roles = controller::rolesOf(parameter);
+    return !roles.identityText && roles.linearization != controller::Linearization::Factor && !roles.derivedOnPage;
 }
 
 bool DataController::writeCombinable(const Parameter& parameter) const
@@ -136,7 +119,7 @@ std::size_t DataController::stretchOf(const std::vector<Parameter*>& members, st
 
 std::size_t DataController::readAhead(const std::vector<Parameter*>& members, std::size_t first)
 {
-    runWords.clear();
+    transfer_.runWords().clear();
     std::vector<const Parameter*> candidates;
     const std::size_t end = stretchOf(members, first, false, candidates);
     controller::RunPlanner planner(std::move(candidates));
@@ -145,7 +128,7 @@ std::size_t DataController::readAhead(const std::vector<Parameter*>& members, st
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(2 * run.registers), 0);
         const controller::TrafficNote note(modbus, runMeaning(run, false));
         if (readRegisters(bytes.data(), busAddress(), 2 * run.registers, run.start) == modbus::TransactionOk)
-            runWords.store(busAddress(), commMode(), run.start, bytes.data(), run.registers);
+            transfer_.runWords().store(busAddress(), commMode(), run.start, bytes.data(), run.registers);
         else
             noteRefusal(run.registers);
     }
@@ -155,7 +138,7 @@ std::size_t DataController::readAhead(const std::vector<Parameter*>& members, st
 std::size_t DataController::writeAhead(const std::vector<Parameter*>& members, std::size_t first,
                                        ProgressView& progress)
 {
-    runWords.clear();
+    transfer_.runWords().clear();
     std::vector<const Parameter*> candidates;
     const std::size_t end = stretchOf(members, first, true, candidates);
     controller::RunPlanner planner(std::move(candidates));
@@ -170,7 +153,7 @@ std::size_t DataController::writeAhead(const std::vector<Parameter*>& members, s
         }
         const controller::TrafficNote note(modbus, runMeaning(run, true));
         if (writeRegisters(bytes.data(), busAddress(), 2 * run.registers, run.start) == modbus::TransactionOk)
-            runWords.store(busAddress(), commMode(), run.start, bytes.data(), run.registers);
+            transfer_.runWords().store(busAddress(), commMode(), run.start, bytes.data(), run.registers);
         else
             noteRefusal(run.registers);
     }

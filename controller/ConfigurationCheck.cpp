@@ -3,6 +3,7 @@
 #include "controller/ConfigurationText.h"
 #include "controller/Datacontrollerclass.h"
 #include "controller/ParameterLimits.h"
+#include "controller/ParameterRoles.h"
 #include "definitions/IniFile.h"
 #include "definitions/Stringhelperclass.h"
 #include "platform/MessageSeam.h"
@@ -25,7 +26,7 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
 // The write sends only parameters of access 1, and the automatic K-factor unit whatever its access.
 bool mayBeWritten(const Parameter& parameter)
 {
-    return parameter.access == 1 || parameter.name == "FLOWMTRAUTOKUNIT";
+    return parameter.access == 1 || controller::rolesOf(parameter).kFactorUnit;
 }
 
 // A parameter's value from the file as it stood before the load: what a refused value leaves.

@@ -1,8 +1,8 @@
 #include "controller/ConfigurationDiff.h"
 
-#include "controller/ClockSettings.h"
 #include "controller/ConfigurationText.h"
 #include "controller/Datacontrollerclass.h"
+#include "controller/ParameterRoles.h"
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ const Parameter* comparableNamed(const DataController& controller, const std::st
 
 bool comparable(const Parameter& parameter)
 {
-    return parameter.getAccess() == 1 && parameter.getAddress() != 0 && !controller::isClockSetting(parameter.getName());
+    return parameter.getAccess() == 1 && parameter.getAddress() != 0 && !controller::rolesOf(parameter).runningValue();
 }
 
 bool sameValue(const Parameter& a, const Parameter& b)

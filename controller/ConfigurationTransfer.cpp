@@ -38,12 +38,12 @@ TransferSlave::TransferSlave(DataController& controller, int busAddress) : contr
 
 TransferSlave::~TransferSlave()
 {
-    controller_.transferSlave = 0;
+    controller_.transfer().releaseSlave();
 }
 
 void TransferSlave::retake(int busAddress)
 {
-    controller_.transferSlave = busAddress & 0xFF;
+    controller_.transfer().holdSlave(busAddress);
 }
 
 bool TransferStart::begin(std::string& message)
@@ -53,8 +53,8 @@ bool TransferStart::begin(std::string& message)
         return false;
     }
     running_.emplace(controller_);
-    controller_.errorLogStarted = false;
-    controller_.cancelRequested = false;
+    controller_.errorLog().startOperation();
+    controller_.transfer().clearCancel();
     slave_.emplace(controller_, controller_.modbus != nullptr ? controller_.modbus->GetBusAddress() : 1);
     return controller_.CheckConnectedDevice(message);
 }
@@ -86,6 +86,6 @@ std::string DataController::menuTitle(int number) const
 
 void DataController::CancelTransfer()
 {
-    cancelRequested = true;
+    transfer_.requestCancel();
     if (progressDialog) progressDialog->Cancel();
 }

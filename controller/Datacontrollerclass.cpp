@@ -46,19 +46,16 @@ void DataController::moveFrom(DataController& other) noexcept
     device = std::move(other.device);
     toolVersionText = std::move(other.toolVersionText);
     modbus = other.modbus;
-    errorLogStarted = other.errorLogStarted;
-    errorLogProblem = std::move(other.errorLogProblem);
-    errorLogPath = std::move(other.errorLogPath);
+    errorLog_ = std::move(other.errorLog_);
     sessionMode = other.sessionMode;
     fileManager = std::move(other.fileManager);
     // The window of the previous session is deleted with it (or with the moved-in null).
     progressDialog = std::move(other.progressDialog);
-    cancelRequested = other.cancelRequested;
+    transfer_ = std::move(other.transfer_);
     identificationMode = other.identificationMode;
     reportedLabelRules = std::move(other.reportedLabelRules);
     lastLoad = std::move(other.lastLoad);
     fileIdentity = std::move(other.fileIdentity);
-    combinedLimit = other.combinedLimit;
     parameterSent = std::move(other.parameterSent);
     other.parameters.clear();
     other.parameterIndex.clear();

@@ -10,8 +10,10 @@
 #pragma once
 
 #include "controller/ConfigurationCheck.h"
+#include "controller/DeviceCommandSet.h"
+#include "controller/ErrorLog.h"
 #include "controller/ProgressView.h"
-#include "controller/RegisterRuns.h"
+#include "controller/TransferState.h"
 #include "definitions/Deviceclass.h"
 #include "definitions/Filemanagerclass.h"
 #include "definitions/Parameterclass.h"
@@ -105,6 +107,8 @@ public:
     // True while a command, identification or settling wait of this
     // controller is running: the window keeps its commands and the reset away.
     bool IsDeviceOperationRunning() const { return deviceOperationDepth > 0; }
+    controller::DeviceCommandSet& commands() { return commands_; }
+    const controller::DeviceCommandSet& commands() const { return commands_; }
 
     // The whole configuration from the device and back (ReadEngine.cpp,
     // WriteEngine.cpp): every menu of the model when `menuNumbers` is empty.
@@ -124,10 +128,12 @@ public:
     std::function<void(const Parameter& parameter, int result)> parameterSent;
     // Stops a running read or write before its next parameter (closing the program).
     void CancelTransfer();
+    controller::TransferState& transfer() { return transfer_; }
+    const controller::TransferState& transfer() const { return transfer_; }
 
-    // Error log of the running read or write (ErrorLogging.cpp). A log that
-    // cannot be written does not stop the operation; the first reason is kept
-    // for TellErrorLogProblem, which the engines call once they are done.
+    // Error log of the running read, write or command (ErrorLogging.cpp). A
+    // log that cannot be written does not stop the operation; the first reason
+    // is kept for TellErrorLogProblem, which the engines call once they are done.
     bool LogCommunicationError(const std::string& logPath, const std::string& parameterText,
                                const unsigned char* valueBytes);
     // The file name the running operation's log took: `logPath`'s, or with "-2", "-3"... when
@@ -136,6 +142,8 @@ public:
     void TellErrorLogProblem();
     static constexpr const char* kErrorLogNotWritten = "The error log could not be written.";
     static std::string ExceptionText(int exceptionCode);
+    controller::ErrorLog& errorLog() { return errorLog_; }
+    const controller::ErrorLog& errorLog() const { return errorLog_; }
 
     // Replaces the progress window by a new one for a read (true) or a write.
     ProgressView& CreateProgressDialog(int menuCount, bool readMode);
@@ -220,19 +228,10 @@ public:
     Device device;
     std::string toolVersionText;
     modbus::ModbusLink* modbus = nullptr;
-    bool errorLogStarted = false;
-    // Why the running operation's error log could not be written ("" while it could): path and system text.
-    std::string errorLogProblem;
-    std::string errorLogPath;
     int sessionMode = 0;
     FileManager fileManager;
     std::unique_ptr<ProgressView> progressDialog;
-    bool cancelRequested = false;
     int deviceOperationDepth = 0;
-    // The slave address a read or write took at its start; 0 outside them.
-    int transferSlave = 0;
-    // How long the device may stay silent after reset, restart, shelf mode or clearing totals.
-    int settlingMs = 4000;
     // The communication mode the identification probes in first (the window's
     // Connect: standard); the command line puts the mode the user asked for here.
     int identificationMode = 0;
@@ -249,13 +248,15 @@ public:
         std::string serial;
     };
     std::optional<RecordedIdentity> fileIdentity;
-    // The most registers a combined request may carry for the rest of the
-    // session, after the device refused a longer one; 0 while none was refused.
-    int combinedLimit = 0;
     // Label rules whose missing target was already reported since the model was set up.
     std::set<std::size_t> reportedLabelRules;
 
 private:
+    controller::ErrorLog errorLog_;
+    // Not moved with a session: the settling time is the program's.
+    controller::DeviceCommandSet commands_;
+    controller::TransferState transfer_;
+
     using MenuTable = std::map<int, std::vector<Parameter*>>;
 
     void moveFrom(DataController& other) noexcept;
@@ -285,7 +286,6 @@ private:
     bool readCombinable(const Parameter& parameter) const;
     bool writeCombinable(const Parameter& parameter) const;
     int commMode() const;
-    controller::RegisterWords runWords;
     // After a communication setting reached the device, the port follows it.
     void followCommunicationSetting(const Parameter& parameter);
     // One transaction at the bus address; results as the master returns them.
@@ -296,16 +296,6 @@ private:
     bool probeSerialNumber(int slave, std::uint32_t& serial);
     // After a serial number answered at `slave`: the rest of the identity into `device`.
     bool readIdentity(int slave, std::uint32_t serial, std::string& message);
-    // One device command: which registers take which value, and the texts it ends with.
-    struct DeviceCommand {
-        const std::uint8_t* value = nullptr;
-        int registers = 0;
-        int startRegister = 0;
-        const char* noPortText = nullptr;
-        const char* failureText = nullptr;
-        bool singleTry = false;
-        std::string name;  // as the communication monitor names its transaction
-    };
-    // Port and device checks, then the command's one register write (DeviceCommands.cpp).
-    bool sendCommand(const DeviceCommand& command, std::string& message);
+    // Port and device checks, then the command's one register write and its settling (DeviceCommands.cpp).
+    bool sendCommand(const controller::DeviceCommand& command, std::string& message);
 };

@@ -12,6 +12,7 @@ int DataController::readRegisters(std::uint8_t* destination, int slave, int size
     modbus::TModThread* thread = modbus != nullptr ? modbus->ModThread() : nullptr;
     if (thread == nullptr || size <= 0) return modbus::TransactionFailed;
     // A run of a combined read brought these registers already.
+    controller::RegisterWords& runWords = transfer_.runWords();
     if (!runWords.empty() && runWords.takeRead(slave, thread->CommMode(), startRegister, size, destination))
         return modbus::TransactionOk;
     return thread->ReadRegisters(destination, static_cast<std::uint8_t>(slave), size,
@@ -23,6 +24,7 @@ int DataController::writeRegisters(const std::uint8_t* source, int slave, int si
     modbus::TModThread* thread = modbus != nullptr ? modbus->ModThread() : nullptr;
     if (thread == nullptr || size <= 0) return modbus::TransactionFailed;
     // A run of a combined write took exactly these bytes already.
+    controller::RegisterWords& runWords = transfer_.runWords();
     if (!runWords.empty() && runWords.takeWritten(slave, thread->CommMode(), startRegister, size, source))
         return modbus::TransactionOk;
     return thread->WriteRegisters(source, static_cast<std::uint8_t>(slave), size,
@@ -31,7 +33,7 @@ int DataController::writeRegisters(const std::uint8_t* source, int slave, int si
 
 int DataController::busAddress() const
 {
-    if (transferSlave != 0) return transferSlave;
+    if (transfer_.slave() != 0) return transfer_.slave();
     return modbus != nullptr ? modbus->GetBusAddress() : 1;
 }
 

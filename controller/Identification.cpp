@@ -88,7 +88,7 @@ bool DataController::IdentifyDevice(std::string& message)
 {
     DeviceOperationScope running(*this);
     const controller::TrafficNote note(modbus, "identification");
-    errorLogStarted = false;
+    errorLog_.startOperation();
     modbus::TModThread* thread = modbus != nullptr ? modbus->ModThread() : nullptr;
     if (thread == nullptr) {
         message = kNoDevice;
@@ -161,7 +161,7 @@ bool DataController::IdentifyDevice(std::string& message)
 bool DataController::IdentifyAt(int slave, std::string& message)
 {
     DeviceOperationScope running(*this);
-    errorLogStarted = false;
+    errorLog_.startOperation();
     std::uint32_t serial = 0;
     if (modbus == nullptr || modbus->ModThread() == nullptr || !probeSerialNumber(slave, serial)) {
         message = kNoDevice;
@@ -239,7 +239,7 @@ bool DataController::CheckConnectedDevice(std::string& message)
 {
     DeviceOperationScope running(*this);
     const controller::TrafficNote note(modbus, "identification");
-    errorLogStarted = false;
+    errorLog_.startOperation();
     modbus::TModThread* thread = modbus != nullptr ? modbus->ModThread() : nullptr;
     if (thread == nullptr) {
         message = kNoCommunication;

@@ -2,6 +2,7 @@
 // designation, the description, the menus and parameters the options keep, the
 // label rules and the first notes.
 #include "controller/Datacontrollerclass.h"
+#include "controller/ParameterRoles.h"
 
 #include "definitions/ParameterLine.h"
 #include "definitions/Stringhelperclass.h"
@@ -82,6 +83,7 @@ bool droppedByOptions(const std::string& key, std::int32_t menu, std::int32_t ve
                       const OptionMenus& numbers)
 {
     const std::string prefix = key.substr(0, 2);
+    const controller::ParameterRoles roles = controller::rolesOfName(key);
     if (menu == numbers.datalogging && !device.optionZL) return true;
     if (menu == numbers.pressure) {
         if (!device.optionEG) return true;
@@ -100,13 +102,15 @@ bool droppedByOptions(const std::string& key, std::int32_t menu, std::int32_t ve
     }
     if (!device.optionZU) {
         if (version < 30701 && prefix == "ZU") return true;
-        if (version >= 30701 && key == "ZUMODE") return true;
+        if (version >= 30701 && roles.communicationMode) return true;
     }
     if (device.optionZL && key.starts_with("NZL")) return true;
     const bool ticketPrinter = device.optionZP || device.modelCode == 263;
     if (!ticketPrinter && key.starts_with("PRT")) return true;
-    if (ticketPrinter && key == "COMMODE") return true;
-    if (device.optionCX && key.starts_with("COM")) return true;
+    // The printer's own protocol setting stands in for the main port's.
+    if (ticketPrinter && roles.line == controller::LinePort::Main && roles.follows == controller::FollowedSetting::Protocol)
+        return true;
+    if (device.optionCX && roles.line == controller::LinePort::Main) return true;
     if (menu == numbers.modbus && device.optionCX) return true;
     return false;
 }

@@ -1,6 +1,7 @@
 #include "controller/ParameterLimits.h"
 
 #include "controller/Datacontrollerclass.h"
+#include "controller/ParameterRoles.h"
 
 #include <algorithm>
 #include <array>
@@ -25,13 +26,15 @@ bool atLeastOne(const std::string& name)
 {
     static const std::array<const char*, 7> names = {"FLOWRATECUTOFF", "ANALOGFILTER", "PULSEAMOUNT", "FLOWRATECALC",
                                                      "DELIVMAXIMUM",   "DELIVVALVEDEL", "DELIVNR"};
-    return name.starts_with("MFACT") || std::find(names.begin(), names.end(), name) != names.end();
+    return controller::rolesOfName(name).linearization == controller::Linearization::Factor ||
+           std::find(names.begin(), names.end(), name) != names.end();
 }
 
 // What the pages enforce, by name and the device, before the register is considered.
 Range pageRange(const DataController& controller, const Parameter& parameter)
 {
     const std::string& name = parameter.name;
+    const controller::ParameterRoles roles = controller::rolesOfName(name);
     const Device& device = controller.device;
     Range range{-kOpen, kOpen};
     if (name == "ZUCONTRACTHOUR" || name == "CONTRACTHOUR") range.maximum = 23;
@@ -48,13 +51,13 @@ Range pageRange(const DataController& controller, const Parameter& parameter)
     }
     if (atLeastOne(name)) range.minimum = 1;
     // The addresses above 247 are reserved by Modbus; older devices without the ZU option took them.
-    if (name.starts_with("COMADD")) range.maximum = !device.optionZU && device.codeLetter != "R" ? 255 : 247;
-    if (name.starts_with("COMDEL") || name == "FLOWRATECALC") {
+    if (roles.busAddress) range.maximum = !device.optionZU && device.codeLetter != "R" ? 255 : 247;
+    if (roles.responseDelay || name == "FLOWRATECALC") {
         const bool oldFirmware = device.version < 30701 || (device.codeLetter == "S" && device.version == 30701);
         range.maximum = oldFirmware ? 255 : 999;
     }
     // Address 0 is the broadcast address: no device answers it.
-    if (name == "COMADDRESS") range.minimum = 1;
+    if (roles.follows == controller::FollowedSetting::Address) range.minimum = 1;
     return range;
 }
 
@@ -82,7 +85,7 @@ bool Range::bounded() const { return minimum > -kOpen || maximum < kOpen; }
 std::uint64_t registerMaximum(const Parameter& parameter)
 {
     // The pair write adds the factor above bit 24 of the frequency.
-    if (parameter.name.starts_with("FREQ")) return (std::uint64_t{1} << 24) - 1;
+    if (controller::rolesOfName(parameter.name).linearization == controller::Linearization::Frequency) return (std::uint64_t{1} << 24) - 1;
     // A reading below zero is kept sign-extended to 32 bits.
     if (parameter.name == "RUNTIMETEMP") return 0xFFFFFFFFu;
     const int bytes = std::clamp(parameter.size, 1, 8);

@@ -25,7 +25,7 @@ bool DataController::ReadConfiguration(std::string& message, std::vector<int> me
     const MenuTable menus = transferMenus(menuNumbers, progress, linearizationMenu);
     const std::vector<Parameter*> factorList = ParametersOfMenu(linearizationMenu);
     const controller::TransferLogName log = controller::transferLogName("ReadLog");
-    const auto canceled = [&] { return progress.CancelRequested() || cancelRequested; };
+    const auto canceled = [&] { return progress.CancelRequested() || transfer_.cancelRequested(); };
     // A read of every menu replaces the configuration; what it leaves unread the device may hold otherwise.
     const bool replaces = menuNumbers.empty();
     std::set<const Parameter*> reached;
@@ -62,7 +62,7 @@ bool DataController::ReadConfiguration(std::string& message, std::vector<int> me
             reached.insert(parameter);
             progress.StepParameter();
         }
-        runWords.clear();
+        transfer_.runWords().clear();
         progress.MenuDone();
     }
 
@@ -74,7 +74,7 @@ bool DataController::ReadConfiguration(std::string& message, std::vector<int> me
         controller::markNotReached(unreached);
     }
 
-    cancelRequested = false;
+    transfer_.clearCancel();
     if (showProgress) progress.ShowResult(result);
     TellErrorLogProblem();
     // Callers without a window (the runtime refresh) learn of failures and cancels here.

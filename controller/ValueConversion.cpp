@@ -3,6 +3,7 @@
 // behind register 13, and which parameters are moved in a special way.
 #include "controller/Datacontrollerclass.h"
 
+#include "controller/ParameterRoles.h"
 #include "controller/TrafficNote.h"
 
 #include "modbus/DeviceRegisters.h"
@@ -15,9 +16,6 @@ namespace {
 
 constexpr std::uint64_t kMask24 = 0xFFFFFF;
 constexpr int kPairStorage = 8;
-// Integer and float parameters at this register belong to the identity texts.
-constexpr int kIdentityTextRegister = 4616;
-
 }  // namespace
 
 int DataController::ReadNumericValue(Parameter& parameter)
@@ -53,9 +51,7 @@ void DataController::SignExtendRuntimeTemp(Parameter& parameter)
 
 std::string DataController::PairedFactorName(const std::string& frequencyName)
 {
-    // Everything after "FREQ": FREQ12 pairs with MFACT12, not with MFACT1.
-    if (frequencyName.size() <= 4) return {};
-    return "MFACT" + frequencyName.substr(4);
+    return controller::pairedFactorName(frequencyName);
 }
 
 DataController::ReadOutcome DataController::ReadLinearizationPair(Parameter& frequency,
@@ -112,6 +108,7 @@ DataController::ReadOutcome DataController::ReadParameterValue(Parameter& parame
 {
     ReadOutcome outcome;
     const std::string& name = parameter.getName();
+    const controller::ParameterRoles roles = controller::rolesOf(parameter);
     controller::TrafficNote note(modbus, name);
     if (parameter.isText()) {
         outcome.transferred = true;
@@ -119,14 +116,14 @@ DataController::ReadOutcome DataController::ReadParameterValue(Parameter& parame
         if (outcome.result == modbus::TransactionOk) note.amend(controller::parameterMeaning(parameter));
         return outcome;
     }
-    if (name.starts_with("FREQ")) {
+    if (roles.linearization == controller::Linearization::Frequency) {
         outcome = ReadLinearizationPair(parameter, factorList);
         if (outcome.result == modbus::TransactionOk) note.amend(controller::parameterMeaning(parameter));
         return outcome;
     }
-    if (name.starts_with("MFACT") || name == "PULSEFREQ") return outcome;
+    if (roles.linearization == controller::Linearization::Factor || roles.derivedOnPage) return outcome;
 
-    if (parameter.getAddress() != 0 && parameter.getAddress() != kIdentityTextRegister) {
+    if (parameter.getAddress() != 0 && !roles.identityText) {
         outcome.transferred = true;
         outcome.result = ReadNumericValue(parameter);
     }
@@ -134,7 +131,7 @@ DataController::ReadOutcome DataController::ReadParameterValue(Parameter& parame
     if (outcome.transferred && outcome.result != modbus::TransactionOk) return outcome;
     if (name == "RUNTIMETEMP") SignExtendRuntimeTemp(parameter);
     if (outcome.transferred) note.amend(controller::parameterMeaning(parameter));
-    if (name == "ZUMODE") ApplyZuMode(parameter.getValue());
+    if (roles.communicationMode) ApplyZuMode(parameter.getValue());
     if (name == "ERRORS") device.setErrorFlags(static_cast<std::int32_t>(parameter.getValue()));
     return outcome;
 }

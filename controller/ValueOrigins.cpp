@@ -1,5 +1,7 @@
 #include "controller/ValueOrigins.h"
 
+#include "controller/ParameterRoles.h"
+
 #include "definitions/IniFile.h"
 
 #include <algorithm>
@@ -7,19 +9,18 @@
 
 namespace {
 
-// Integer and float parameters at this register are shown from the identity the device gave.
-constexpr int kIdentityTextRegister = 4616;
 constexpr int kDeviceSession = 2;
 
 }  // namespace
 
 bool DataController::IsDeviceValue(const Parameter& parameter)
 {
-    if (parameter.getName().starts_with("MFACT")) return true;
+    const controller::ParameterRoles roles = controller::rolesOf(parameter);
+    if (roles.linearization == controller::Linearization::Factor) return true;
     // The page keeps it in step with the pulse width; the device has it from that.
-    if (parameter.getName() == "PULSEFREQ") return false;
-    const int address = parameter.getAddress();
-    return address != 0 && (address != kIdentityTextRegister || parameter.isText());
+    if (roles.derivedOnPage) return false;
+    // A number at the model text register is shown from the identity the device gave.
+    return parameter.getAddress() != 0 && !roles.identityText;
 }
 
 bool DataController::InDeviceSession() const { return sessionMode == kDeviceSession; }

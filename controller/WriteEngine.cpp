@@ -2,8 +2,8 @@
 // first, then menu by menu the parameters the device takes in its present
 // state, with the port following the device's own communication settings so
 // that the rest of the write still reaches it.
-#include "controller/ClockSettings.h"
 #include "controller/ConfigurationTransfer.h"
+#include "controller/ParameterRoles.h"
 #include "controller/TrafficNote.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/Modthread.h"
@@ -24,25 +24,27 @@ int settingIndex(std::int64_t value)
 
 DataController::WriteWay DataController::writeWayOf(const Parameter& parameter) const
 {
-    const std::string& name = parameter.getName();
+    using controller::KFactor;
+    using controller::Linearization;
     if (parameter.isText()) return WriteWay::Text;
-    if (controller::isClockSetting(name)) {
+    const controller::ParameterRoles roles = controller::rolesOf(parameter);
+    if (roles.runningValue()) {
         // The clock goes to the device only once the user set it; the others never.
-        if (!device.getTimeSettingsPending() || (name != "LOGTIME" && name != "LOGDATE")) return WriteWay::None;
+        if (!device.getTimeSettingsPending() || !roles.settableClock) return WriteWay::None;
         return WriteWay::Plain;
     }
-    const bool linearization = name.starts_with("FREQ") || name.starts_with("MFACT");
-    const bool secondKFactor = name.starts_with("KFACTFLOWMTRB");
+    const bool linearization = roles.linearization != Linearization::None;
+    const bool secondKFactor = roles.kFactor == KFactor::SecondFlowMeter;
     if (!linearization && !secondKFactor) {
         if (device.getFlowMeterAutoKUnit() == 0)
-            return name.starts_with("KFACTFLOWMTR") ? WriteWay::None : WriteWay::Plain;
-        if (name.starts_with("KFACTTOTAL") || name.starts_with("KFACTFLOWR")) return WriteWay::None;
+            return roles.kFactor == KFactor::FlowMeter ? WriteWay::None : WriteWay::Plain;
+        if (roles.kFactor == KFactor::Total || roles.kFactor == KFactor::FlowRate) return WriteWay::None;
         return WriteWay::Plain;
     }
     if (device.getFlowMeterKFactorMode() != 0) return secondKFactor ? WriteWay::Plain : WriteWay::None;
-    if (!name.starts_with("FREQ")) return WriteWay::None;
+    if (roles.linearization != Linearization::Frequency) return WriteWay::None;
     // The pair carries the factor too: a factor never read stays as the device has it.
-    const std::string factorName = PairedFactorName(name);
+    const std::string factorName = PairedFactorName(parameter.getName());
     for (const Parameter* factor : ParametersOfMenu(parameter.getMenu()))
         if (factor->getName() == factorName && IsNotRead(*factor)) return WriteWay::None;
     return WriteWay::Pair;
@@ -60,7 +62,7 @@ bool DataController::writeSelected(const Parameter& parameter, ProgressView& pro
     case WriteWay::Plain:
         result = WriteNumericValue(parameter);
         // The device answers in the other mode only once it took the new value.
-        if (parameter.getName() == "ZUMODE" && device.getFlowMeterAutoKUnit() == 0 && result == modbus::TransactionOk)
+        if (controller::rolesOf(parameter).communicationMode && device.getFlowMeterAutoKUnit() == 0 && result == modbus::TransactionOk)
             ApplyZuMode(parameter.getValue());
         return true;
     case WriteWay::Pair: {
@@ -76,21 +78,29 @@ bool DataController::writeSelected(const Parameter& parameter, ProgressView& pro
 void DataController::followCommunicationSetting(const Parameter& parameter)
 {
     if (modbus == nullptr) return;
-    const std::string& name = parameter.getName();
     const std::int64_t value = parameter.getValue();
-    if (name == "COMSPEED") {
+    switch (controller::rolesOf(parameter).follows) {
+    case controller::FollowedSetting::None:
+        break;
+    case controller::FollowedSetting::Speed: {
         const int index = settingIndex(value);
         modbus->SelectSpeed(index == 4 ? kSpeedIndex9600 : index);
-    } else if (name == "COMADDRESS") {
+        break;
+    }
+    case controller::FollowedSetting::Address:
         modbus->SetBusAddress(static_cast<int>(value & 0xFF));
-        transferSlave = modbus->GetBusAddress() & 0xFF;
-    } else if (name == "COMMODE" || name == "PRTCOMMODE") {
+        transfer_.holdSlave(modbus->GetBusAddress());
+        break;
+    case controller::FollowedSetting::Protocol:
         if (value == 1 || value == 3) modbus->SelectProtocol(modbus::ProtocolRtu);
         else if (value == 2) modbus->SelectProtocol(modbus::ProtocolAscii);
-    } else if (name == "ZCOMDATABITS" || name == "COMDATABITS") {
+        break;
+    case controller::FollowedSetting::DataBits:
         modbus->SelectDataBits(settingIndex(value));
-    } else if (name == "COMPARITY") {
+        break;
+    case controller::FollowedSetting::Parity:
         modbus->SelectParity(settingIndex(value));
+        break;
     }
 }
 
@@ -133,7 +143,7 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
     // goes first, whatever its access; without a register there is nothing to send.
     for (const auto& [number, members] : menus) {
         for (const Parameter* parameter : members) {
-            if (parameter->getName() != "FLOWMTRAUTOKUNIT" || parameter->getAddress() == 0) continue;
+            if (!controller::rolesOf(*parameter).kFactorUnit || parameter->getAddress() == 0) continue;
             if (IsNotRead(*parameter)) continue;
             const int sent = WriteNumericValue(*parameter);
             if (parameterSent) parameterSent(*parameter, sent);
@@ -162,20 +172,18 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
                     if (parameterSent) parameterSent(*parameter, transferResult);
                     if (transferResult != modbus::TransactionOk) {
                         failed(*parameter);
-                    } else {
-                        const std::string& name = parameter->getName();
-                        if (name.starts_with("COM") || name.starts_with("PRTCOM") || name.starts_with("ZCOM"))
-                            followCommunicationSetting(*parameter);
+                    } else if (controller::rolesOf(*parameter).communicationSetting()) {
+                        followCommunicationSetting(*parameter);
                     }
                 }
             }
             progress.StepParameter();
         }
-        runWords.clear();
+        transfer_.runWords().clear();
         progress.MenuDone();
     }
 
-    cancelRequested = false;
+    transfer_.clearCancel();
     if (showProgress) progress.ShowResult(result);
     TellErrorLogProblem();
     // Callers that check only the message (shelf mode after the write) must not go on.

@@ -30,7 +30,13 @@ constexpr std::uint16_t CommandRestart = 20829;
 constexpr std::uint16_t ShelfMode = 81;          // 1 byte; 1 enters shelf mode
 constexpr std::uint16_t LineCommand = 269;       // 2 bytes; commands 0 to 4
 constexpr std::uint16_t ClearTotals = 4640;      // 2 bytes
-constexpr std::uint16_t ClearTotalsMasks[] = {257, 258, 260, 511, 0};
+// The totals with a clearing bit of their own, and all of them at once; any
+// other total is cleared by writing 0.
+constexpr std::uint16_t ClearGrandTotal = 257;
+constexpr std::uint16_t ClearTotalComp = 258;
+constexpr std::uint16_t ClearTotalBComp = 260;
+constexpr std::uint16_t ClearAllTotals = 511;
+constexpr std::uint16_t ClearTotalsMasks[] = {ClearGrandTotal, ClearTotalComp, ClearTotalBComp, ClearAllTotals, 0};
 
 // Logbooks occupy 8192 to 8224: count, selection, records, clearing.
 constexpr std::uint16_t LogbookFirst = 8192;

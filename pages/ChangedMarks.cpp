@@ -8,6 +8,7 @@
 #include "controller/ChangedValues.h"
 #include "controller/Datacontrollerclass.h"
 #include "controller/ParameterDescription.h"
+#include "controller/ParameterRoles.h"
 #include "controller/ValueOrigins.h"
 
 #include <QDateTimeEdit>
@@ -125,7 +126,7 @@ bool TabView::setValuesAsEdited(const std::vector<Parameter*>& parameters,
     for (Parameter* parameter : parameters) {
         const std::int64_t before = parameter->value;
         setValue(*parameter);
-        if (parameter->name == "ZUMODE" && parameter->value != before) {
+        if (controller::rolesOf(*parameter).communicationMode && parameter->value != before) {
             controller->device.zuModeActive = parameter->value != 0;
             rebuild = true;
         }

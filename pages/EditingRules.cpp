@@ -9,6 +9,7 @@
 #include "controller/BusyScope.h"
 #include "controller/Datacontrollerclass.h"
 #include "controller/ParameterLimits.h"
+#include "controller/ParameterRoles.h"
 #include "controller/ValueOrigins.h"
 #include "platform/MessageSeam.h"
 
@@ -155,19 +156,19 @@ void TabView::ControlValueChanged(QObject* sender)
         } else if (auto* timeEdit = qobject_cast<QTimeEdit*>(sender)) {
             if (name.starts_with("LOGDAI")) {
                 parameter->setValue(timeEdit->time().hour() * 100 + timeEdit->time().minute());
-            } else if (name == "LOGTIME" || name == "NZLTIME") {
+            } else if (controller::rolesOfName(name).clock == controller::ClockPart::Time) {
                 parameter->setValue(hhmmss(useTimePicker ? timeEdit->time() : QTime::currentTime()));
                 writeClockValue(*parameter);
             }
         } else if (auto* dateEdit = qobject_cast<QDateEdit*>(sender)) {
-            if (name == "LOGDATE" || name == "NZLDATE") {
+            if (controller::rolesOfName(name).clock == controller::ClockPart::Date) {
                 const QDate date = dateEdit->date();
                 parameter->setValue((date.year() % 100) * 10000 + date.month() * 100 + date.day());
                 writeClockValue(*parameter);
             }
         } else if (qobject_cast<QRadioButton*>(sender) != nullptr) {
             const int tag = tagOf(sender);
-            if (name == "ZUMODE") {
+            if (controller::rolesOfName(name).communicationMode) {
                 controller->device.zuModeActive = tag != 0;
                 parameter->setValue(tag);
                 rebuild = true;
@@ -212,7 +213,7 @@ void TabView::ControlExit(QObject* sender)
             if (!applyExitLimits(*parameter, edit)) return;
         }
     } else if (qobject_cast<QTimeEdit*>(sender) != nullptr) {
-        if (parameter != nullptr && (parameter->name == "LOGTIME" || parameter->name == "NZLTIME")) {
+        if (parameter != nullptr && controller::rolesOf(*parameter).clock == controller::ClockPart::Time) {
             const QTime time = static_cast<QTimeEdit*>(sender)->time();
             parameter->setValue(hhmmss(time));
             useTimePicker = true;

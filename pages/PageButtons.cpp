@@ -104,7 +104,7 @@ void TabView::clearTotal(const std::string& name)
 {
     if (busyState()) {
         if (refreshFlag != nullptr) *refreshFlag = false;
-        controller->cancelRequested = true;
+        controller->transfer().requestCancel();
         tell(kBusyText);
         return;
     }

@@ -3,6 +3,7 @@
 #include "pages/Tabviewclass.h"
 
 #include "controller/Datacontrollerclass.h"
+#include "controller/ParameterRoles.h"
 #include "definitions/Stringhelperclass.h"
 #include "pages/FlowLayout.h"
 
@@ -199,8 +200,9 @@ void TabView::buildLinearizationPage()
     std::vector<Parameter*> factors;
     for (Parameter* parameter : ordered) {
         if (parameter->position >= 40) continue;
-        if (parameter->name.starts_with("FREQ")) frequencies.push_back(parameter);
-        if (parameter->name.starts_with("MFACT")) factors.push_back(parameter);
+        const controller::Linearization role = controller::rolesOf(*parameter).linearization;
+        if (role == controller::Linearization::Frequency) frequencies.push_back(parameter);
+        if (role == controller::Linearization::Factor) factors.push_back(parameter);
     }
     // A definition with fewer factors than frequencies gets only the complete rows.
     const std::size_t rows = std::min(frequencies.size(), factors.size());

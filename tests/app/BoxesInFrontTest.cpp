@@ -99,7 +99,7 @@ TEST_F(BoxesInFront, AfterAFactoryResetTheWindowIsAsAfterARead)
     clickTool(window->menuConnectDevice);
     ASSERT_EQ(window->sessionMode, smDevice);
     EXPECT_EQ(window->lblTagNo->text(), "0004711");
-    window->dataController.settlingMs = 1500;
+    window->dataController.commands().setSettlingMs(1500);
     window->progressTailMs = 300;
 
     clickNode("Device Info");
@@ -201,7 +201,7 @@ TEST_F(ShelfModeBoxes, TheShelfModeMessageIsInFrontOfTheWritesResult)
     apptest::MouseAnsweredBoxes boxes({Button::Yes, Button::Yes, Button::Ok});
     clickTool(window->menuConnectDevice);
     ASSERT_EQ(window->sessionMode, smDevice);
-    window->dataController.settlingMs = 200;
+    window->dataController.commands().setSettlingMs(200);
     clickNode("Device Info");
     auto* shelf = window->pcMainPageControl->currentWidget()->findChild<QPushButton*>("btnShelf");
     ASSERT_NE(shelf, nullptr);

@@ -33,7 +33,7 @@ TEST(DataControllerState, FreshControllerBoundToMasterIsEmptyAndPutsTheMasterInS
     EXPECT_TRUE(controller.labelRules.empty());
     EXPECT_TRUE(controller.choiceLists.empty());
     EXPECT_EQ(controller.GetSessionMode(), 0);
-    EXPECT_FALSE(controller.cancelRequested);
+    EXPECT_FALSE(controller.transfer().cancelRequested());
     EXPECT_EQ(link.ModThread()->CommMode(), modbus::ModeStandard);
 }
 
@@ -74,7 +74,7 @@ TEST(DataControllerState, ResetKeepsTheMasterAndTheVersionTextAndDropsTheModel)
     EXPECT_EQ(controller.BuildVersionText(), "Version: 4.2");
     fill(controller);
     controller.SetSessionMode(2);
-    controller.cancelRequested = true;
+    controller.transfer().requestCancel();
     link.ModThread()->SetCommMode(modbus::ModeAlternative);
 
     controller.Reset();
@@ -84,6 +84,6 @@ TEST(DataControllerState, ResetKeepsTheMasterAndTheVersionTextAndDropsTheModel)
     EXPECT_TRUE(controller.parameters.empty());
     EXPECT_EQ(controller.FindParameter("ZETA"), nullptr);
     EXPECT_EQ(controller.GetSessionMode(), 0);
-    EXPECT_FALSE(controller.cancelRequested);
+    EXPECT_FALSE(controller.transfer().cancelRequested());
     EXPECT_EQ(link.ModThread()->CommMode(), modbus::ModeStandard);
 }

@@ -32,7 +32,7 @@ protected:
         bench.openPort();
         std::string message;
         ASSERT_TRUE(controller().IdentifyDevice(message)) << message;
-        controller().settlingMs = 100;
+        controller().commands().setSettlingMs(100);
     }
     DataController& controller() { return bench.controller; }
     std::string dumpValue(const std::string& name) { return simtest::dumpValue(bench.dump(), name); }
@@ -133,7 +133,7 @@ TEST_F(DeviceCommands, FactoryResetFollowsTheDeviceToItsFactoryLine)
     std::string message;
     ASSERT_TRUE(controller().IdentifyDevice(message)) << message;
     ASSERT_EQ(bench.link.ModThread()->CommMode(), modbus::ModeAlternative);
-    controller().settlingMs = 200;
+    controller().commands().setSettlingMs(200);
 
     ASSERT_TRUE(controller().FactoryReset(message)) << message;
     EXPECT_EQ(bench.link.SelectedSpeed(), kSpeed9600);
@@ -154,7 +154,7 @@ TEST_F(DeviceCommands, FactoryResetWithLockedSettingsChangesOnlyTheAddress)
     bench.openPort(9, kSpeed19200, modbus::ProtocolRtu, 5);
     std::string message;
     ASSERT_TRUE(controller().IdentifyDevice(message)) << message;
-    controller().settlingMs = 100;
+    controller().commands().setSettlingMs(100);
     bench.link.SetLockSettings(true);
     ASSERT_TRUE(controller().FactoryReset(message)) << message;
     EXPECT_EQ(bench.link.SelectedSpeed(), kSpeed19200);
@@ -164,7 +164,7 @@ TEST_F(DeviceCommands, FactoryResetWithLockedSettingsChangesOnlyTheAddress)
 TEST_F(DeviceCommands, SettlingWaitTakesItsTimeWhileTheProgramStaysResponsive)
 {
     start();
-    controller().settlingMs = 4000;
+    controller().commands().setSettlingMs(4000);
     bool handlerRan = false;
     bool sawOperationRunning = false;
     QTimer::singleShot(100, [&] {
@@ -189,9 +189,11 @@ TEST_F(DeviceCommands, WriteParameterNowSendsOneValueWithoutChecks)
     Parameter kFactor("K-factor total", 1052, 4, 11, 0, {}, 1, false, 2, 7, false, "");
     kFactor.setName("KFACTTOTAL");
     kFactor.setValue(4321);
-    controller().errorLogStarted = true;
+    // A log left started by an earlier operation.
+    controller().LogCommunicationError(bench.ports.file("WriteLog20240309-134507.txt"), "Earlier", nullptr);
+    ASSERT_TRUE(controller().errorLog().started());
     controller().device.setSerialNumber(99);  // no device check: a mismatch does not stop it
     EXPECT_EQ(controller().WriteParameterNow(kFactor), modbus::TransactionOk);
-    EXPECT_FALSE(controller().errorLogStarted);
+    EXPECT_FALSE(controller().errorLog().started());
     EXPECT_EQ(dumpValue("KFACTTOTAL"), "4321");
 }

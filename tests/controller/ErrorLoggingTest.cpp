@@ -105,7 +105,7 @@ TEST(ErrorLogging, AnOperationWithoutFailuresLeavesNoFile)
     Parameter kFactor("K-factor total", 1052, 4, 11, 0, {}, 1, false, 2, 7, false, "");
     kFactor.setValue(5);
     EXPECT_EQ(bench.controller.WriteNumericValue(kFactor), modbus::TransactionOk);
-    EXPECT_FALSE(bench.controller.errorLogStarted);
+    EXPECT_FALSE(bench.controller.errorLog().started());
     for (const auto& entry : std::filesystem::directory_iterator(bench.ports.path()))
         EXPECT_EQ(entry.path().filename().string().find("Log"), std::string::npos) << entry.path();
 }

@@ -144,13 +144,13 @@ TEST(ReadConfiguration, CancelStopsAtTheNextMenuAndIsClearedAfterwards)
         WatchProgress watch([&](ProgressView& view) {
             if (view.CurrentMenuText() == "Currently reading menu: Flowmeter" && view.ParametersDone() == 1) {
                 if (c.byDialog) view.Cancel();
-                else controller.cancelRequested = true;
+                else controller.transfer().requestCancel();
             }
         });
         std::string message;
         ASSERT_TRUE(controller.ReadConfiguration(message, {}, true));
         EXPECT_EQ(message, "Read operation incomplete, canceled by user.");
-        EXPECT_FALSE(controller.cancelRequested);
+        EXPECT_FALSE(controller.transfer().cancelRequested());
         EXPECT_EQ(controller.progressDialog->MenusDone(), 3);
         EXPECT_EQ(controller.progressDialog->TitleText(),
                   "There were read errors.\r\nRead operation incomplete, canceled by user.");
@@ -172,7 +172,7 @@ TEST(ReadConfiguration, ALeftOverCancelRequestDoesNotStopTheNextRead)
     TransferSetUp setUp;
     setUp.start();
     DataController& controller = setUp.controller();
-    controller.cancelRequested = true;
+    controller.transfer().requestCancel();
     std::string message;
     ASSERT_TRUE(controller.ReadConfiguration(message, {}, false));
     EXPECT_EQ(message, "");

@@ -4,6 +4,7 @@
 #include "ModelFixtures.h"
 #include "SimulatedDevice.h"
 
+#include "modbus/DeviceRegisters.h"
 #include "modbus/Modthread.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST_F(ValueConversion, FailedReadKeepsTheValueAndSkipsWhatTheValueWouldSay)
 TEST_F(ValueConversion, ParametersThatAreNeverReadByThemselves)
 {
     for (Parameter p : {number("MFACT2", 1456, 3), number("PULSEFREQ", 1052, 1), number("ATZERO", 0, 4),
-                        number("ATMODELTEXT", 4616, 4)}) {
+                        number("ATMODELTEXT", modbus::reg::ModelText, 4)}) {
         p.value = 9;
         const auto outcome = controller().ReadParameterValue(p, {});
         EXPECT_FALSE(outcome.transferred) << p.name;

@@ -306,7 +306,7 @@ TEST(WriteConfiguration, CancelStopsBeforeTheNextParameterAndIsReportedToTheCall
         EXPECT_EQ(controller.progressDialog->TitleText(),
                   "There were write errors.\r\nWrite operation incomplete, canceled by user.");
         EXPECT_EQ(controller.progressDialog->MenusDone(), 7) << "every later menu still shows its title";
-        EXPECT_FALSE(controller.cancelRequested);
+        EXPECT_FALSE(controller.transfer().cancelRequested());
     }
 }
 
@@ -321,7 +321,7 @@ TEST(WriteConfiguration, TheWindowsBusyHandlingDoesNotStopAWrite)
         RequestInSettings(int menuCount, bool readMode, DataController& c) : ProgressView(menuCount, readMode), c_(c) {}
         void refresh() override
         {
-            if (CurrentMenuText() == "Currently writing menu: Settings") c_.cancelRequested = true;
+            if (CurrentMenuText() == "Currently writing menu: Settings") c_.transfer().requestCancel();
         }
         DataController& c_;
     };
@@ -331,7 +331,7 @@ TEST(WriteConfiguration, TheWindowsBusyHandlingDoesNotStopAWrite)
     const auto written = device.written();
     installProgressViewFactory(previous);
     EXPECT_EQ(written, (std::map<std::string, std::string>{{"INT1", "1"}, {"TAG", "LATE"}}));
-    EXPECT_FALSE(controller.cancelRequested) << "cleared when the write ends";
+    EXPECT_FALSE(controller.transfer().cancelRequested()) << "cleared when the write ends";
 }
 
 TEST(WriteConfiguration, ARefusedPointNumberFailsItsFrequencyInBothDirections)

@@ -6,6 +6,7 @@
 #include "definitions/ChoiceMarkers.h"
 #include "definitions/Filemanagerclass.h"
 #include "definitions/Stringhelperclass.h"
+#include "modbus/DeviceRegisters.h"
 #include "platform/ProgramDirectory.h"
 #include "sim/DeviceModel.h"
 #include "sim/ModelLibrary.h"
@@ -82,7 +83,7 @@ bool isFixedRegister(std::int32_t reg)
            (reg >= 4608 && reg <= 4640) || (reg >= 8192 && reg <= 8224);
 }
 const std::map<std::string, std::int32_t> identityRegisters = {
-    {"SWVERSION", 162}, {"SERIALNO", 165}, {"UNITTYPE", 4616}};
+    {"SWVERSION", modbus::reg::FirmwareVersion}, {"SERIALNO", modbus::reg::SerialNumber}, {"UNITTYPE", modbus::reg::ModelText}};
 
 const std::set<std::string> headerKeys = {"ID", "IMAGE", "FLAGS", "BRAND", "VERSION"};
 const std::set<std::string> optionCodes = {"EG", "EL", "TP", "TA", "ZP", "ZL", "ZU", "ZR", "ZV", "CX"};

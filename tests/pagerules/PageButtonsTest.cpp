@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(controller.LoadModelDefinition(controller.device.model, controller.device.typeDesignation,
                                                    "030700", message))
             << message;
-        controller.settlingMs = 100;
+        controller.commands().setSettlingMs(100);
         controller.SetSessionMode(2);
     }
 
