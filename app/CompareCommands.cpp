@@ -9,7 +9,7 @@
 #include "dialogs/BesideOwner.h"
 #include "dialogs/ChangeLogDialog.h"
 #include "dialogs/CompareDialog.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "pages/Tabviewclass.h"
 #include "platform/MessageSeam.h"
 

@@ -6,8 +6,8 @@
 #include "dialogs/BuiltinLogo.h"
 #include "dialogs/Pictures.h"
 #include "dialogs/Rwprogressform.h"
-#include "modbus/Modbus.h"
-#include "modbus/Modconfig.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/Modconfig.h"
 #include "pages/Tabviewclass.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "app/WriteReadBack.h"
 #include "dialogs/Startupform.h"
 #include "logdata/Readerunit.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "platform/MessageSeam.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // refuses writes to it.
 #include "app/Configform.h"
 #include "dialogs/Rwprogressform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "MouseAnsweredBoxes.h"
 #include "SimulatedWindowSuite.h"
 

@@ -14,7 +14,7 @@
 #include "platform/WritableDirectory.h"
 #include "support/Screenshot.h"
 #include "support/WindowDriver.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "DeviceSessionFixture.h"
 #include "OfflineSession.h"
 

@@ -1,7 +1,7 @@
 #include "app/Configform.h"
 
-#include "modbus/Modbus.h"
-#include "modbus/Modconfig.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/Modconfig.h"
 #include "platform/WritableDirectory.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshot.h"

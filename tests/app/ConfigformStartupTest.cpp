@@ -1,7 +1,7 @@
 #include "app/Configform.h"
 
 #include "dialogs/Startupform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "platform/ProgramDirectory.h"
 #include "support/TempDir.h"
 #include "WindowFixture.h"

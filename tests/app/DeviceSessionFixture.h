@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/Configform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
 #include "WindowFixture.h"

@@ -2,7 +2,7 @@
 // data logger's clock as the user types it, and a read that fails right
 // after the device was found.
 #include "app/Configform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "platform/WritableDirectory.h"
 #include "pages/Tabviewclass.h"
 #include "support/ScriptedMessages.h"

@@ -1,7 +1,7 @@
 // The main window's commands against a simulated instrument: the questions
 // each asks, the session it leaves, and the files it saves and loads.
 #include "app/Configform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "platform/WritableDirectory.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"

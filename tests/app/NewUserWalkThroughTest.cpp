@@ -5,7 +5,7 @@
 #include "app/Configform.h"
 #include "dialogs/Saveform.h"
 #include "logdata/Readerunit.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "pages/Tabviewclass.h"
 #include "support/PdfText.h"
 #include "support/ScriptedMessages.h"

@@ -5,7 +5,7 @@
 #include "app/Configform.h"
 #include "controller/ValueOrigins.h"
 #include "dialogs/Rwprogressform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "pages/Tabviewclass.h"
 #include "support/Screenshot.h"
 #include "support/SimProcess.h"

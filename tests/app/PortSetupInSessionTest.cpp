@@ -3,8 +3,8 @@
 // log data window's Port button; without a session the strip opens it.
 #include "app/Configform.h"
 #include "logdata/Readerunit.h"
-#include "modbus/Modbus.h"
-#include "modbus/Modconfig.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/Modconfig.h"
 #include "SimulatedWindowSuite.h"
 #include "support/Screenshot.h"
 

@@ -3,7 +3,7 @@
 // offers Cancel, and ends with the result the user has to see.
 #include "app/Configform.h"
 #include "dialogs/Rwprogressform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
 #include "SimulatedWindowSuite.h"

@@ -2,7 +2,7 @@
 // connect button by its current caption, the status strip's light and port
 // panel by what they show.
 #include "app/Configform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "ScreenReaderNames.h"
 #include "SimulatedWindowSuite.h"
 

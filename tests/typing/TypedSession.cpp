@@ -4,7 +4,7 @@
 #include "controller/ConfigurationText.h"
 #include "definitions/IniFile.h"
 #include "definitions/Stringhelperclass.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "pages/Tabviewclass.h"
 
 #include <QDateEdit>

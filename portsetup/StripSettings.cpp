@@ -1,10 +1,10 @@
 // The port settings in section "Modbus" of the settings file. Loading goes
 // through the dialog's setters, so each value reaches the worker and the open
 // port at once, and nothing changes while the settings are locked.
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 
 #include "definitions/IniFile.h"
-#include "modbus/Modconfig.h"
+#include "portsetup/Modconfig.h"
 #include "modbus/PortSettingsFile.h"
 
 #include <filesystem>

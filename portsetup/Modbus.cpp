@@ -1,11 +1,11 @@
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 
 #include "platform/NetworkPorts.h"
 
-#include "modbus/Modconfig.h"
+#include "portsetup/Modconfig.h"
 #include "modbus/Modthread.h"
 #include "modbus/PortLoss.h"
-#include "modbus/StatusPanels.h"
+#include "portsetup/StatusPanels.h"
 #include "platform/ProgramDirectory.h"
 
 #include <QContextMenuEvent>
