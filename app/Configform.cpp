@@ -410,7 +410,7 @@ void TEConfigForm::updatePortSetup()
 {
     modbus::TModConfigForm* form = modbus->ConfigForm();
     if (form == nullptr) return;
-    if (sessionMode == smDevice) {
+    if (sessionMode == SessionMode::smDevice) {
         form->close();
         return;
     }

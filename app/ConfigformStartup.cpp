@@ -158,8 +158,8 @@ void TEConfigForm::showSplashAndWait()
     selectOperationalAfterRead = true;
     configChanged = false;
     commandLineConfigLoaded = false;
-    sessionMode = smNone;
-    dataController.SetSessionMode(smNone);
+    sessionMode = SessionMode::smNone;
+    dataController.SetSessionMode(SessionMode::smNone);
     busy = false;
     writing = false;
     modelReady = false;

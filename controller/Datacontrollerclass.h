@@ -12,6 +12,7 @@
 #include "controller/ConfigurationCheck.h"
 #include "controller/ProgressView.h"
 #include "controller/RegisterRuns.h"
+#include "controller/SessionMode.h"
 #include "definitions/Deviceclass.h"
 #include "definitions/Filemanagerclass.h"
 #include "definitions/Parameterclass.h"
@@ -54,8 +55,8 @@ public:
     std::vector<Parameter*> ParametersInPageOrder(int menu) const;
     Parameter* FindParameter(const std::string& name) const;
     std::string BuildVersionText();
-    int GetSessionMode() const { return sessionMode; }
-    void SetSessionMode(int mode) { sessionMode = mode; }
+    SessionMode GetSessionMode() const { return sessionMode; }
+    void SetSessionMode(SessionMode mode) { sessionMode = mode; }
     // A device was identified and its model set up for this session.
     bool InDeviceSession() const;
 
@@ -224,7 +225,7 @@ public:
     // Why the running operation's error log could not be written ("" while it could): path and system text.
     std::string errorLogProblem;
     std::string errorLogPath;
-    int sessionMode = 0;
+    SessionMode sessionMode = SessionMode::smNone;
     FileManager fileManager;
     std::unique_ptr<ProgressView> progressDialog;
     bool cancelRequested = false;

@@ -9,7 +9,6 @@ namespace {
 
 // Integer and float parameters at this register are shown from the identity the device gave.
 constexpr int kIdentityTextRegister = 4616;
-constexpr int kDeviceSession = 2;
 
 bool startsWith(const std::string& text, const char* prefix)
 {
@@ -27,7 +26,7 @@ bool DataController::IsDeviceValue(const Parameter& parameter)
     return address != 0 && (address != kIdentityTextRegister || parameter.isText());
 }
 
-bool DataController::InDeviceSession() const { return sessionMode == kDeviceSession; }
+bool DataController::InDeviceSession() const { return sessionMode == SessionMode::smDevice; }
 
 bool DataController::IsNotRead(const Parameter& parameter) const
 {
@@ -36,7 +35,7 @@ bool DataController::IsNotRead(const Parameter& parameter) const
     case ValueSource::NotRead:
         return true;
     case ValueSource::ModelDefault:
-        return sessionMode == kDeviceSession;
+        return sessionMode == SessionMode::smDevice;
     default:
         return false;
     }

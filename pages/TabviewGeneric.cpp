@@ -204,7 +204,7 @@ void TabView::addReadOnlyDisplay(Parameter& parameter)
     } else {
         row->addStretch(1);
     }
-    if (sessionMode == 2 && (parameter.name == "GRANDTOTAL" || startsWith(parameter.name, "TOTAL"))) {
+    if (sessionMode == SessionMode::smDevice && (parameter.name == "GRANDTOTAL" || startsWith(parameter.name, "TOTAL"))) {
         QPushButton* clear = addCommandButton(box, ("btnClear" + parameter.name).c_str(), "Clear total");
         QFont plain = clear->font();
         plain.setBold(false);

@@ -74,13 +74,13 @@ TEST(ConfigformPortSetup, CtrlMOpensPortSetupWithoutASessionListingTheSimulatedI
     EXPECT_FALSE(testsupport::saveScreenshot(portSetup, "port-setup-from-main-window").isEmpty());
 
     // A device session closes the dialog; it is not opened by the shortcut then.
-    window.sessionMode = smDevice;
+    window.sessionMode = SessionMode::smDevice;
     window.UpdateCommandStates();
     EXPECT_FALSE(portSetup->isVisible());
     QTest::keyClick(&window, Qt::Key_M, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_FALSE(portSetup->isVisible());
-    window.sessionMode = smNone;
+    window.sessionMode = SessionMode::smNone;
     window.UpdateCommandStates();
 }
 

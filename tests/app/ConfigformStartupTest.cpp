@@ -85,8 +85,8 @@ TEST(ConfigformStartup, StartUpShowsTheSplashForASecondThenTheHomePageWithoutASe
     // Each row's picture sits beside its text.
     EXPECT_FALSE(window.homeSheet->findChild<QLabel*>("imgPortSetup")->pixmap().isNull());
 
-    EXPECT_EQ(window.sessionMode, smNone);
-    EXPECT_EQ(window.dataController.GetSessionMode(), smNone);
+    EXPECT_EQ(window.sessionMode, SessionMode::smNone);
+    EXPECT_EQ(window.dataController.GetSessionMode(), SessionMode::smNone);
     EXPECT_EQ(window.dataController.device.getSerialNumber(), -1);
     EXPECT_TRUE(window.selectOperationalAfterRead);
     EXPECT_FALSE(window.busy || window.configChanged || window.writing || window.modelReady ||

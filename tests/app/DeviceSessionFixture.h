@@ -54,7 +54,7 @@ public:
         testsupport::ScriptedMessages messages;
         messages.answerWith({platform::MessageAnswer::Yes});
         window->btnConnectDeviceClick();
-        return window->sessionMode == smDevice;
+        return window->sessionMode == SessionMode::smDevice;
     }
 
     SourceProgramFolder program;

@@ -47,7 +47,7 @@ TEST(DeviceSession, TheLoggerTimeIsWrittenOnceItIsTypedWhole)
     testsupport::ScriptedMessages messages;
     messages.answerWith({MessageAnswer::Yes});
     window.btnConnectDeviceClick();
-    ASSERT_EQ(window.sessionMode, smDevice);
+    ASSERT_EQ(window.sessionMode, SessionMode::smDevice);
 
     const auto found = window.navigationTree->findItems("Datalogging", Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_FALSE(found.isEmpty());
@@ -103,7 +103,7 @@ TEST(DeviceSession, AFailedReadAfterConnectShowsTheDefaultsAsUnwritten)
         for (const auto& message : messages.shown()) titles.push_back(message.title);
         EXPECT_EQ(titles, (std::vector<std::string>{"Connect Device", "Read Device"}));
     }
-    ASSERT_EQ(window.sessionMode, smDevice);
+    ASSERT_EQ(window.sessionMode, SessionMode::smDevice);
     // The pages show the model's defaults, which the device does not hold.
     EXPECT_FALSE(window.pages.empty());
     EXPECT_TRUE(window.configChanged);
@@ -114,7 +114,7 @@ TEST(DeviceSession, AFailedReadAfterConnectShowsTheDefaultsAsUnwritten)
     window.btnConnectDeviceClick();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].title, "Disconnect device");
-    EXPECT_EQ(window.sessionMode, smDevice);
+    EXPECT_EQ(window.sessionMode, SessionMode::smDevice);
 }
 
 // A configuration file loaded into a device session: a file cut short is
