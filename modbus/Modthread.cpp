@@ -984,6 +984,26 @@ SETWRIGHT_GETTER(bool, MemoRemember, memoRemember_)
 
 #undef SETWRIGHT_GETTER
 
+PortSettings TModThread::Settings() const
+{
+    std::lock_guard lock(mutex_);
+    PortSettings s;
+    s.port = portNumber_;
+    s.speedIndex = speedIndex_;
+    s.dataBitsIndex = dataBitsIndex_;
+    s.parityIndex = parityIndex_;
+    s.stopBitsIndex = stopBitsIndex_;
+    s.protocol = protocol_;
+    s.commMode = commMode_;
+    s.tries = numberOfTries_;
+    s.responseTimeoutMs = responseTimeout_;
+    s.rtuTimeoutMs = rtuTimeout_;
+    s.writtenTiming = writtenTiming_;
+    s.combineRegisters = combineRegisters_;
+    s.largestRequest = largestRequest_;
+    return s;
+}
+
 bool TModThread::IsNetworkLine() const
 {
     std::lock_guard lock(mutex_);

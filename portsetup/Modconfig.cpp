@@ -435,6 +435,46 @@ void TModConfigForm::SetCombineRegisters(bool on, int largestRequest)
     thread_->SetLargestRequest(largestRequest_.upDown->Position());
 }
 
+PortSettings TModConfigForm::Settings()
+{
+    PortSettings s;
+    s.port = SelectedPort();
+    s.speedIndex = SelectedSpeed();
+    s.dataBitsIndex = SelectedDataBits();
+    s.parityIndex = SelectedParity();
+    s.stopBitsIndex = SelectedStopBits();
+    s.protocol = SelectedProtocol() == 1 ? ProtocolRtu : ProtocolAscii;
+    s.commMode = SelectedCommMode();
+    s.tries = NumberOfTries();
+    s.responseTimeoutMs = ResponseTimeout();
+    s.rtuTimeoutMs = RtuTimeout();
+    s.slaveAddress = SlaveAddress();
+    s.writtenTiming = WrittenTiming();
+    s.combineRegisters = CombineRegisters();
+    s.largestRequest = LargestRequest();
+    return s;
+}
+
+void TModConfigForm::ApplySettings(const PortSettings& wanted)
+{
+    // In the order the settings file has always been read: the port first, so
+    // each line setting after it reaches the open port.
+    if (wanted.port != SelectedPort()) SelectPort(wanted.port);
+    SelectProtocol(wanted.protocol == ProtocolRtu ? 1 : 0);
+    SelectSpeed(wanted.speedIndex);
+    SelectDataBits(wanted.dataBitsIndex);
+    SelectParity(wanted.parityIndex);
+    SelectStopBits(wanted.stopBitsIndex);
+    SetNumberOfTries(wanted.tries);
+    SetResponseTimeout(wanted.responseTimeoutMs);
+    SetRtuTimeout(wanted.rtuTimeoutMs);
+    SetSlaveAddress(wanted.slaveAddress);
+    SelectCommMode(wanted.commMode);
+    SetWrittenTiming(wanted.writtenTiming);
+    if (wanted.combineRegisters != CombineRegisters() || wanted.largestRequest != LargestRequest())
+        SetCombineRegisters(wanted.combineRegisters, wanted.largestRequest);
+}
+
 int TModConfigForm::SelectedPort()
 {
     if (ComPortComboBox->currentIndex() < 0) ComPortComboBox->setCurrentIndex(0);
