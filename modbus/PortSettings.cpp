@@ -13,7 +13,6 @@ int within(int wanted, int first, int last, int kept)
 PortSettings WithinRanges(const PortSettings& wanted, const PortSettings& kept)
 {
     PortSettings s = wanted;
-    s.port = wanted.port;
     s.speedIndex = within(wanted.speedIndex, 0, kSpeedCount - 1, kept.speedIndex);
     s.dataBitsIndex = within(wanted.dataBitsIndex, 0, 1, kept.dataBitsIndex);
     s.parityIndex = within(wanted.parityIndex, 0, 2, kept.parityIndex);
