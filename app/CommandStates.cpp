@@ -1,6 +1,6 @@
 #include "app/CommandStates.h"
 
-#include "app/SessionMode.h"
+#include "controller/SessionMode.h"
 #include "app/ToolbarImages.h"
 #include "definitions/Deviceclass.h"
 
@@ -34,12 +34,12 @@ CommandStates::CommandStates(const CommandActions& actions, std::function<QIcon(
 {
 }
 
-void CommandStates::Apply(int sessionMode, const Device& device) const
+void CommandStates::Apply(SessionMode sessionMode, const Device& device) const
 {
     switch (sessionMode) {
-    case smNone: applyNone(); break;
-    case smOffline: applyOffline(); break;
-    case smDevice: applyDevice(device); break;
+    case SessionMode::smNone: applyNone(); break;
+    case SessionMode::smOffline: applyOffline(); break;
+    case SessionMode::smDevice: applyDevice(device); break;
     default: break;
     }
 }

@@ -3,6 +3,8 @@
 // it can be checked with plain actions and no window.
 #pragma once
 
+#include "controller/SessionMode.h"
+
 #include <functional>
 
 class Device;
@@ -43,7 +45,7 @@ public:
     CommandStates(const CommandActions& actions, std::function<QIcon(int)> picture);
 
     // Sets every command for `sessionMode`; `device` decides the log data command of a device session.
-    void Apply(int sessionMode, const Device& device) const;
+    void Apply(SessionMode sessionMode, const Device& device) const;
 
 private:
     void applyNone() const;

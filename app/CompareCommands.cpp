@@ -9,7 +9,7 @@
 #include "dialogs/BesideOwner.h"
 #include "dialogs/ChangeLogDialog.h"
 #include "dialogs/CompareDialog.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "pages/Tabviewclass.h"
 #include "platform/MessageSeam.h"
 
@@ -36,7 +36,7 @@ void tell(const std::string& title, const std::string& text, platform::MessageIc
 bool identifyDevice(DataController& device, std::string& message)
 {
     if (!device.IdentifyDevice(message)) return false;
-    device.SetSessionMode(smDevice);
+    device.SetSessionMode(SessionMode::smDevice);
     return true;
 }
 
@@ -101,12 +101,12 @@ void CompareCommands::addToStripMenu()
     menu->addAction(changeLog_);
 }
 
-void CompareCommands::updateStates(int sessionMode)
+void CompareCommands::updateStates(SessionMode sessionMode)
 {
-    const bool configuration = sessionMode == smOffline || sessionMode == smDevice;
+    const bool configuration = sessionMode == SessionMode::smOffline || sessionMode == SessionMode::smDevice;
     compareFile_->setEnabled(configuration);
     compareDevice_->setEnabled(configuration);
-    changeLog_->setEnabled(sessionMode == smDevice);
+    changeLog_->setEnabled(sessionMode == SessionMode::smDevice);
 }
 
 dialogs::CompareDialog* CompareCommands::shownCompareDialog() const { return compareDialog_; }
@@ -152,7 +152,7 @@ void CompareCommands::compareWithFile()
     const std::string file = platform::chooseFile(configurationToOpen("Compare with file..."));
     if (file.empty()) return;
     DataController other;
-    other.SetSessionMode(smOffline);
+    other.SetSessionMode(SessionMode::smOffline);
     std::string message;
     if (!other.loadConfiguration(file, false, message)) {
         tell("Compare with file", message, platform::MessageIcon::Error);

@@ -5,6 +5,8 @@
 // beside the window.
 #pragma once
 
+#include "controller/SessionMode.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -28,7 +30,7 @@ public:
     ~CompareCommands() override;
 
     // Usable as the session allows: a configuration to compare, a device for its log.
-    void updateStates(int sessionMode);
+    void updateStates(SessionMode sessionMode);
 
     void compareWithFile();
     void compareWithDevice();

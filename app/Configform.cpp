@@ -6,8 +6,8 @@
 #include "dialogs/BuiltinLogo.h"
 #include "dialogs/Pictures.h"
 #include "dialogs/Rwprogressform.h"
-#include "modbus/Modbus.h"
-#include "modbus/Modconfig.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/Modconfig.h"
 #include "pages/Tabviewclass.h"
 
 #include <QAction>
@@ -410,7 +410,7 @@ void TEConfigForm::updatePortSetup()
 {
     modbus::TModConfigForm* form = modbus->ConfigForm();
     if (form == nullptr) return;
-    if (sessionMode == smDevice) {
+    if (sessionMode == SessionMode::smDevice) {
         form->close();
         return;
     }

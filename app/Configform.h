@@ -10,7 +10,7 @@
 // ConfigformPages.cpp building, refreshing and deleting the pages.
 #pragma once
 
-#include "app/SessionMode.h"
+#include "controller/SessionMode.h"
 #include "app/ToolbarImages.h"
 #include "controller/Datacontrollerclass.h"
 #include "platform/MessageSeam.h"
@@ -61,7 +61,7 @@ public:
     DataController dataController;
     modbus::TModbus* modbus = nullptr;
     std::vector<TabView*> pages;
-    int sessionMode = smNone;
+    SessionMode sessionMode = SessionMode::smNone;
     bool busy = false;
     bool configChanged = false;
     bool selectOperationalAfterRead = true;
@@ -107,7 +107,7 @@ public:
     // ---- Model set-up (ConfigformModel.cpp) ---------------------------------------
     // Mode 1 (offline) or 2 (device); for mode 1 the model name is the offline
     // choice. A failure is shown to the user; the result says whether the model is ready.
-    bool SetUpModel(int mode, const std::string& modelName);
+    bool SetUpModel(SessionMode mode, const std::string& modelName);
     // Identifies the device on the bus and sets its model up; asks whether to read it.
     void ConnectDevice();
 
@@ -247,7 +247,7 @@ private:
     void runCommand(void (TEConfigForm::*handler)());
     void setUnitPicture(const std::string& relative);
     // The part of a model set-up after the definition loaded: ready, mode, firmware text, unit picture.
-    void finishModelSetUp(int mode);
+    void finishModelSetUp(SessionMode mode);
     // The session back to "no configuration": controller, tree, picture.
     void endSession();
     // The read of the Read command after its question, and everything the window shows after it: pages,

@@ -10,7 +10,7 @@
 #include "app/WriteReadBack.h"
 #include "dialogs/Startupform.h"
 #include "logdata/Readerunit.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "platform/MessageSeam.h"
 
 #include <QCoreApplication>
@@ -79,7 +79,7 @@ void TEConfigForm::ConnectDevice()
         app::BusyGuard guard(*this);
         identified = dataController.IdentifyDevice(message);
     }
-    sessionMode = identified ? smDevice : smNone;
+    sessionMode = identified ? SessionMode::smDevice : SessionMode::smNone;
     if (!message.empty()) {
         ResetController();
         UpdateIdentification();
@@ -90,7 +90,7 @@ void TEConfigForm::ConnectDevice()
         const std::string serial = device.getSerialText();
         const std::string model = device.getModel();
         const std::string display = device.getDisplayName();
-        if (identified && SetUpModel(smDevice, model)) {
+        if (identified && SetUpModel(SessionMode::smDevice, model)) {
             UpdateCommandStates();
             SetStatusText(1, " Current device: " + serial + "/" + display + "/" + firmwareText);
             SetStatusText(2, " Status: values need to be read from or written to the device");
@@ -113,15 +113,15 @@ void TEConfigForm::ConnectDevice()
                 configChanged = true;
             }
         } else {
-            sessionMode = smNone;
+            sessionMode = SessionMode::smNone;
             ResetController();
             dataController.device.setSerialNumber(-1);
-            dataController.SetSessionMode(smNone);
+            dataController.SetSessionMode(SessionMode::smNone);
             UpdateCommandStates();
         }
         UpdateCommandStates();
     }
-    if (sessionMode == smNone) ResetNavigation();
+    if (sessionMode == SessionMode::smNone) ResetNavigation();
 }
 
 void TEConfigForm::btnReadFromDeviceClick()

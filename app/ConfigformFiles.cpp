@@ -47,12 +47,12 @@ void TEConfigForm::btnLoadConfigurationClick()
     if (file.empty()) return;
 
     std::string message;
-    if (sessionMode == smNone) {
+    if (sessionMode == SessionMode::smNone) {
         // The file says which model to set up; it is set up in a fresh controller.
         ResetController();
         if (dataController.loadConfiguration(file, false, message)) {
-            finishModelSetUp(smOffline);
-            dataController.SetSessionMode(smOffline);
+            finishModelSetUp(SessionMode::smOffline);
+            dataController.SetSessionMode(SessionMode::smOffline);
             dataController.device.setSerialNumber(0);
             UpdateCommandStates();
             BuildPages();
@@ -66,7 +66,7 @@ void TEConfigForm::btnLoadConfigurationClick()
         UpdateCommandStates();
         BuildPages();
         // The values came from a file: in a device session they still have to be written.
-        configChanged = sessionMode == smDevice;
+        configChanged = sessionMode == SessionMode::smDevice;
     }
     runtimeRefreshActive = false;
     UpdateIdentification();
@@ -149,7 +149,7 @@ void TEConfigForm::btnFactoryConfigurationClick()
 
 void TEConfigForm::btnLoadDefaultConfigClick()
 {
-    if (sessionMode == smNone) return;
+    if (sessionMode == SessionMode::smNone) return;
     if (!yes("Default configuration",
              "Load the default configuration for this model?\r\nYour current configuration will be lost.",
              platform::MessageIcon::Question))
@@ -199,9 +199,9 @@ void TEConfigForm::ProcessCommandLine(const std::vector<std::string>& arguments)
         return;
     }
     commandLineConfigLoaded = true;
-    if (SetUpModel(smOffline, dataController.device.getModel()) &&
+    if (SetUpModel(SessionMode::smOffline, dataController.device.getModel()) &&
         dataController.loadConfiguration(file, true, message)) {
-        dataController.SetSessionMode(smOffline);
+        dataController.SetSessionMode(SessionMode::smOffline);
         dataController.device.setSerialNumber(0);
         BuildPages();
         selectFirstOperationalPage();
@@ -209,7 +209,7 @@ void TEConfigForm::ProcessCommandLine(const std::vector<std::string>& arguments)
         if (!configcheck::findingsText(dataController.lastLoad, false).empty()) tell(message);
     } else {
         commandLineConfigLoaded = false;
-        sessionMode = smNone;
+        sessionMode = SessionMode::smNone;
         modelReady = false;
         ResetController();
         ResetNavigation();

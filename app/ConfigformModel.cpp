@@ -8,11 +8,11 @@
 
 #include <QTreeWidget>
 
-bool TEConfigForm::SetUpModel(int mode, const std::string& modelName)
+bool TEConfigForm::SetUpModel(SessionMode mode, const std::string& modelName)
 {
     std::string message;
     Device& device = dataController.device;
-    if (mode != 2) {
+    if (mode != SessionMode::smDevice) {
         device.setModel(modelName);
         device.setModelCode(Device::modelCodeOfName(modelName));
     }
@@ -26,16 +26,16 @@ bool TEConfigForm::SetUpModel(int mode, const std::string& modelName)
     }
     finishModelSetUp(mode);
     if (!device.model.empty() && !commandLineConfigLoaded) {
-        if (mode == 2) runtimeRefreshActive = true;
+        if (mode == SessionMode::smDevice) runtimeRefreshActive = true;
         // Whether a default configuration was there or had to be made, the model's values are usable.
         dataController.loadDefaultConfiguration();
-        if (mode == 1) BuildPages();
+        if (mode == SessionMode::smOffline) BuildPages();
         selectOperationalAfterRead = false;
     }
     return true;
 }
 
-void TEConfigForm::finishModelSetUp(int mode)
+void TEConfigForm::finishModelSetUp(SessionMode mode)
 {
     modelReady = true;
     sessionMode = mode;
@@ -46,9 +46,9 @@ void TEConfigForm::finishModelSetUp(int mode)
 void TEConfigForm::endSession()
 {
     DeletePages();
-    sessionMode = smNone;
+    sessionMode = SessionMode::smNone;
     ResetController();
-    dataController.SetSessionMode(smNone);
+    dataController.SetSessionMode(SessionMode::smNone);
     dataController.device.setSerialNumber(-1);
     configChanged = false;
     commandLineConfigLoaded = false;
@@ -62,7 +62,7 @@ void TEConfigForm::endSession()
 
 void TEConfigForm::btnOfflineConfigurationClick()
 {
-    if (sessionMode == smOffline) {
+    if (sessionMode == SessionMode::smOffline) {
         const bool leave =
             !configChanged ||
             platform::showMessage({"Leave configuration",
@@ -78,9 +78,9 @@ void TEConfigForm::btnOfflineConfigurationClick()
             modelName.clear();
             ResetController();
         }
-        if (!modelName.empty() && SetUpModel(smOffline, modelName)) {
-            sessionMode = smOffline;
-            dataController.SetSessionMode(smOffline);
+        if (!modelName.empty() && SetUpModel(SessionMode::smOffline, modelName)) {
+            sessionMode = SessionMode::smOffline;
+            dataController.SetSessionMode(SessionMode::smOffline);
             dataController.device.setSerialNumber(0);
             firmwareText = dataController.device.getVersionText();
             selectFirstOperationalPage();

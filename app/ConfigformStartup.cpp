@@ -14,8 +14,8 @@
 #include "dialogs/Rwprogressform.h"
 #include "dialogs/Startupform.h"
 #include "modbus/ModbusCodec.h"
-#include "modbus/Modbus.h"
-#include "modbus/Modconfig.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/Modconfig.h"
 #include "modbus/Modthread.h"
 #include "platform/MessageSeam.h"
 #include "platform/WritableDirectory.h"
@@ -158,8 +158,8 @@ void TEConfigForm::showSplashAndWait()
     selectOperationalAfterRead = true;
     configChanged = false;
     commandLineConfigLoaded = false;
-    sessionMode = smNone;
-    dataController.SetSessionMode(smNone);
+    sessionMode = SessionMode::smNone;
+    dataController.SetSessionMode(SessionMode::smNone);
     busy = false;
     writing = false;
     modelReady = false;

@@ -1,6 +1,6 @@
 #include "app/IdentificationText.h"
 
-#include "app/SessionMode.h"
+#include "controller/SessionMode.h"
 #include "controller/Datacontrollerclass.h"
 #include "controller/ShownValues.h"
 
@@ -42,7 +42,7 @@ std::string batteryText(const DataController& controller)
     return text.size() > kBatteryMaxLength ? "" : text;
 }
 
-std::optional<IdentificationText> identificationFor(int sessionMode, bool configChanged, DataController& controller,
+std::optional<IdentificationText> identificationFor(SessionMode sessionMode, bool configChanged, DataController& controller,
                                                     std::string& firmwareText)
 {
     Device& device = controller.device;
@@ -54,7 +54,7 @@ std::optional<IdentificationText> identificationFor(int sessionMode, bool config
     std::string errors;
     std::string battery;
     std::string status = "Normal";
-    if (sessionMode != smNone) {
+    if (sessionMode != SessionMode::smNone) {
         tag = shownvalues::tagNumberText(controller);
         errors = errorsText(controller);
         battery = batteryText(controller);
@@ -63,14 +63,14 @@ std::optional<IdentificationText> identificationFor(int sessionMode, bool config
     const bool unitError = (!errors.empty() && errors[0] != '0') || batteryBad;
     if (unitError)
         status = "Error";
-    else if (sessionMode == smOffline)
+    else if (sessionMode == SessionMode::smOffline)
         status = "Offline mode";
-    else if (sessionMode == smDevice && unitStateNotRead(controller))
+    else if (sessionMode == SessionMode::smDevice && unitStateNotRead(controller))
         status = "- - -";
 
     IdentificationText view;
     switch (sessionMode) {
-    case smNone:
+    case SessionMode::smNone:
         view.modelNo = "No device connected"s;
         view.modelDesc = "-"s;
         view.tagNo = "-------"s;
@@ -81,10 +81,10 @@ std::optional<IdentificationText> identificationFor(int sessionMode, bool config
         view.statusField1 = " Current device: No device connected."s;
         view.statusField2 = " Status: no device detected."s;
         return view;
-    case smOffline:
+    case SessionMode::smOffline:
         view.modelNo = model + (configChanged ? " - Please save configuration" : " - No device connected");
         break;
-    case smDevice:
+    case SessionMode::smDevice:
         view.modelNo = model;
         break;
     default:

@@ -3,6 +3,8 @@
 // there is no session, the two status texts.
 #pragma once
 
+#include "controller/SessionMode.h"
+
 #include <optional>
 #include <string>
 
@@ -30,7 +32,7 @@ struct IdentificationText {
 // `firmwareText` is the window's firmware text; when it is empty or all zeros
 // it takes the device record's version text (so the caller's copy changes).
 // A session mode other than the three known ones leaves everything empty and unset.
-std::optional<IdentificationText> identificationFor(int sessionMode, bool configChanged, DataController& controller,
+std::optional<IdentificationText> identificationFor(SessionMode sessionMode, bool configChanged, DataController& controller,
                                                     std::string& firmwareText);
 
 // The parts that read the unit's own registers, for the identification area.

@@ -1,6 +1,6 @@
 #include "app/MonitorAccess.h"
 
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "modbus/Modthread.h"
 #include "monitor/CommunicationMonitor.h"
 

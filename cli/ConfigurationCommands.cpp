@@ -385,7 +385,7 @@ int runNew(const CliOptions& options)
     device.setVersionText(version);
     device.setOptions(suffix);
     device.setSerialNumber(0);
-    controller.SetSessionMode(1);
+    controller.SetSessionMode(SessionMode::smOffline);
     std::string message;
     if (!controller.LoadModelDefinition(device.model, device.typeDesignation, digits, message)) {
         tell("", message);
@@ -416,7 +416,7 @@ int runExport(const CliOptions& options)
         return ExitRefused;
     }
     DataController controller;
-    controller.SetSessionMode(1);
+    controller.SetSessionMode(SessionMode::smOffline);
     std::string message;
     if (!controller.loadConfiguration(options.arguments[0], false, message)) {
         tell("", message);

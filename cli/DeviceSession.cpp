@@ -79,7 +79,7 @@ int connectDevice(const CliOptions& options, DeviceSession& session, bool setUpM
         tell("Connect Device", message);
         return ExitRefused;
     }
-    controller.SetSessionMode(2);
+    controller.SetSessionMode(SessionMode::smDevice);
     if (!setUpModel) return ExitSuccess;
     // As the window sets a connected device's model up: its model, type and
     // the firmware version as six digits.

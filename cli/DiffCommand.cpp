@@ -17,7 +17,7 @@ namespace {
 // hold as it stands are named on stderr, as the window names them.
 int loadFile(const std::string& path, DataController& controller)
 {
-    controller.SetSessionMode(1);
+    controller.SetSessionMode(SessionMode::smOffline);
     std::string message;
     if (!controller.loadConfiguration(path, false, message)) {
         tell("", message);

@@ -98,12 +98,14 @@ int openLine(const CliOptions& options, modbus::HeadlessModbus& link, std::strin
     const std::string settingsPath =
         options.settingsFile.empty() ? platform::windowSettingsFilePath() : options.settingsFile;
     // The window's Port Setup defaults, for whatever the settings file leaves out.
-    link.SelectSpeed(3);  // 9600
-    link.SelectDataBits(0);
-    link.SelectParity(0);
-    link.SelectStopBits(0);
-    link.SelectProtocol(modbus::ProtocolRtu);
-    link.SetRtuTimeout(20);
+    modbus::PortSettings line = link.settings();
+    line.speedIndex = modbus::kSpeedIndex9600;
+    line.dataBitsIndex = 0;
+    line.parityIndex = 0;
+    line.stopBitsIndex = 0;
+    line.protocol = modbus::ProtocolRtu;
+    line.rtuTimeoutMs = 20;
+    link.applySettings(line);
     IniFile settings;
     // A settings file asked for by name must be there: without it the line
     // would quietly be another one than the user meant.
@@ -115,21 +117,22 @@ int openLine(const CliOptions& options, modbus::HeadlessModbus& link, std::strin
                 (reason != 0 ? std::string(std::strerror(reason)) : std::string("not a regular file of text")) + ".";
         return ExitRefused;
     }
-    modbus::ApplyPortSettings(settings, link, false, true);
-    link.ModThread()->SetWrittenTiming(modbus::WrittenTimingOfSettings(settings));
-    link.ModThread()->SetCombineRegisters(options.combine || modbus::CombineRegistersOfSettings(settings));
-    link.ModThread()->SetLargestRequest(options.largestRequest ? *options.largestRequest
-                                                              : modbus::LargestRequestOfSettings(settings));
-
-    if (options.speedIndex) link.SelectSpeed(*options.speedIndex);
-    if (options.parityIndex) link.SelectParity(*options.parityIndex);
-    if (options.dataBitsIndex) link.SelectDataBits(*options.dataBitsIndex);
-    if (options.stopBitsIndex) link.SelectStopBits(*options.stopBitsIndex);
-    if (options.protocol) link.SelectProtocol(*options.protocol);
-    if (options.address) link.SetSlaveAddress(*options.address);
-    if (options.mode) link.SelectCommMode(*options.mode);
-    if (options.timeoutMs) link.SetResponseTimeout(*options.timeoutMs);
-    if (options.tries) link.SetNumberOfTries(*options.tries);
+    // The port comes from the options below, or is opened from the file's once it is known to be there.
+    line = modbus::ReadPortSettings(settings, link.settings());
+    line.port = link.settings().port;
+    // The options win over the file.
+    line.combineRegisters = options.combine || line.combineRegisters;
+    if (options.largestRequest) line.largestRequest = *options.largestRequest;
+    if (options.speedIndex) line.speedIndex = *options.speedIndex;
+    if (options.parityIndex) line.parityIndex = *options.parityIndex;
+    if (options.dataBitsIndex) line.dataBitsIndex = *options.dataBitsIndex;
+    if (options.stopBitsIndex) line.stopBitsIndex = *options.stopBitsIndex;
+    if (options.protocol) line.protocol = *options.protocol != 0 ? modbus::ProtocolRtu : modbus::ProtocolAscii;
+    if (options.address) line.slaveAddress = *options.address;
+    if (options.mode) line.commMode = *options.mode == 4 ? modbus::ModeStandard : *options.mode;
+    if (options.timeoutMs) line.responseTimeoutMs = *options.timeoutMs;
+    if (options.tries) line.tries = *options.tries;
+    link.applySettings(line);
 
     int port = 0;
     std::string portText = options.port;

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/SitePlan.h"
 #include "modbus/ModbusCodec.h"
+#include "modbus/PortSettings.h"
 #include "platform/AtomicFile.h"
 #include "platform/OptionWords.h"
 
@@ -53,9 +54,9 @@ std::string ownExecutable()
 std::vector<std::string> lineOptions(const CliOptions& o)
 {
     std::vector<std::string> args;
-    static const char* speeds[] = {"1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"};
     static const char* parities[] = {"none", "even", "odd"};
-    if (o.speedIndex && *o.speedIndex >= 0 && *o.speedIndex < 9) args.insert(args.end(), {"--speed", speeds[*o.speedIndex]});
+    if (o.speedIndex && *o.speedIndex >= 0 && *o.speedIndex < modbus::kSpeedCount)
+        args.insert(args.end(), {"--speed", std::to_string(modbus::kSpeeds[*o.speedIndex])});
     if (o.parityIndex && *o.parityIndex >= 0 && *o.parityIndex < 3)
         args.insert(args.end(), {"--parity", parities[*o.parityIndex]});
     if (o.dataBitsIndex) args.insert(args.end(), {"--data-bits", *o.dataBitsIndex == 0 ? "8" : "7"});

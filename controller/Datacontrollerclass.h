@@ -13,6 +13,7 @@
 #include "controller/DeviceCommandSet.h"
 #include "controller/ErrorLog.h"
 #include "controller/ProgressView.h"
+#include "controller/SessionMode.h"
 #include "controller/TransferState.h"
 #include "definitions/Deviceclass.h"
 #include "definitions/Filemanagerclass.h"
@@ -56,8 +57,8 @@ public:
     std::vector<Parameter*> ParametersInPageOrder(int menu) const;
     Parameter* FindParameter(const std::string& name) const;
     std::string BuildVersionText();
-    int GetSessionMode() const { return sessionMode; }
-    void SetSessionMode(int mode) { sessionMode = mode; }
+    SessionMode GetSessionMode() const { return sessionMode; }
+    void SetSessionMode(SessionMode mode) { sessionMode = mode; }
     // A device was identified and its model set up for this session.
     bool InDeviceSession() const;
 
@@ -228,7 +229,7 @@ public:
     Device device;
     std::string toolVersionText;
     modbus::ModbusLink* modbus = nullptr;
-    int sessionMode = 0;
+    SessionMode sessionMode = SessionMode::smNone;
     FileManager fileManager;
     std::unique_ptr<ProgressView> progressDialog;
     int deviceOperationDepth = 0;

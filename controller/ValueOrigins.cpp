@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kDeviceSession = 2;
 
 }  // namespace
 
@@ -23,7 +22,7 @@ bool DataController::IsDeviceValue(const Parameter& parameter)
     return parameter.getAddress() != 0 && !roles.identityText;
 }
 
-bool DataController::InDeviceSession() const { return sessionMode == kDeviceSession; }
+bool DataController::InDeviceSession() const { return sessionMode == SessionMode::smDevice; }
 
 bool DataController::IsNotRead(const Parameter& parameter) const
 {
@@ -32,7 +31,7 @@ bool DataController::IsNotRead(const Parameter& parameter) const
     case ValueSource::NotRead:
         return true;
     case ValueSource::ModelDefault:
-        return sessionMode == kDeviceSession;
+        return sessionMode == SessionMode::smDevice;
     default:
         return false;
     }

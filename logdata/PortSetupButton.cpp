@@ -1,8 +1,8 @@
 #include "logdata/PortSetupButton.h"
 
 #include "logdata/Readerunit.h"
-#include "modbus/Modbus.h"
-#include "modbus/Modconfig.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/Modconfig.h"
 
 namespace logdata {
 

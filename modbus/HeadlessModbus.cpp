@@ -3,8 +3,6 @@
 #include "platform/NetworkPorts.h"
 #include "platform/PortNames.h"
 
-#include "modbus/TimingTables.h"
-
 namespace modbus {
 
 HeadlessModbus::HeadlessModbus() : thread_(std::make_unique<TModThread>()) {}
@@ -14,9 +12,34 @@ HeadlessModbus::~HeadlessModbus()
     thread_->ClosePort();
 }
 
-void HeadlessModbus::SetBusAddress(int address)
+PortSettings HeadlessModbus::settings() const
 {
-    SetSlaveAddress(address);
+    PortSettings s = thread_->Settings();
+    s.port = port_;
+    s.slaveAddress = slaveAddress_;
+    return s;
+}
+
+void HeadlessModbus::applySettings(const PortSettings& wanted)
+{
+    const PortSettings now = settings();
+    const PortSettings s = WithinRanges(wanted, now);
+    slaveAddress_ = s.slaveAddress;
+    if (locked_) return;
+    // Only what changed reaches the worker: a line setting given again would re-apply the line.
+    if (s.speedIndex != now.speedIndex) thread_->SetSpeedIndex(s.speedIndex);
+    if (s.dataBitsIndex != now.dataBitsIndex) thread_->SetDataBitsIndex(s.dataBitsIndex);
+    if (s.parityIndex != now.parityIndex) thread_->SetParityIndex(s.parityIndex);
+    if (s.stopBitsIndex != now.stopBitsIndex) thread_->SetStopBitsIndex(s.stopBitsIndex);
+    if (s.protocol != now.protocol) thread_->SetProtocol(s.protocol);
+    if (s.commMode != now.commMode) thread_->SetCommMode(s.commMode);
+    if (s.tries != now.tries) thread_->SetNumberOfTries(s.tries);
+    if (s.responseTimeoutMs != now.responseTimeoutMs) thread_->SetResponseTimeout(s.responseTimeoutMs);
+    if (s.rtuTimeoutMs != now.rtuTimeoutMs) thread_->SetRtuTimeout(s.rtuTimeoutMs);
+    if (s.writtenTiming != now.writtenTiming) thread_->SetWrittenTiming(s.writtenTiming);
+    if (s.combineRegisters != now.combineRegisters) thread_->SetCombineRegisters(s.combineRegisters);
+    if (s.largestRequest != now.largestRequest) thread_->SetLargestRequest(s.largestRequest);
+    if (s.port != now.port) SelectPort(s.port);
 }
 
 void HeadlessModbus::SelectPort(int portNumber)
@@ -27,75 +50,5 @@ void HeadlessModbus::SelectPort(int portNumber)
     thread_->OpenPort(port_, thread_->SpeedIndex(), thread_->DataBitsIndex(), thread_->ParityIndex(),
                       thread_->StopBitsIndex());
 }
-
-void HeadlessModbus::SelectSpeed(int index)
-{
-    if (locked_) return;
-    if (index >= 0 && index < kSpeedCount) thread_->SetSpeedIndex(index);
-}
-
-void HeadlessModbus::SelectDataBits(int index)
-{
-    if (locked_) return;
-    if (index >= 0 && index <= 1) thread_->SetDataBitsIndex(index);
-}
-
-void HeadlessModbus::SelectParity(int index)
-{
-    if (locked_) return;
-    if (index >= 0 && index <= 2) thread_->SetParityIndex(index);
-}
-
-void HeadlessModbus::SelectStopBits(int index)
-{
-    if (locked_) return;
-    if (index >= 0 && index <= 1) thread_->SetStopBitsIndex(index);
-}
-
-void HeadlessModbus::SelectProtocol(int protocol)
-{
-    if (locked_) return;
-    thread_->SetProtocol(protocol != 0 ? ProtocolRtu : ProtocolAscii);
-}
-
-void HeadlessModbus::SelectCommMode(int mode)
-{
-    if (locked_) return;
-    if (mode < 0 || mode > 4) return;
-    thread_->SetCommMode(mode == 4 ? ModeStandard : mode);
-}
-
-void HeadlessModbus::SetNumberOfTries(int tries)
-{
-    if (locked_) return;
-    if (tries >= 1 && tries <= 10) thread_->SetNumberOfTries(tries);
-}
-
-void HeadlessModbus::SetResponseTimeout(int ms)
-{
-    if (locked_) return;
-    if (ms >= 1 && ms <= 9999) thread_->SetResponseTimeout(ms);
-}
-
-void HeadlessModbus::SetRtuTimeout(int ms)
-{
-    if (locked_) return;
-    if (ms >= 0 && ms <= 9999) thread_->SetRtuTimeout(ms);
-}
-
-void HeadlessModbus::SetSlaveAddress(int address)
-{
-    if (address > 0 && address <= 255) slaveAddress_ = address;
-}
-
-int HeadlessModbus::SelectedSpeed() const { return thread_->SpeedIndex(); }
-int HeadlessModbus::SelectedDataBits() const { return thread_->DataBitsIndex(); }
-int HeadlessModbus::SelectedParity() const { return thread_->ParityIndex(); }
-int HeadlessModbus::SelectedStopBits() const { return thread_->StopBitsIndex(); }
-int HeadlessModbus::SelectedProtocol() const { return thread_->Protocol() == ProtocolRtu ? 1 : 0; }
-int HeadlessModbus::SelectedCommMode() const { return thread_->CommMode(); }
-int HeadlessModbus::NumberOfTries() const { return thread_->NumberOfTries(); }
-int HeadlessModbus::ResponseTimeout() const { return thread_->ResponseTimeout(); }
-int HeadlessModbus::RtuTimeout() const { return thread_->RtuTimeout(); }
 
 }  // namespace modbus

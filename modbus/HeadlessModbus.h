@@ -1,6 +1,6 @@
-// The master without a window: owns a worker and keeps the line settings with
-// the same ranges as the Port Setup dialog. Used by the command-line tool and
-// by tests of everything that drives a device.
+// The master without a window: owns a worker and keeps the port settings
+// with the same ranges as the Port Setup dialog. Used by the command-line tool
+// and by tests of everything that drives a device.
 #pragma once
 
 #include "modbus/ModbusLink.h"
@@ -16,35 +16,12 @@ public:
     ~HeadlessModbus() override;
 
     TModThread* ModThread() const override { return thread_.get(); }
-    int GetBusAddress() const override { return slaveAddress_; }
-    void SetBusAddress(int address) override;
-
+    PortSettings settings() const override;
+    void applySettings(const PortSettings& wanted) override;
     void SelectPort(int portNumber) override;
-    void SelectSpeed(int index) override;
-    void SelectDataBits(int index) override;
-    void SelectParity(int index) override;
-    void SelectStopBits(int index) override;
-    void SelectProtocol(int protocol) override;
-    void SelectCommMode(int mode) override;
-    void SetNumberOfTries(int tries) override;
-    void SetResponseTimeout(int ms) override;
-    void SetRtuTimeout(int ms) override;
-    void SetSlaveAddress(int address) override;
 
-    int SelectedPort() override { return port_; }
-    int SelectedSpeed() const override;
-    int SelectedDataBits() const override;
-    int SelectedParity() const override;
-    int SelectedStopBits() const override;
-    int SelectedProtocol() const override;
-    int SelectedCommMode() const override;
-    int NumberOfTries() const override;
-    int ResponseTimeout() const override;
-    int RtuTimeout() const override;
-    int SlaveAddress() const override { return slaveAddress_; }
-
-    // Like the Port Setup dialog's "Lock settings": while set, every setter
-    // but the slave address changes nothing.
+    // Like the Port Setup dialog's "Lock settings": while set, nothing but the
+    // slave address changes.
     void SetLockSettings(bool locked) { locked_ = locked; }
     bool LockSettings() const { return locked_; }
 

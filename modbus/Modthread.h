@@ -21,6 +21,7 @@
 
 #include "modbus/MasterNotifier.h"
 #include "modbus/ModbusCodec.h"
+#include "modbus/PortSettings.h"
 #include "modbus/TrafficQueue.h"
 #include "platform/NetworkLine.h"
 #include "platform/SerialPort.h"
@@ -48,10 +49,6 @@ enum MasterState : int {
     StateSendFailed = 5,
     StateNoResponse = 6,
 };
-
-// The most registers one request of a combined transfer carries unless told otherwise:
-// what one read answer holds.
-constexpr int kLargestRequestDefault = 125;
 
 // Results of ReadRegisters and WriteRegisters.
 enum TransactionReturn : int { TransactionOk = 0, TransactionBusy = 1, TransactionFailed = 2 };
@@ -96,6 +93,8 @@ public:
     void SetCombineRegisters(bool on);
     void SetLargestRequest(int registers);
 
+    // The line settings in use as one value, with the open port (the slave address is no worker's).
+    PortSettings Settings() const;
     int SpeedIndex() const;
     int DataBitsIndex() const;
     int ParityIndex() const;

@@ -1,15 +1,17 @@
-// The port settings as the settings file keeps them (section "Modbus"), read
-// into any master through its Port Setup setters. The window's status strip and
-// the command-line tool share this, so both front ends agree on one file.
+// The port settings as the settings file keeps them (section "Modbus"). The
+// window's status strip and the command-line tool both read the file here and
+// the strip writes it here, so both front ends agree on one file.
 #pragma once
 
+#include "modbus/PortSettings.h"
+
 #include <QStringList>
+
+#include <string>
 
 class IniFile;
 
 namespace modbus {
-
-class ModbusLink;
 
 inline constexpr const char* kSettingsSection = "Modbus";
 // Our own key for the reception timing; missing means the fast way.
@@ -34,15 +36,25 @@ int SettingItemIndex(const QStringList& items, const std::string& text, int fall
 // The COM number the file names (0 for none or an unreadable value); -1 when the key is missing.
 int PortOfSettings(const IniFile& ini);
 
-// Applies every key present through `link`'s setters (so their ranges and the
-// lock hold); a missing key keeps the value in use. The port is selected only
-// when `withPort`, the slave address only when `withAddress`.
-void ApplyPortSettings(const IniFile& ini, ModbusLink& link, bool withPort, bool withAddress);
+// `inUse` with every key the file holds read over it; a missing key keeps the
+// value in use. Anything but an explicit "Yes" is the fast reception timing and
+// no combining; the largest request is kept within 1..125 registers and the
+// slave address within 1..255. The port is the file's when it names one.
+PortSettings ReadPortSettings(const IniFile& ini, const PortSettings& inUse);
+// The network ports the file lists (none when the key is missing).
+QStringList NetworkPortsOfSettings(const IniFile& ini);
 
-// Anything but an explicit "Yes" is the fast way, which every device handles.
-bool WrittenTimingOfSettings(const IniFile& ini);
-// Only an explicit "Yes" combines; the largest request is kept within 1..125 registers.
-bool CombineRegistersOfSettings(const IniFile& ini);
-int LargestRequestOfSettings(const IniFile& ini);
+// What the settings file needs beside the value itself.
+struct PortSettingsRecord {
+    PortSettings settings;
+    QString portText;  // the port as the list shows it
+    bool withAddress = false;
+    QStringList networkPorts;
+};
+// Writes the record into section "Modbus" of the file at `path`, keeping its
+// other sections and keys: written aside and renamed. False when the file could
+// not be written, or is there but could not be read whole (it is then left as
+// it was rather than saved over).
+bool SavePortSettings(const std::string& path, const PortSettingsRecord& record);
 
 }  // namespace modbus

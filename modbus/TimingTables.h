@@ -1,16 +1,14 @@
 // Character time and RTU end-of-frame silence for the line settings, in ms.
 #pragma once
 
+#include "modbus/PortSettings.h"
+
 namespace modbus {
 
 struct LineTiming {
     int charTimeMs;  // T1
     int frameGapMs;  // T2
 };
-
-// Speeds of the speed list, by index.
-constexpr int kSpeeds[] = {1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};
-constexpr int kSpeedCount = 9;
 
 // Bits per character is 1 start bit + data bits + parity bit + stop bits (9..12).
 LineTiming LookUpTiming(int baud, int bitsPerCharacter);

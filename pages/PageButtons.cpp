@@ -152,7 +152,7 @@ void TabView::clockButton(QObject* sender, bool time)
 void TabView::writeClockValue(const Parameter& parameter)
 {
     // Offline the value is kept for the configuration file; there is no device to set.
-    if (controller->GetSessionMode() != 2) return;
+    if (controller->GetSessionMode() != SessionMode::smDevice) return;
     if (busyState()) {
         tell(kBusyText);
         return;

@@ -199,7 +199,7 @@ void TabView::addReadOnlyDisplay(Parameter& parameter)
     } else {
         row->addStretch(1);
     }
-    if (sessionMode == 2 && (parameter.name == "GRANDTOTAL" || parameter.name.starts_with("TOTAL"))) {
+    if (sessionMode == SessionMode::smDevice && (parameter.name == "GRANDTOTAL" || parameter.name.starts_with("TOTAL"))) {
         QPushButton* clear = addCommandButton(box, ("btnClear" + parameter.name).c_str(), "Clear total");
         QFont plain = clear->font();
         plain.setBold(false);

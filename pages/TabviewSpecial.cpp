@@ -105,7 +105,7 @@ void TabView::addClockRow(QGroupBox* box, const Parameter& parameter, bool time,
     row->addWidget(custom);
     row->addStretch(1);
     // The clock is the device's: without one these stay visible but unusable.
-    const bool device = sessionMode == 2;
+    const bool device = sessionMode == SessionMode::smDevice;
     current->setEnabled(device);
     picker->setEnabled(device);
     custom->setEnabled(device);
@@ -130,7 +130,7 @@ void TabView::addDisabledEdit(QGroupBox* box, const Parameter& parameter, const 
 
 void TabView::buildDevicePage()
 {
-    if (caption == "Device Info" && sessionMode == 2 && !deviceButtonsAdded) {
+    if (caption == "Device Info" && sessionMode == SessionMode::smDevice && !deviceButtonsAdded) {
         addCommandButton(commandBar, "btnRestartUnit", "Restart device", "img/icons/restartdevice.bmp");
         addCommandButton(commandBar, "btnFactoryReset", "Factory reset", "img/icons/factoryreset.bmp");
         deviceButtonsAdded = true;

@@ -89,7 +89,7 @@ TabView::TabView(QWidget* owner, QStackedWidget* pageControl, DataController* co
     clearButtonCount = 0;
     model618 = false;
     buildContent();
-    if (sessionMode == 2) addCommandButtons();
+    if (sessionMode == SessionMode::smDevice) addCommandButtons();
     model618 = controller->device.modelCode == 618;
 }
 

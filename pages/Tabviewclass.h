@@ -17,6 +17,8 @@
 // ChangedMarks.cpp (the marks of changed values, tooltips, reverting).
 #pragma once
 
+#include "controller/SessionMode.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -116,7 +118,7 @@ public:
     QWidget* commandBar = nullptr;
     QWidget* lineControlBar = nullptr;
     std::vector<QGroupBox*> boxes;
-    int sessionMode = 0;
+    SessionMode sessionMode = SessionMode::smNone;
 
     int autoKFactorUnit = 0;
     int kFactorFlowmeter = 0;

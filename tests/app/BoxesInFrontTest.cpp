@@ -5,7 +5,7 @@
 // refuses writes to it.
 #include "app/Configform.h"
 #include "dialogs/Rwprogressform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "MouseAnsweredBoxes.h"
 #include "SimulatedWindowSuite.h"
 #include "support/Screenshot.h"
@@ -71,7 +71,7 @@ TEST_F(BoxesInFront, TheErrorBoxAfterAWriteWithErrorsIsInFrontOfTheResultAndTheR
     window->progressTailMs = 600000;
     apptest::MouseAnsweredBoxes boxes({Button::Yes, Button::Ok, Button::Ok});
     clickTool(window->menuConnectDevice);
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     TRWProgress* readResult = progressWindow();
     ASSERT_NE(readResult, nullptr);
     EXPECT_TRUE(readResult->isVisible()) << "the read's result stays up while the write question is asked";
@@ -97,7 +97,7 @@ TEST_F(BoxesInFront, AfterAFactoryResetTheWindowIsAsAfterARead)
     window->progressTailMs = 600000;
     apptest::MouseAnsweredBoxes boxes({Button::Yes, Button::Yes, Button::Yes});
     clickTool(window->menuConnectDevice);
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     EXPECT_EQ(window->lblTagNo->text(), "0004711");
     window->dataController.commands().setSettlingMs(1500);
     window->progressTailMs = 300;
@@ -150,7 +150,7 @@ TEST_F(BoxesInFront, AfterAFactoryResetTheWindowIsAsAfterARead)
 
     // Nothing was left unwritten: releasing asks nothing.
     clickTool(window->menuConnectDevice);
-    EXPECT_EQ(window->sessionMode, smNone);
+    EXPECT_EQ(window->sessionMode, SessionMode::smNone);
     for (std::size_t i = 3; i < boxes.boxes().size(); ++i)
         ADD_FAILURE() << "asked: " << boxes.boxes()[i].text.toStdString();
 }
@@ -171,7 +171,7 @@ TEST_F(SilentDevice, NoDeviceFoundSaysWhichPortAddressesLinesAndModesWereTried)
     apptest::MouseAnsweredBoxes boxes({Button::Ok});
     boxes.grabAs("box-no-device-found");
     QTest::mouseClick(window->mainMenuToolBar->widgetForAction(window->menuConnectDevice), Qt::LeftButton);
-    EXPECT_EQ(window->sessionMode, smNone);
+    EXPECT_EQ(window->sessionMode, SessionMode::smNone);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     const apptest::AnsweredBox& box = boxes.boxes().front();
     EXPECT_EQ(box.title, "Connect Device");
@@ -200,7 +200,7 @@ TEST_F(ShelfModeBoxes, TheShelfModeMessageIsInFrontOfTheWritesResult)
     window->progressTailMs = 600000;
     apptest::MouseAnsweredBoxes boxes({Button::Yes, Button::Yes, Button::Ok});
     clickTool(window->menuConnectDevice);
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     window->dataController.commands().setSettlingMs(200);
     clickNode("Device Info");
     auto* shelf = window->pcMainPageControl->currentWidget()->findChild<QPushButton*>("btnShelf");

@@ -111,7 +111,7 @@ protected:
     {
         person.messages.answerWith({MessageAnswer::Yes});
         person.press(window->menuConnectDevice);
-        ASSERT_EQ(window->sessionMode, smDevice);
+        ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
         person.activate();
     }
     static void readAgain(WindowDriver& person)

@@ -1,6 +1,6 @@
 #include "app/CommandStates.h"
 
-#include "app/SessionMode.h"
+#include "controller/SessionMode.h"
 #include "app/ToolbarImages.h"
 #include "definitions/Deviceclass.h"
 
@@ -47,7 +47,7 @@ public:
 };
 
 struct EnabledRow {
-    int mode;
+    SessionMode mode;
     // In the order: bar connect, bar new, bar open, bar port, bar read, bar write, bar save,
     // then connect, offline, port, load, save, default, factory, save default, read, write; then log data.
     const char* expected;
@@ -69,13 +69,13 @@ TEST(CommandStates, EachSessionModeEnablesItsCommands)
 {
     // A device without the logbook option and with old firmware: log data stays off.
     const EnabledRow rows[] = {
-        {smNone, "1111000" "1111000000" "0"},
-        {smOffline, "0110001" "0101111100" "0"},
-        {smDevice, "1010111" "1001111111" "0"},
+        {SessionMode::smNone, "1111000" "1111000000" "0"},
+        {SessionMode::smOffline, "0110001" "0101111100" "0"},
+        {SessionMode::smDevice, "1010111" "1001111111" "0"},
     };
     // Start from the opposite of every expectation, so each cell must be set by the mode.
     for (const EnabledRow& row : rows) {
-        SCOPED_TRACE(row.mode);
+        SCOPED_TRACE(static_cast<int>(row.mode));
         Commands commands;
         const std::string expected = row.expected;
         std::string inverse;
@@ -105,19 +105,19 @@ TEST(CommandStates, ConnectAndNewButtonsChangeCaptionPictureAndHintWithTheMode)
     QAction* connect = commands.a.menuConnectDevice;
     QAction* offline = commands.a.menuOfflineConfiguration;
 
-    states.Apply(smDevice, device);
+    states.Apply(SessionMode::smDevice, device);
     EXPECT_EQ(connect->text(), "Release device");
     EXPECT_EQ(commands.pictureOf(connect), commands.picture(app::picReleaseDevice));
     EXPECT_EQ(connect->toolTip(), "Disconnect device (ctrl+D)");
 
-    states.Apply(smNone, device);
+    states.Apply(SessionMode::smNone, device);
     EXPECT_EQ(connect->text(), "Connect device");
     EXPECT_EQ(commands.pictureOf(connect), commands.picture(app::picConnectDevice));
     EXPECT_EQ(connect->toolTip(), "Connect to device (ctrl+D)");
     EXPECT_EQ(commands.pictureOf(offline), commands.picture(app::picNewConfig));
     EXPECT_EQ(offline->toolTip(), "Create new configuration (ctrl+N)");
 
-    states.Apply(smOffline, device);
+    states.Apply(SessionMode::smOffline, device);
     EXPECT_EQ(connect->text(), "Connect device");
     EXPECT_EQ(commands.pictureOf(connect), commands.picture(app::picConnectDevice));
     // The offline row names no hint for the connect button: it keeps the one it had.
@@ -126,10 +126,10 @@ TEST(CommandStates, ConnectAndNewButtonsChangeCaptionPictureAndHintWithTheMode)
     EXPECT_EQ(offline->toolTip(), "Leave new configuration (ctrl+N)");
     EXPECT_EQ(offline->text(), "Leave");
 
-    for (const int mode : {smNone, smDevice}) {
-        states.Apply(smOffline, device);
+    for (const SessionMode mode : {SessionMode::smNone, SessionMode::smDevice}) {
+        states.Apply(SessionMode::smOffline, device);
         states.Apply(mode, device);
-        EXPECT_EQ(offline->text(), "New") << mode;
+        EXPECT_EQ(offline->text(), "New") << static_cast<int>(mode);
     }
 }
 
@@ -160,9 +160,9 @@ TEST(CommandStates, LogDataInADeviceSessionFollowsTheLogbookOptionTheFirmwareAnd
         device.setOptions(row.options);
         device.setVersion(row.version);
         device.setCodeLetter(row.codeLetter);
-        states.Apply(smNone, device);
+        states.Apply(SessionMode::smNone, device);
         EXPECT_FALSE(commands.a.menuReadLogData->isEnabled());
-        states.Apply(smDevice, device);
+        states.Apply(SessionMode::smDevice, device);
         EXPECT_EQ(commands.a.menuReadLogData->isEnabled(), row.enabled);
         EXPECT_EQ(commands.a.menuReadLogData->toolTip(), row.hint);
         EXPECT_EQ(commands.a.menuReadLogData->text(), "Read log data");
@@ -174,10 +174,10 @@ TEST(CommandStates, TheStatusStripsPortSetupFollowsThePortSetupButtonInEveryMode
     Commands commands;
     const auto states = commands.states();
     Device device;
-    for (const int mode : {smNone, smDevice, smNone, smOffline, smNone}) {
-        SCOPED_TRACE(mode);
+    for (const SessionMode mode : {SessionMode::smNone, SessionMode::smDevice, SessionMode::smNone, SessionMode::smOffline, SessionMode::smNone}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         states.Apply(mode, device);
-        EXPECT_EQ(commands.a.stripPortSetup->isEnabled(), mode == smNone);
+        EXPECT_EQ(commands.a.stripPortSetup->isEnabled(), mode == SessionMode::smNone);
         EXPECT_EQ(commands.a.stripPortSetup->isEnabled(), commands.a.menuPortSetup->isEnabled());
     }
 }

@@ -14,7 +14,7 @@
 #include "platform/WritableDirectory.h"
 #include "support/Screenshot.h"
 #include "support/WindowDriver.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "DeviceSessionFixture.h"
 #include "OfflineSession.h"
 
@@ -95,7 +95,7 @@ protected:
     {
         if (auto* dialog = commands().shownCompareDialog()) dialog->close();
         apptest::leaveOffline(window());
-        if (window().sessionMode != smDevice) return;
+        if (window().sessionMode != SessionMode::smDevice) return;
         testsupport::ScriptedMessages quiet;
         quiet.answerWith({MessageAnswer::Ok});
         window().btnConnectDeviceClick();
@@ -111,7 +111,7 @@ protected:
             testsupport::ScriptedMessages loading;
             loading.chooseFiles({mine});
             window().btnLoadConfigurationClick();
-            EXPECT_EQ(window().sessionMode, smOffline);
+            EXPECT_EQ(window().sessionMode, SessionMode::smOffline);
         }
         testsupport::ScriptedMessages messages;
         messages.chooseFiles({other});
@@ -256,7 +256,7 @@ TEST_F(CompareWindow, TheDeviceAfterItChangedThreeValues)
         connecting.answerWith({MessageAnswer::No});
         window().btnConnectDeviceClick();
     }
-    ASSERT_EQ(window().sessionMode, smDevice);
+    ASSERT_EQ(window().sessionMode, SessionMode::smDevice);
     const bool changedBefore = window().configChanged;
     const std::int64_t unitBefore = window().dataController.FindParameter("TOTALUNIT")->getValue();
     testsupport::ScriptedMessages messages;
@@ -274,7 +274,7 @@ TEST_F(CompareWindow, TheDeviceAfterItChangedThreeValues)
     EXPECT_EQ(dialog->table()->headerItem()->text(4), "Device");
     testsupport::saveScreenshot(dialog, "compare-with-device");
 
-    EXPECT_EQ(window().sessionMode, smDevice);
+    EXPECT_EQ(window().sessionMode, SessionMode::smDevice);
     EXPECT_EQ(window().configChanged, changedBefore);
     EXPECT_EQ(window().dataController.FindParameter("PULSEWIDTH")->getValue(), 15);
     EXPECT_EQ(window().dataController.FindParameter("TOTALUNIT")->getValue(), unitBefore);
@@ -290,7 +290,7 @@ TEST_F(CompareWindow, ADeviceOfAnotherModelIsNamedBeforeItIsCompared)
         testsupport::ScriptedMessages loading;
         loading.chooseFiles({older});
         window().btnLoadConfigurationClick();
-        ASSERT_EQ(window().sessionMode, smOffline);
+        ASSERT_EQ(window().sessionMode, SessionMode::smOffline);
         ASSERT_EQ(window().dataController.device.model, "R145-B");
     }
     struct Case {
@@ -315,7 +315,7 @@ TEST_F(CompareWindow, ADeviceOfAnotherModelIsNamedBeforeItIsCompared)
         if (c.listed && dialog != nullptr) {
             EXPECT_GT(dialog->table()->topLevelItemCount(), 0);
         }
-        EXPECT_EQ(window().sessionMode, smOffline);
+        EXPECT_EQ(window().sessionMode, SessionMode::smOffline);
         EXPECT_EQ(window().dataController.device.model, "R145-B") << "the configuration stays as it was";
     }
 }
@@ -323,7 +323,7 @@ TEST_F(CompareWindow, ADeviceOfAnotherModelIsNamedBeforeItIsCompared)
 // Without a configuration there is nothing to compare; the change log needs a device.
 TEST_F(CompareWindow, TheCommandsFollowTheSession)
 {
-    ASSERT_EQ(window().sessionMode, smNone);
+    ASSERT_EQ(window().sessionMode, SessionMode::smNone);
     EXPECT_FALSE(commands().compareFileAction()->isEnabled());
     EXPECT_FALSE(commands().compareDeviceAction()->isEnabled());
     EXPECT_FALSE(commands().changeLogAction()->isEnabled());

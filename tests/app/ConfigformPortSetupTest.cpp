@@ -1,7 +1,7 @@
 #include "app/Configform.h"
 
-#include "modbus/Modbus.h"
-#include "modbus/Modconfig.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/Modconfig.h"
 #include "platform/WritableDirectory.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshot.h"
@@ -69,13 +69,13 @@ TEST(ConfigformPortSetup, CtrlMOpensPortSetupWithoutASessionListingTheSimulatedI
     EXPECT_FALSE(testsupport::saveScreenshot(portSetup, "port-setup-from-main-window").isEmpty());
 
     // A device session closes the dialog; it is not opened by the shortcut then.
-    window.sessionMode = smDevice;
+    window.sessionMode = SessionMode::smDevice;
     window.UpdateCommandStates();
     EXPECT_FALSE(portSetup->isVisible());
     QTest::keyClick(&window, Qt::Key_M, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_FALSE(portSetup->isVisible());
-    window.sessionMode = smNone;
+    window.sessionMode = SessionMode::smNone;
     window.UpdateCommandStates();
 }
 

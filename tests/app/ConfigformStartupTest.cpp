@@ -1,7 +1,7 @@
 #include "app/Configform.h"
 
 #include "dialogs/Startupform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "platform/ProgramDirectory.h"
 #include "support/TempDir.h"
 #include "WindowFixture.h"
@@ -85,8 +85,8 @@ TEST(ConfigformStartup, StartUpShowsTheSplashForASecondThenTheHomePageWithoutASe
     // Each row's picture sits beside its text.
     EXPECT_FALSE(window.homeSheet->findChild<QLabel*>("imgPortSetup")->pixmap().isNull());
 
-    EXPECT_EQ(window.sessionMode, smNone);
-    EXPECT_EQ(window.dataController.GetSessionMode(), smNone);
+    EXPECT_EQ(window.sessionMode, SessionMode::smNone);
+    EXPECT_EQ(window.dataController.GetSessionMode(), SessionMode::smNone);
     EXPECT_EQ(window.dataController.device.getSerialNumber(), -1);
     EXPECT_TRUE(window.selectOperationalAfterRead);
     EXPECT_FALSE(window.busy || window.configChanged || window.writing || window.modelReady ||

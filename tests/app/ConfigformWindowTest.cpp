@@ -1,8 +1,8 @@
 #include "app/BusyGuard.h"
 #include "app/Configform.h"
 #include "dialogs/Startupform.h"
-#include "modbus/Modbus.h"
-#include "modbus/Modconfig.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/Modconfig.h"
 #include "support/Screenshot.h"
 #include "MainWindowSuite.h"
 #include "OfflineSession.h"
@@ -31,7 +31,7 @@ class ConfigformWindow : public apptest::MainWindowSuite {
 protected:
     void SetUp() override
     {
-        window->sessionMode = smNone;
+        window->sessionMode = SessionMode::smNone;
         window->UpdateCommandStates();
     }
 };
@@ -140,7 +140,7 @@ TEST_F(ConfigformWindow, ShortcutsWorkOnlyWhileTheirItemIsEnabled)
     QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);
     if (window->modbus->ConfigForm() != nullptr) window->modbus->ConfigForm()->close();
-    window->sessionMode = smOffline;
+    window->sessionMode = SessionMode::smOffline;
     window->UpdateCommandStates();
     QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);
@@ -202,7 +202,7 @@ TEST_F(ConfigformWindow, UnitStatusIsRedOnlyInTheErrorStateAndTurnsBack)
     controller.parameters.push_back(errors);
     controller.RebuildParameterIndex();
     controller.device.setModel("S482-P");
-    window->sessionMode = smDevice;
+    window->sessionMode = SessionMode::smDevice;
     window->UpdateCommandStates();
     EXPECT_EQ(window->lblUnitStatus->text(), "Error");
     EXPECT_EQ(window->lblUnitStatus->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -215,7 +215,7 @@ TEST_F(ConfigformWindow, UnitStatusIsRedOnlyInTheErrorStateAndTurnsBack)
     EXPECT_NE(window->lblUnitStatus->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
     window->ResetController();
-    window->sessionMode = smNone;
+    window->sessionMode = SessionMode::smNone;
     window->UpdateCommandStates();
     EXPECT_EQ(window->lblModelNo->text(), "No device connected");
 }

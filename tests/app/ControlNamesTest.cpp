@@ -6,9 +6,9 @@
 #include "controller/ValueOrigins.h"
 #include "dialogs/Startupform.h"
 #include "logdata/Readerunit.h"
-#include "modbus/Modbus.h"
-#include "modbus/Modconfig.h"
-#include "modbus/NetworkPortDialog.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/Modconfig.h"
+#include "portsetup/NetworkPortDialog.h"
 #include "monitor/CommunicationMonitor.h"
 #include "pages/Tabviewclass.h"
 #include "ScreenReaderNames.h"
@@ -63,7 +63,7 @@ TEST_F(ControlNames, PortSetupAndTheNetworkPortDialogNameEveryControlByItsLabel)
 TEST_F(ControlNames, EveryPageOfTheMainWindowNamesItsControlsAndSaysWhatWasNotRead)
 {
     connectWithoutReading();
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     WindowDriver person(*window);
     const QString notRead = QString::fromLatin1(controller::kNotReadTip);
     int notReadSeen = 0;

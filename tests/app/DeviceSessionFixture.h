@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/Configform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
 #include "WindowFixture.h"
@@ -54,7 +54,7 @@ public:
         testsupport::ScriptedMessages messages;
         messages.answerWith({platform::MessageAnswer::Yes});
         window->btnConnectDeviceClick();
-        return window->sessionMode == smDevice;
+        return window->sessionMode == SessionMode::smDevice;
     }
 
     SourceProgramFolder program;

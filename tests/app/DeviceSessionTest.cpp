@@ -2,7 +2,7 @@
 // data logger's clock as the user types it, and a read that fails right
 // after the device was found.
 #include "app/Configform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "platform/WritableDirectory.h"
 #include "pages/Tabviewclass.h"
 #include "support/ScriptedMessages.h"
@@ -43,7 +43,7 @@ TEST(DeviceSession, TheLoggerTimeIsWrittenOnceItIsTypedWhole)
     testsupport::ScriptedMessages messages;
     messages.answerWith({MessageAnswer::Yes});
     window.btnConnectDeviceClick();
-    ASSERT_EQ(window.sessionMode, smDevice);
+    ASSERT_EQ(window.sessionMode, SessionMode::smDevice);
 
     const auto found = window.navigationTree->findItems("Datalogging", Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_FALSE(found.isEmpty());
@@ -99,7 +99,7 @@ TEST(DeviceSession, AFailedReadAfterConnectShowsTheDefaultsAsUnwritten)
         for (const auto& message : messages.shown()) titles.push_back(message.title);
         EXPECT_EQ(titles, (std::vector<std::string>{"Connect Device", "Read Device"}));
     }
-    ASSERT_EQ(window.sessionMode, smDevice);
+    ASSERT_EQ(window.sessionMode, SessionMode::smDevice);
     // The pages show the model's defaults, which the device does not hold.
     EXPECT_FALSE(window.pages.empty());
     EXPECT_TRUE(window.configChanged);
@@ -110,7 +110,7 @@ TEST(DeviceSession, AFailedReadAfterConnectShowsTheDefaultsAsUnwritten)
     window.btnConnectDeviceClick();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].title, "Disconnect device");
-    EXPECT_EQ(window.sessionMode, smDevice);
+    EXPECT_EQ(window.sessionMode, SessionMode::smDevice);
 }
 
 // A configuration file loaded into a device session: a file cut short is

@@ -1,6 +1,6 @@
 #include "app/IdentificationText.h"
 
-#include "app/SessionMode.h"
+#include "controller/SessionMode.h"
 #include "controller/Datacontrollerclass.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ TEST(Identification, TagNumberAndUnitStatusOfADeviceSession)
         SCOPED_TRACE(c.what);
         Unit unit(c.tag, c.tagLength, c.errors, c.battery);
         std::string firmware;
-        const auto view = app::identificationFor(smDevice, false, unit.controller, firmware);
+        const auto view = app::identificationFor(SessionMode::smDevice, false, unit.controller, firmware);
         ASSERT_TRUE(view.has_value());
         EXPECT_EQ(view->tagNo, c.tagText);
         EXPECT_EQ(view->unitStatus, c.status);
@@ -106,7 +106,7 @@ TEST(Identification, ValuesNotReadFromTheDeviceAreNotShownAsItsOwn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Unit unit(123, 7, 12, 1);
-        unit.controller.SetSessionMode(smDevice);
+        unit.controller.SetSessionMode(SessionMode::smDevice);
         const std::pair<const char*, ValueSource> origins[] = {
             {"TAGNUMBER", c.tag}, {"ERRORS", c.errors}, {"BATTERY", c.battery}};
         int address = 1650;
@@ -116,7 +116,7 @@ TEST(Identification, ValuesNotReadFromTheDeviceAreNotShownAsItsOwn)
             parameter->setOrigin(origin);
         }
         std::string firmware;
-        const auto view = app::identificationFor(smDevice, false, unit.controller, firmware);
+        const auto view = app::identificationFor(SessionMode::smDevice, false, unit.controller, firmware);
         ASSERT_TRUE(view.has_value());
         EXPECT_EQ(view->tagNo, c.tagText);
         EXPECT_EQ(view->tagNotRead, std::string(c.tagText) == "-------");
@@ -129,16 +129,16 @@ TEST(Identification, OfflineSessionSaysSoUnlessTheUnitIsInError)
 {
     Unit fine(7, 5, 0, 1);
     std::string firmware = "03:06:00";
-    auto view = app::identificationFor(smOffline, false, fine.controller, firmware);
+    auto view = app::identificationFor(SessionMode::smOffline, false, fine.controller, firmware);
     EXPECT_EQ(view->modelNo, "S482-P - No device connected");
     EXPECT_EQ(view->unitStatus, "Offline mode");
     // A firmware text of its own is kept.
     EXPECT_EQ(view->firmware, "03:06:00");
-    view = app::identificationFor(smOffline, true, fine.controller, firmware);
+    view = app::identificationFor(SessionMode::smOffline, true, fine.controller, firmware);
     EXPECT_EQ(view->modelNo, "S482-P - Please save configuration");
 
     Unit broken(7, 5, 3, 1);
-    view = app::identificationFor(smOffline, false, broken.controller, firmware);
+    view = app::identificationFor(SessionMode::smOffline, false, broken.controller, firmware);
     EXPECT_EQ(view->unitStatus, "Error");
     EXPECT_TRUE(view->unitError);
 }
@@ -148,7 +148,7 @@ TEST(Identification, WithoutASessionTheAreaAndTheStatusLineSayNoDevice)
     // Values that would be an error are not even looked at.
     Unit unit(123, 5, 12, 2);
     std::string firmware = "00:00:00";
-    const auto view = app::identificationFor(smNone, true, unit.controller, firmware);
+    const auto view = app::identificationFor(SessionMode::smNone, true, unit.controller, firmware);
     EXPECT_EQ(view->modelNo, "No device connected");
     EXPECT_EQ(view->modelDesc, "-");
     EXPECT_EQ(view->tagNo, "-------");

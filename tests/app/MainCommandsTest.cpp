@@ -1,7 +1,7 @@
 // The main window's commands against a simulated instrument: the questions
 // each asks, the session it leaves, and the files it saves and loads.
 #include "app/Configform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "platform/WritableDirectory.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
@@ -57,7 +57,7 @@ struct Step {
     void (TEConfigForm::*command)();
     std::vector<MessageAnswer> answers;
     Titles shown;
-    int mode;
+    SessionMode mode;
     int changed;  // -1: not looked at
 };
 
@@ -66,28 +66,28 @@ TEST_F(MainCommands, QuestionsAndSessionTransitionsAgainstTheInstrument)
     using F = TEConfigForm;
     using A = MessageAnswer;
     const Step steps[] = {
-        {"connect, decline the read", &F::btnConnectDeviceClick, {A::No}, {"Connect Device"}, smDevice, 1},
+        {"connect, decline the read", &F::btnConnectDeviceClick, {A::No}, {"Connect Device"}, SessionMode::smDevice, 1},
         {"disconnect with unwritten values, cancelled", &F::btnConnectDeviceClick, {A::Cancel},
-         {"Disconnect device"}, smDevice, 1},
-        {"read after the question", &F::btnReadFromDeviceClick, {A::Ok}, {"Read from device"}, smDevice, 0},
-        {"read again asks nothing", &F::btnReadFromDeviceClick, {}, {}, smDevice, 0},
-        {"write", &F::btnWriteToDeviceClick, {A::Ok}, {"Write to device"}, smDevice, 0},
-        {"write declined", &F::btnWriteToDeviceClick, {A::Cancel}, {"Write to device"}, smDevice, 0},
+         {"Disconnect device"}, SessionMode::smDevice, 1},
+        {"read after the question", &F::btnReadFromDeviceClick, {A::Ok}, {"Read from device"}, SessionMode::smDevice, 0},
+        {"read again asks nothing", &F::btnReadFromDeviceClick, {}, {}, SessionMode::smDevice, 0},
+        {"write", &F::btnWriteToDeviceClick, {A::Ok}, {"Write to device"}, SessionMode::smDevice, 0},
+        {"write declined", &F::btnWriteToDeviceClick, {A::Cancel}, {"Write to device"}, SessionMode::smDevice, 0},
         {"save as default", &F::btnSaveDefaultConfigClick, {A::Yes}, {"Default configuration", "Setwright"},
-         smDevice, 0},
-        {"load default declined", &F::btnLoadDefaultConfigClick, {A::No}, {"Default configuration"}, smDevice, -1},
+         SessionMode::smDevice, 0},
+        {"load default declined", &F::btnLoadDefaultConfigClick, {A::No}, {"Default configuration"}, SessionMode::smDevice, -1},
         {"load default", &F::btnLoadDefaultConfigClick, {A::Yes}, {"Default configuration", "Setwright"},
-         smDevice, -1},
+         SessionMode::smDevice, -1},
         {"factory defaults declined", &F::btnFactoryConfigurationClick, {A::No}, {"Reload factory defaults"},
-         smDevice, -1},
+         SessionMode::smDevice, -1},
         {"factory defaults", &F::btnFactoryConfigurationClick, {A::Yes}, {"Reload factory defaults", "Setwright"},
-         smDevice, -1},
+         SessionMode::smDevice, -1},
         {"read when values changed: cancelled", &F::btnReadFromDeviceClick, {A::Cancel}, {"Read from device"},
-         smDevice, 1},
-        {"disconnect confirmed", &F::btnConnectDeviceClick, {A::Ok}, {"Disconnect device"}, smNone, 0},
-        {"load default without a session does nothing", &F::btnLoadDefaultConfigClick, {}, {}, smNone, 0},
-        {"connect and read at once", &F::btnConnectDeviceClick, {A::Yes}, {"Connect Device"}, smDevice, 0},
-        {"disconnect with nothing changed asks nothing", &F::btnConnectDeviceClick, {}, {}, smNone, 0},
+         SessionMode::smDevice, 1},
+        {"disconnect confirmed", &F::btnConnectDeviceClick, {A::Ok}, {"Disconnect device"}, SessionMode::smNone, 0},
+        {"load default without a session does nothing", &F::btnLoadDefaultConfigClick, {}, {}, SessionMode::smNone, 0},
+        {"connect and read at once", &F::btnConnectDeviceClick, {A::Yes}, {"Connect Device"}, SessionMode::smDevice, 0},
+        {"disconnect with nothing changed asks nothing", &F::btnConnectDeviceClick, {}, {}, SessionMode::smNone, 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.label);
@@ -104,7 +104,7 @@ TEST_F(MainCommands, QuestionsAndSessionTransitionsAgainstTheInstrument)
 TEST_F(MainCommands, ReadSetsUpTheDeviceAndShowsTheFirstOperationalPage)
 {
     EXPECT_EQ(run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Yes}), Titles{"Connect Device"});
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     EXPECT_TRUE(window->modelReady);
     EXPECT_EQ(window->dataController.device.getSerialNumber(), 12345);
     EXPECT_EQ(window->StatusText(1).rfind(" Current device: 0012345/", 0), 0u) << window->StatusText(1);
@@ -121,7 +121,7 @@ TEST_F(MainCommands, ReadSetsUpTheDeviceAndShowsTheFirstOperationalPage)
 TEST_F(MainCommands, SaveLoadAndExportAConfiguration)
 {
     run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Yes});
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     Parameter* tag = parameter("TAGNUMBER");
     ASSERT_NE(tag, nullptr);
     tag->setValue(4711);
@@ -169,14 +169,14 @@ TEST_F(MainCommands, SaveLoadAndExportAConfiguration)
 
     // Offline: the file sets its model up and its values come back.
     run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Ok});
-    ASSERT_EQ(window->sessionMode, smNone);
+    ASSERT_EQ(window->sessionMode, SessionMode::smNone);
     {
         testsupport::ScriptedMessages messages;
         messages.chooseFiles({kvc});
         window->btnLoadConfigurationClick();
         EXPECT_EQ(messages.shown().at(0).text, "Loaded configuration from " + kvc + ".");
     }
-    EXPECT_EQ(window->sessionMode, smOffline);
+    EXPECT_EQ(window->sessionMode, SessionMode::smOffline);
     EXPECT_TRUE(window->modelReady);
     EXPECT_FALSE(window->firmwareText.empty());
     ASSERT_NE(parameter("TAGNUMBER"), nullptr);
@@ -199,7 +199,7 @@ TEST_F(MainCommands, SaveLoadAndExportAConfiguration)
 TEST_F(MainCommands, AFileOfAnotherModelIsRefusedInADeviceSession)
 {
     run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Yes});
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     const std::string other = program->folder.write(
         "other.kvc", "[MODEL]\r\nID = T263-P_030900\r\n[OTHERS]\r\nMODEL = T263-P\r\n");
     const std::string model = window->dataController.device.model;
@@ -208,7 +208,7 @@ TEST_F(MainCommands, AFileOfAnotherModelIsRefusedInADeviceSession)
     window->btnLoadConfigurationClick();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, "Selected file is not valid for this model.");
-    EXPECT_EQ(window->sessionMode, smDevice);
+    EXPECT_EQ(window->sessionMode, SessionMode::smDevice);
     EXPECT_EQ(window->dataController.device.model, model);
 }
 
@@ -218,10 +218,10 @@ TEST_F(MainCommands, AFileNamedOnTheCommandLineOpensWithItsValues)
     parameter("TAGNUMBER")->setValue(321);
     ASSERT_TRUE(window->dataController.saveConfiguration(program->folder.file("site.kvc"), '='));
     run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Ok});
-    ASSERT_EQ(window->sessionMode, smNone);
+    ASSERT_EQ(window->sessionMode, SessionMode::smNone);
 
     EXPECT_EQ(run([] { window->ProcessCommandLine({"setwright", "/site.kvc"}); }), Titles{});
-    EXPECT_EQ(window->sessionMode, smOffline);
+    EXPECT_EQ(window->sessionMode, SessionMode::smOffline);
     EXPECT_TRUE(window->commandLineConfigLoaded);
     EXPECT_EQ(window->dataController.device.getSerialNumber(), 0);
     ASSERT_NE(parameter("TAGNUMBER"), nullptr);
@@ -233,7 +233,7 @@ TEST_F(MainCommands, AMissingCommandLineFileLeavesTheWindowWithoutASession)
 {
     const Titles shown = run([] { window->ProcessCommandLine({"setwright", "/missing.kvc"}); });
     EXPECT_EQ(shown.size(), 1u);
-    EXPECT_EQ(window->sessionMode, smNone);
+    EXPECT_EQ(window->sessionMode, SessionMode::smNone);
     EXPECT_FALSE(window->commandLineConfigLoaded);
     EXPECT_EQ(window->navigationTree->topLevelItemCount(), 1);
 }
@@ -241,7 +241,7 @@ TEST_F(MainCommands, AMissingCommandLineFileLeavesTheWindowWithoutASession)
 TEST_F(MainCommands, AFailedSaveIsToldAndKeepsTheOldFileAndTheEdits)
 {
     run([] { window->btnConnectDeviceClick(); }, {MessageAnswer::Yes});
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     window->configChanged = true;
     // A name the file system takes, but with no room for the file written beside it.
     const std::string name = std::string(250, 'n') + ".kvc";
@@ -263,7 +263,7 @@ TEST_F(MainCommands, ACommandLineFileWhoseModelCannotBeSetUpLeavesOnlyHome)
     program->folder.write("unknown.kvc", "[MODEL]\r\nID = Z999-P_030700\r\n[OTHERS]\r\nMODEL = Z999-P\r\n");
     const Titles shown = run([] { window->ProcessCommandLine({"setwright", "/unknown.kvc"}); });
     EXPECT_FALSE(shown.empty());
-    EXPECT_EQ(window->sessionMode, smNone);
+    EXPECT_EQ(window->sessionMode, SessionMode::smNone);
     EXPECT_FALSE(window->commandLineConfigLoaded);
     EXPECT_FALSE(window->modelReady);
     ASSERT_EQ(window->navigationTree->topLevelItemCount(), 1);
@@ -285,7 +285,7 @@ TEST_F(SlowDeviceWindow, ReleaseAndRefreshPressedDuringAPageCommandWaitTheirTurn
     testsupport::ScriptedMessages messages;
     messages.answerWith({MessageAnswer::Yes});
     window->btnConnectDeviceClick();
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     auto* refresh = window->findChild<QPushButton*>("btnRefresh");
     ASSERT_NE(refresh, nullptr);
     const std::vector<TabView*> pages = window->pages;
@@ -307,7 +307,7 @@ TEST_F(SlowDeviceWindow, ReleaseAndRefreshPressedDuringAPageCommandWaitTheirTurn
     EXPECT_TRUE(sawBusy);
     EXPECT_FALSE(releaseOffered);
     EXPECT_FALSE(window->busy);
-    EXPECT_EQ(window->sessionMode, smDevice);
+    EXPECT_EQ(window->sessionMode, SessionMode::smDevice);
     EXPECT_EQ(window->pages, pages);
     const auto shown = messages.shown();
     EXPECT_EQ(std::count_if(shown.begin(), shown.end(),

@@ -5,7 +5,7 @@
 #include "app/Configform.h"
 #include "dialogs/Saveform.h"
 #include "logdata/Readerunit.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "pages/Tabviewclass.h"
 #include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
@@ -57,7 +57,7 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     testsupport::ScriptedMessages messages;
     messages.answerWith({MessageAnswer::Yes});
     window.btnConnectDeviceClick();
-    ASSERT_EQ(window.sessionMode, smDevice);
+    ASSERT_EQ(window.sessionMode, SessionMode::smDevice);
     EXPECT_FALSE(window.configChanged);
     testsupport::saveScreenshot(&window, "walk-2-read");
 
@@ -96,14 +96,14 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     // Disconnect; nothing is unsaved, so nothing is asked.
     const auto askedBefore = messages.shown().size();
     window.btnConnectDeviceClick();
-    EXPECT_EQ(window.sessionMode, smNone);
+    EXPECT_EQ(window.sessionMode, SessionMode::smNone);
     EXPECT_EQ(messages.shown().size(), askedBefore);
 
     // Load the file without the device.
     messages.chooseFiles({kvc});
     window.btnLoadConfigurationClick();
     EXPECT_EQ(messages.shown().back().text, "Loaded configuration from " + kvc + ".");
-    ASSERT_EQ(window.sessionMode, smOffline);
+    ASSERT_EQ(window.sessionMode, SessionMode::smOffline);
     ASSERT_NE(window.dataController.FindParameter("TAGNUMBER"), nullptr);
     EXPECT_EQ(window.dataController.FindParameter("TAGNUMBER")->getValue(), 2468);
     testsupport::saveScreenshot(&window, "walk-3-loaded-offline");
@@ -151,10 +151,10 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     // Leave, connect again without reading, and read a logbook.
     messages.answerWith({MessageAnswer::Ok});
     window.btnOfflineConfigurationClick();
-    ASSERT_EQ(window.sessionMode, smNone);
+    ASSERT_EQ(window.sessionMode, SessionMode::smNone);
     messages.answerWith({MessageAnswer::No});
     window.btnConnectDeviceClick();
-    ASSERT_EQ(window.sessionMode, smDevice);
+    ASSERT_EQ(window.sessionMode, SessionMode::smDevice);
     int logLines = 0;
     int books = 0;
     QTimer readWhenListed;

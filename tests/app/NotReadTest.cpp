@@ -5,7 +5,7 @@
 #include "app/Configform.h"
 #include "controller/ValueOrigins.h"
 #include "dialogs/Rwprogressform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "pages/Tabviewclass.h"
 #include "support/Screenshot.h"
 #include "support/SimProcess.h"
@@ -173,7 +173,7 @@ TEST_F(NotReadAfterCancel, AWriteAfterACancelledReadLeavesEveryValueNotReadOnThe
         WindowDriver person(*window);
         const auto before = deviceValues();
         connectAndCancelAfter(person, c.menusDone);
-        ASSERT_EQ(window->sessionMode, smDevice);
+        ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
         EXPECT_EQ(closeResult(*window), kCancelled);
         const std::set<std::string> notRead = notReadNames();
         EXPECT_EQ(notRead.count("TAGNUMBER"), 1u);
@@ -210,7 +210,7 @@ TEST_F(NotReadAfterCancel, AWriteAfterACancelledReadLeavesEveryValueNotReadOnThe
         for (const std::string& name : notRead) EXPECT_EQ(changed.count(name), 0u) << name << " was not read";
         EXPECT_EQ(deviceValues().at("TAGNUMBER"), "4711");
         window->btnConnectDeviceClick();
-        ASSERT_EQ(window->sessionMode, smNone);
+        ASSERT_EQ(window->sessionMode, SessionMode::smNone);
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(NotReadAfterCancel, AFileLoadedAfterACancelledReadIsWrittenAndNothingElse
         person.activate();
         ASSERT_TRUE(person.save(file));
         window->btnConnectDeviceClick();
-        ASSERT_EQ(window->sessionMode, smNone);
+        ASSERT_EQ(window->sessionMode, SessionMode::smNone);
     }
     // The file edited by hand: a new alarm limit.
     std::string text = simtest::readFile(file);
@@ -271,7 +271,7 @@ TEST_F(NotReadAfterCancel, AReadCancelledAfterALoadLeavesTheFilesValuesUnsent)
         WindowDriver person(*window);
         person.messages.answerWith({MessageAnswer::Yes});
         person.press(window->menuConnectDevice);
-        ASSERT_EQ(window->sessionMode, smDevice);
+        ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
         closeResult(*window);
         person.activate();
         ASSERT_TRUE(person.save(file));
@@ -327,7 +327,7 @@ TEST_F(NotReadSilentRegister, AValueWhoseReadFailedIsMarkedAndLeftUntilTyped)
     WindowDriver person(*window);
     person.messages.answerWith({MessageAnswer::Yes});
     person.press(window->menuConnectDevice);
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     EXPECT_TRUE(closeResult(*window).startsWith("There were read errors.\nPlease check the error log: "));
     EXPECT_EQ(notReadNames(), std::set<std::string>{"ALARMHIGH"});
     EXPECT_EQ(window->lblTagNo->text(), "0004711");

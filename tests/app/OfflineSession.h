@@ -52,7 +52,7 @@ inline bool openOffline(TEConfigForm& window, const std::string& name, const std
 
 inline void leaveOffline(TEConfigForm& window)
 {
-    if (window.sessionMode != smOffline) return;
+    if (window.sessionMode != SessionMode::smOffline) return;
     window.configChanged = false;
     window.menuOfflineConfiguration->trigger();
 }

@@ -196,7 +196,7 @@ TEST_F(Pages, EveryPageOfEveryShippedModel)
         for (const std::string& version : library.ListFirmwareVersions(library.FindModelKeyById(id))) {
             SCOPED_TRACE(name + " " + version);
             ASSERT_TRUE(apptest::openOffline(*window, name, version));
-            ASSERT_EQ(window->sessionMode, smOffline);
+            ASSERT_EQ(window->sessionMode, SessionMode::smOffline);
             ASSERT_FALSE(window->pages.empty());
             for (TabView* page : window->pages) {
                 QTreeWidgetItem* pageNode = nullptr;

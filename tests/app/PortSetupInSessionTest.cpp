@@ -3,8 +3,8 @@
 // log data window's Port button; without a session the strip opens it.
 #include "app/Configform.h"
 #include "logdata/Readerunit.h"
-#include "modbus/Modbus.h"
-#include "modbus/Modconfig.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/Modconfig.h"
 #include "SimulatedWindowSuite.h"
 #include "support/Screenshot.h"
 
@@ -61,7 +61,7 @@ TEST_F(PortSetupInSession, TheStatusStripOpensPortSetupOnlyWithoutASession)
     modbus::TModConfigForm* portSetup = window->modbus->ConfigForm();
     ASSERT_NE(portSetup, nullptr);
     connectWithoutReading();
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     EXPECT_FALSE(window->menuPortSetup->isEnabled());
 
     bool offered = true;
@@ -81,7 +81,7 @@ TEST_F(PortSetupInSession, TheStatusStripOpensPortSetupOnlyWithoutASession)
         messages.answerWith({MessageAnswer::Ok});
         window->btnConnectDeviceClick();
     }
-    ASSERT_EQ(window->sessionMode, smNone);
+    ASSERT_EQ(window->sessionMode, SessionMode::smNone);
     rightClickStrip([&](QMenu& menu) {
         QAction* item = setupItem(menu);
         offered = item != nullptr && item->isEnabled();
@@ -97,7 +97,7 @@ TEST_F(PortSetupInSession, TheLogDataWindowsPortButtonIsGreyedInADeviceSession)
     modbus::TModConfigForm* portSetup = window->modbus->ConfigForm();
     ASSERT_NE(portSetup, nullptr);
     connectWithoutReading();
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     ASSERT_TRUE(window->menuReadLogData->isEnabled());
 
     bool seen = false;

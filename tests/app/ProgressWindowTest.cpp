@@ -3,7 +3,7 @@
 // offers Cancel, and ends with the result the user has to see.
 #include "app/Configform.h"
 #include "dialogs/Rwprogressform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
 #include "SimulatedWindowSuite.h"
@@ -96,7 +96,7 @@ TEST_F(ProgressWindow, AReadAfterConnectShowsItsProgressAndTheParameterThatFaile
     const SeenRunning seen = runWatching([] { window->btnConnectDeviceClick(); }, [](TRWProgress& progress) {
         saveWindowWithProgress(*window, progress, "main-window-reading");
     });
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
 
     EXPECT_TRUE(seen.seen) << "no progress window while reading";
     EXPECT_EQ(seen.caption, "Read from device - Progress");
@@ -127,7 +127,7 @@ TEST_F(ProgressWindow, CancelStopsTheReadAndTheResultSaysSo)
         messages.answerWith({MessageAnswer::No});
         window->btnConnectDeviceClick();
     }
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     window->configChanged = false;
 
     testsupport::ScriptedMessages messages;
@@ -152,7 +152,7 @@ TEST_F(ProgressWindow, AWriteShowsItsProgressAndItsResult)
         messages.answerWith({MessageAnswer::No});
         window->btnConnectDeviceClick();
     }
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
 
     testsupport::ScriptedMessages messages;
     // Nothing was read: the user chooses the factory defaults, so the write has values to send.

@@ -2,7 +2,7 @@
 // connect button by its current caption, the status strip's light and port
 // panel by what they show.
 #include "app/Configform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "ScreenReaderNames.h"
 #include "SimulatedWindowSuite.h"
 
@@ -35,7 +35,7 @@ TEST_F(ScreenReader, ButtonsLightAndPortAreSpokenAsTheyNowRead)
     EXPECT_TRUE(spokenName(light).startsWith("Modbus state: ")) << spokenName(light).toStdString();
 
     connectWithoutReading();
-    ASSERT_EQ(window->sessionMode, smDevice);
+    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
     EXPECT_EQ(spokenName(connect), "Release device");
     EXPECT_EQ(apptest::spokenText(connect, QAccessible::Description), "Disconnect device (ctrl+D)");
     EXPECT_EQ(spokenName(port), "Port: COM9");

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/Configform.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
 #include "WindowFixture.h"
@@ -64,9 +64,9 @@ protected:
         if (window == nullptr) return;
         testsupport::ScriptedMessages quiet;
         quiet.answerWith({platform::MessageAnswer::Ok, platform::MessageAnswer::Ok});
-        if (window->sessionMode == smDevice) window->btnConnectDeviceClick();
-        if (window->sessionMode == smOffline) window->btnOfflineConfigurationClick();
-        ASSERT_EQ(window->sessionMode, smNone);
+        if (window->sessionMode == SessionMode::smDevice) window->btnConnectDeviceClick();
+        if (window->sessionMode == SessionMode::smOffline) window->btnOfflineConfigurationClick();
+        ASSERT_EQ(window->sessionMode, SessionMode::smNone);
     }
 
     static inline std::unique_ptr<SourceProgramFolder> program;

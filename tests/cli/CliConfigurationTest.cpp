@@ -235,7 +235,7 @@ TEST(CliConfiguration, FilesTravelBetweenTheToolAndTheWindowsController)
 
     platform::setProgramDirectory(SETWRIGHT_BINARY_DIR);
     DataController window;
-    window.SetSessionMode(1);
+    window.SetSessionMode(SessionMode::smOffline);
     std::string message;
     ASSERT_TRUE(window.loadConfiguration(read, false, message)) << message;
     Parameter* kFactor = window.FindParameter("KFACTFLOWMTR");

@@ -40,7 +40,7 @@ report::ReportContent expectedReport(const std::string& file)
 {
     platform::setProgramDirectory(SETWRIGHT_BINARY_DIR);
     DataController controller;
-    controller.SetSessionMode(1);
+    controller.SetSessionMode(SessionMode::smOffline);
     std::string message;
     EXPECT_TRUE(controller.loadConfiguration(file, false, message)) << message;
     report::ReportContent content = report::reportOf(controller);
@@ -179,7 +179,7 @@ TEST(CliReport, RowsFollowThePagesAndADecodedValueIsNoUnit)
     ASSERT_EQ(made.status, 0) << made.err;
     platform::setProgramDirectory(SETWRIGHT_BINARY_DIR);
     DataController controller;
-    controller.SetSessionMode(1);
+    controller.SetSessionMode(SessionMode::smOffline);
     std::string message;
     ASSERT_TRUE(controller.loadConfiguration(kvc, false, message)) << message;
     const report::ReportContent content = report::reportOf(controller);

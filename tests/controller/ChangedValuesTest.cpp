@@ -17,7 +17,7 @@ using By = controller::ValueChangeScope::By;
 
 namespace {
 
-constexpr int kDeviceSession = 2;
+constexpr SessionMode kDeviceSession = SessionMode::smDevice;
 
 std::vector<std::string> changedNames(const DataController& controller)
 {

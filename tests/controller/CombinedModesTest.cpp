@@ -39,7 +39,7 @@ std::vector<Request> transferRequests(int mode, bool combine)
     DataController& controller = bench.controller;
     std::string message;
     EXPECT_TRUE(controller.IdentifyDevice(message)) << message;
-    controller.SetSessionMode(2);
+    controller.SetSessionMode(SessionMode::smDevice);
     std::string version = controller.device.getVersionText();
     version.erase(std::remove(version.begin(), version.end(), ':'), version.end());
     EXPECT_TRUE(controller.LoadModelDefinition(controller.device.getModel(), controller.device.getTypeDesignation(),

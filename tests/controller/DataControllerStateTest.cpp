@@ -32,7 +32,7 @@ TEST(DataControllerState, FreshControllerBoundToMasterIsEmptyAndPutsTheMasterInS
     EXPECT_TRUE(controller.parameterIndex.empty());
     EXPECT_TRUE(controller.labelRules.empty());
     EXPECT_TRUE(controller.choiceLists.empty());
-    EXPECT_EQ(controller.GetSessionMode(), 0);
+    EXPECT_EQ(controller.GetSessionMode(), SessionMode::smNone);
     EXPECT_FALSE(controller.transfer().cancelRequested());
     EXPECT_EQ(link.ModThread()->CommMode(), modbus::ModeStandard);
 }
@@ -73,7 +73,7 @@ TEST(DataControllerState, ResetKeepsTheMasterAndTheVersionTextAndDropsTheModel)
     EXPECT_EQ(controller.BuildVersionText(), "Version: 4.2");
     EXPECT_EQ(controller.BuildVersionText(), "Version: 4.2");
     fill(controller);
-    controller.SetSessionMode(2);
+    controller.SetSessionMode(SessionMode::smDevice);
     controller.transfer().requestCancel();
     link.ModThread()->SetCommMode(modbus::ModeAlternative);
 
@@ -83,7 +83,7 @@ TEST(DataControllerState, ResetKeepsTheMasterAndTheVersionTextAndDropsTheModel)
     EXPECT_EQ(controller.toolVersionText, "Version: 4.2");
     EXPECT_TRUE(controller.parameters.empty());
     EXPECT_EQ(controller.FindParameter("ZETA"), nullptr);
-    EXPECT_EQ(controller.GetSessionMode(), 0);
+    EXPECT_EQ(controller.GetSessionMode(), SessionMode::smNone);
     EXPECT_FALSE(controller.transfer().cancelRequested());
     EXPECT_EQ(link.ModThread()->CommMode(), modbus::ModeStandard);
 }

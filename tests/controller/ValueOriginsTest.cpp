@@ -16,7 +16,7 @@ using By = controller::ValueChangeScope::By;
 
 namespace {
 
-constexpr int kDeviceSession = 2;
+constexpr SessionMode kDeviceSession = SessionMode::smDevice;
 
 // Every parameter's value on the device, by name (linearization points included).
 std::map<std::string, std::string> deviceValues(TransferSetUp& setUp)
@@ -212,7 +212,7 @@ TEST(ValueOrigins, DefaultsAreUnreadOnlyWhereADeviceHoldsTheValues)
 {
     struct Case {
         const char* what;
-        int sessionMode;
+        SessionMode sessionMode;
         std::function<void(DataController&)> act;
         bool notRead;
         bool listedInFile;
@@ -235,8 +235,8 @@ TEST(ValueOrigins, DefaultsAreUnreadOnlyWhereADeviceHoldsTheValues)
         {"a choice clicked again", kDeviceSession,
          [](DataController& c) { const controller::ValueChangeScope edit(c, By::User, c.FindParameter("INT2")); },
          false, false},
-        {"a new configuration without a device", 1, [](DataController&) {}, false, false},
-        {"a value a file listed as not read, without a device", 1,
+        {"a new configuration without a device", SessionMode::smOffline, [](DataController&) {}, false, false},
+        {"a value a file listed as not read, without a device", SessionMode::smOffline,
          [](DataController& c) { c.FindParameter("INT2")->setOrigin(ValueSource::NotRead); }, true, true},
     };
     for (const Case& c : cases) {

@@ -3,8 +3,8 @@
 // listed, opens, a read turns the light green, the port goes away with its link
 // or with the instrument, and the settings come back after a restart.
 #include "modbus/DeviceRegisters.h"
-#include "modbus/Modbus.h"
-#include "modbus/Modconfig.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/Modconfig.h"
 #include "modbus/Modthread.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"

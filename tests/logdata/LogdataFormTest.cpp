@@ -8,8 +8,8 @@
 #include "logdata/LogbookViews.h"
 #include "logdata/PortSetupButton.h"
 #include "logdata/Readerunit.h"
-#include "modbus/Modbus.h"
-#include "modbus/Modconfig.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/Modconfig.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshot.h"
 

@@ -6,7 +6,7 @@
 #include "app/MonitorAccess.h"
 #include "logdata/Readerunit.h"
 #include "modbus/HeadlessModbus.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "modbus/Modthread.h"
 #include "monitor/CommunicationMonitor.h"
 

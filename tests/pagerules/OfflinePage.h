@@ -40,7 +40,7 @@ public:
         }
         controller.RebuildParameterIndex();
         controller.device.menuTitles[21] = caption;
-        controller.SetSessionMode(1);
+        controller.SetSessionMode(SessionMode::smOffline);
     }
 
     TabView& page()

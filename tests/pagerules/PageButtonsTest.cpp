@@ -50,7 +50,7 @@ protected:
                                                    "030700", message))
             << message;
         controller.commands().setSettlingMs(100);
-        controller.SetSessionMode(2);
+        controller.SetSessionMode(SessionMode::smDevice);
     }
 
     TabView& page(int menu)

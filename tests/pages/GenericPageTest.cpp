@@ -306,7 +306,7 @@ TEST(GenericPage, TypedInputKeepsToTheMaximumLengthAndDigits)
 
 TEST(GenericPage, ReadOnlyDisplaysShowNotesAndClearButtonsInADeviceSession)
 {
-    for (const int mode : {1, 2}) {
+    for (const SessionMode mode : {SessionMode::smOffline, SessionMode::smDevice}) {
         PageFixture fixture;
         Parameter& total = fixture.add({"TOTALCOMP", 10, 0, 0, 0});
         total.setNotes("12.5", "l");
@@ -319,11 +319,11 @@ TEST(GenericPage, ReadOnlyDisplaysShowNotesAndClearButtonsInADeviceSession)
         EXPECT_EQ(TabView::hintOf(note), "TOTALCOMP");
         EXPECT_TRUE(page.findChild<QGroupBox*>("boxTOTALCOMP")->font().bold());
         EXPECT_EQ(page.boxes[0]->width(), TabView::kFullWidth);
-        EXPECT_EQ(page.findChild<QPushButton*>("btnClearTOTALCOMP") != nullptr, mode == 2);
-        EXPECT_EQ(page.findChild<QPushButton*>("btnClearGRANDTOTAL") != nullptr, mode == 2);
+        EXPECT_EQ(page.findChild<QPushButton*>("btnClearTOTALCOMP") != nullptr, mode == SessionMode::smDevice);
+        EXPECT_EQ(page.findChild<QPushButton*>("btnClearGRANDTOTAL") != nullptr, mode == SessionMode::smDevice);
         EXPECT_EQ(page.findChild<QPushButton*>("btnClearFLOWRATE"), nullptr);
-        EXPECT_EQ(page.clearButtonCount, mode == 2 ? 2 : 0);
-        EXPECT_EQ(page.findChild<QPushButton*>("btnClear") != nullptr, mode == 2);
+        EXPECT_EQ(page.clearButtonCount, mode == SessionMode::smDevice ? 2 : 0);
+        EXPECT_EQ(page.findChild<QPushButton*>("btnClear") != nullptr, mode == SessionMode::smDevice);
     }
 }
 

@@ -49,7 +49,7 @@ public:
     // A value the page reads but does not show (kept on a menu of its own).
     Parameter& setting(const std::string& name, std::int64_t value) { return add({name, 99, 0, 1, value}); }
 
-    TabView& page(const std::string& caption, int menu = 1, int mode = 1, bool* refresh = nullptr)
+    TabView& page(const std::string& caption, int menu = 1, SessionMode mode = SessionMode::smOffline, bool* refresh = nullptr)
     {
         controller.device.menuTitles[menu] = caption;
         controller.SetSessionMode(mode);

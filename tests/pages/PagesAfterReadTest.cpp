@@ -42,7 +42,7 @@ TEST(PagesAfterRead, EveryPageShowsTheValuesTheDeviceHolds)
     ASSERT_TRUE(controller.LoadModelDefinition(controller.device.model, controller.device.typeDesignation, "030700",
                                                message))
         << message;
-    controller.SetSessionMode(2);
+    controller.SetSessionMode(SessionMode::smDevice);
     ASSERT_TRUE(controller.ReadConfiguration(message, {}, false)) << message;
     const std::string dump = bench.dump();
 

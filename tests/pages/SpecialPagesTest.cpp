@@ -49,7 +49,7 @@ TEST(DevicePage, ShowsIdentityClockAndValues)
     device.setVersion(30900);
     device.setSerialNumber(1234);
     addDeviceInfo(fixture);
-    TabView& page = fixture.page("Device Info", 22, 1);
+    TabView& page = fixture.page("Device Info", 22, SessionMode::smOffline);
     EXPECT_EQ(page.boxes.size(), 8u);
     for (QGroupBox* box : page.boxes) EXPECT_EQ(box->width(), TabView::kFullWidth);
     auto* unitType = page.findChild<QLineEdit*>("UNITTYPE");
@@ -86,7 +86,7 @@ TEST(DevicePage, DeviceSessionAddsItsButtonsOnceAndKeepsThemThroughRebuilds)
     device.codeLetter = "T";
     device.setVersion(30800);
     addDeviceInfo(fixture);
-    TabView& page = fixture.page("Device Info", 22, 2);
+    TabView& page = fixture.page("Device Info", 22, SessionMode::smDevice);
     EXPECT_TRUE(page.deviceButtonsAdded);
     EXPECT_TRUE(page.timePicker->isEnabled());
     EXPECT_TRUE(page.findChild<QPushButton*>("btnTimeDevCurr")->isEnabled());
@@ -107,7 +107,7 @@ TEST(DevicePage, ClockValuesThatAreNoDateOrTimeStillBuildThePage)
     fixture.add({"NZLTIME", 22, 0, 1, 256199});
     fixture.add({"NZLDATE", 22, 1, 1, 241399});
     fixture.add({"AFTER", 22, 2, 1, 5});
-    TabView& page = fixture.page("Device Info", 22, 1);
+    TabView& page = fixture.page("Device Info", 22, SessionMode::smOffline);
     EXPECT_EQ(page.timePicker->time(), QTime(0, 0));
     EXPECT_EQ(page.datePicker->date(), QDate::currentDate());
     EXPECT_NE(page.findChild<QLineEdit*>("AFTER"), nullptr);
@@ -115,7 +115,7 @@ TEST(DevicePage, ClockValuesThatAreNoDateOrTimeStillBuildThePage)
 
 TEST(DataloggingPage, ClocksDailyTimesAndChoices)
 {
-    for (const int mode : {1, 2}) {
+    for (const SessionMode mode : {SessionMode::smOffline, SessionMode::smDevice}) {
         PageFixture fixture;
         fixture.add({"LOGDAILY1", 20, 0, 1, 730});
         fixture.add({"LOGTIME", 20, 1, 1, 123456});
@@ -132,9 +132,9 @@ TEST(DataloggingPage, ClocksDailyTimesAndChoices)
         // The logger's date has the same two-digit years as the device clock.
         EXPECT_EQ(page.datePicker->minimumDate(), QDate(2000, 1, 1));
         EXPECT_EQ(page.datePicker->maximumDate(), QDate(2099, 12, 31));
-        EXPECT_EQ(page.timePicker->isEnabled(), mode == 2);
+        EXPECT_EQ(page.timePicker->isEnabled(), mode == SessionMode::smDevice);
         for (const char* name : {"btnTimeLogCurr", "btnTimeLogCust", "btnDateCurr", "btnDateCust"})
-            EXPECT_EQ(page.findChild<QPushButton*>(name)->isEnabled(), mode == 2) << name;
+            EXPECT_EQ(page.findChild<QPushButton*>(name)->isEnabled(), mode == SessionMode::smDevice) << name;
         EXPECT_TRUE(page.findChildren<QRadioButton*>("LOGINTERVAL")[1]->isChecked());
         EXPECT_EQ(page.findChild<QGroupBox*>("boxLOGINTERVAL")->width(), TabView::kFullWidth);
         EXPECT_FALSE(page.useTimePicker);
@@ -199,7 +199,7 @@ TEST(CommandButtons, RuntimePageOfADevice)
     fixture.add({"TOTAL", 10, 0, 0});
     fixture.add({"GRANDTOTAL", 10, 1, 0});
     bool refreshActive = true;
-    TabView& page = fixture.page("Runtime", 10, 2, &refreshActive);
+    TabView& page = fixture.page("Runtime", 10, SessionMode::smDevice, &refreshActive);
     EXPECT_FALSE(refreshActive);
     EXPECT_EQ(page.refreshFlag, &refreshActive);
     for (const char* name : {"btnClear", "btnRefresh", "btnQLM4620Start", "btnQLM4620Start1", "btnQLM4620Start2",
@@ -225,7 +225,7 @@ TEST(CommandButtons, OlderFirmwareAndOtherModelsGetNone)
     device.codeLetter = "T";
     device.setVersion(30900);
     fixture.add({"TOTAL", 10, 0, 0});
-    TabView& page = fixture.page("Runtime", 10, 2);
+    TabView& page = fixture.page("Runtime", 10, SessionMode::smDevice);
     EXPECT_EQ(page.findChild<QPushButton*>("btnQLM4620Start"), nullptr);
     EXPECT_EQ(page.findChild<QPushButton*>("btnClear"), nullptr);  // one total only
     EXPECT_EQ(page.findChild<QPushButton*>("btnRefresh"), nullptr);
@@ -279,7 +279,7 @@ TEST(PageAccessibility, EveryEditAndPickerIsNamed)
         SCOPED_TRACE(c.caption);
         PageFixture fixture;
         c.model(fixture);
-        TabView& page = fixture.page(c.caption, c.menu, 2);
+        TabView& page = fixture.page(c.caption, c.menu, SessionMode::smDevice);
         int controls = 0;
         for (QWidget* control : page.findChildren<QWidget*>()) {
             if (qobject_cast<QLineEdit*>(control) == nullptr && qobject_cast<QAbstractSpinBox*>(control) == nullptr)

@@ -4,7 +4,7 @@
 #include "controller/ConfigurationText.h"
 #include "definitions/IniFile.h"
 #include "definitions/Stringhelperclass.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "pages/Tabviewclass.h"
 
 #include <QDateEdit>
@@ -112,9 +112,9 @@ TypedSession::TypedSession(const std::string& model, bool device, const std::str
         window_->modbus->SelectPort(9);
         person_->messages.answerWith({MessageAnswer::Yes});
         person_->press(window_->menuConnectDevice);
-        ready_ = window_->sessionMode == smDevice && !window_->pages.empty();
+        ready_ = window_->sessionMode == SessionMode::smDevice && !window_->pages.empty();
     } else {
-        ready_ = apptest::openOffline(*window_, model) && window_->sessionMode == smOffline;
+        ready_ = apptest::openOffline(*window_, model) && window_->sessionMode == SessionMode::smOffline;
     }
     window_->configChanged = false;
     reader_ = std::make_unique<TEConfigForm>();
@@ -127,8 +127,8 @@ TypedSession::~TypedSession()
     if (window_ != nullptr) {
         window_->configChanged = false;
         person_->messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
-        if (window_->sessionMode == smDevice) window_->btnConnectDeviceClick();
-        if (window_->sessionMode == smOffline) apptest::leaveOffline(*window_);
+        if (window_->sessionMode == SessionMode::smDevice) window_->btnConnectDeviceClick();
+        if (window_->sessionMode == SessionMode::smOffline) apptest::leaveOffline(*window_);
     }
     person_.reset();
     reader_.reset();
@@ -254,7 +254,7 @@ std::string TypedSession::shownAfterLoading(const std::vector<std::string>& name
     {
         testsupport::WindowDriver reader(*reader_);
         reader.messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
-        if (reader_->sessionMode != smNone) apptest::leaveOffline(*reader_);
+        if (reader_->sessionMode != SessionMode::smNone) apptest::leaveOffline(*reader_);
         reader.load(kvc);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string& name = names[i];

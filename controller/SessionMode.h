@@ -1,7 +1,8 @@
-// The three session modes of the main window; the controller keeps a copy as a plain number.
+// The three session modes: the main window's, and the copy the controller and
+// the pages keep to tell a device session from one without a device.
 #pragma once
 
-enum SessionMode : int {
+enum class SessionMode : int {
     smNone = 0,     // no configuration open
     smOffline = 1,  // a configuration without a device: created new or loaded from a file
     smDevice = 2,   // a connected, identified device

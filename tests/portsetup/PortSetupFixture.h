@@ -2,7 +2,7 @@
 // the dialog and status-strip tests.
 #pragma once
 
-#include "modbus/Modconfig.h"
+#include "portsetup/Modconfig.h"
 #include "modbus/Modthread.h"
 #include "support/TempDir.h"
 

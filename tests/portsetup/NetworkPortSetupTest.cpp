@@ -1,9 +1,9 @@
 // The Port Setup dialog with serial device servers: adding one by typing, its
 // place beside the COM ports, its refusal in words, and the settings file.
 #include "PortSetupFixture.h"
-#include "modbus/Modbus.h"
-#include "modbus/NetworkPortDialog.h"
-#include "modbus/StatusPanels.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/NetworkPortDialog.h"
+#include "portsetup/StatusPanels.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedMessages.h"
 #include "support/Ser2netPeer.h"

@@ -1,4 +1,4 @@
-#include "modbus/NetworkPortDialog.h"
+#include "portsetup/NetworkPortDialog.h"
 
 #include "dialogs/ControlNames.h"
 #include "platform/NetworkPorts.h"

@@ -1,4 +1,4 @@
-#include "modbus/UpDown.h"
+#include "portsetup/UpDown.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>

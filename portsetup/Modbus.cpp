@@ -1,11 +1,11 @@
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 
 #include "platform/NetworkPorts.h"
 
-#include "modbus/Modconfig.h"
+#include "portsetup/Modconfig.h"
 #include "modbus/Modthread.h"
 #include "modbus/PortLoss.h"
-#include "modbus/StatusPanels.h"
+#include "portsetup/StatusPanels.h"
 #include "platform/ProgramDirectory.h"
 
 #include <QContextMenuEvent>
@@ -204,55 +204,23 @@ QList<QPixmap> TModbus::LoadLightImages()
     return images;
 }
 
-int TModbus::GetBusAddress() const { return form_ ? form_->SlaveAddress() : 1; }
-
-void TModbus::SetBusAddress(int address)
+PortSettings TModbus::settings() const
 {
-    if (address != 0 && form_) form_->SetSlaveAddress(address);
+    if (form_) return form_->Settings();
+    PortSettings s = thread_ ? thread_->Settings() : PortSettings{};
+    s.slaveAddress = 1;
+    return s;
 }
 
-// The line settings live in the dialog; without one (a custom strip with no
-// worker yet) there is nothing to set and the getters tell the worker's values.
-void TModbus::SelectPort(int portNumber) { if (form_) form_->SelectPort(portNumber); }
-void TModbus::SelectSpeed(int index) { if (form_) form_->SelectSpeed(index); }
-void TModbus::SelectDataBits(int index) { if (form_) form_->SelectDataBits(index); }
-void TModbus::SelectParity(int index) { if (form_) form_->SelectParity(index); }
-void TModbus::SelectStopBits(int index) { if (form_) form_->SelectStopBits(index); }
-void TModbus::SelectProtocol(int protocol) { if (form_) form_->SelectProtocol(protocol); }
-void TModbus::SelectCommMode(int mode) { if (form_) form_->SelectCommMode(mode); }
-void TModbus::SetNumberOfTries(int tries) { if (form_) form_->SetNumberOfTries(tries); }
-void TModbus::SetResponseTimeout(int ms) { if (form_) form_->SetResponseTimeout(ms); }
-void TModbus::SetRtuTimeout(int ms) { if (form_) form_->SetRtuTimeout(ms); }
-void TModbus::SetSlaveAddress(int address) { if (form_) form_->SetSlaveAddress(address); }
+void TModbus::applySettings(const PortSettings& wanted)
+{
+    if (form_) form_->ApplySettings(WithinRanges(wanted, form_->Settings()));
+}
 
-int TModbus::SelectedPort()
+void TModbus::SelectPort(int portNumber)
 {
-    if (form_) return form_->SelectedPort();
-    return thread_ ? thread_->PortNumber() : 0;
+    if (form_) form_->SelectPort(portNumber);
 }
-int TModbus::SelectedSpeed() const { return form_ ? form_->SelectedSpeed() : thread_ ? thread_->SpeedIndex() : 3; }
-int TModbus::SelectedDataBits() const
-{
-    return form_ ? form_->SelectedDataBits() : thread_ ? thread_->DataBitsIndex() : 0;
-}
-int TModbus::SelectedParity() const { return form_ ? form_->SelectedParity() : thread_ ? thread_->ParityIndex() : 0; }
-int TModbus::SelectedStopBits() const
-{
-    return form_ ? form_->SelectedStopBits() : thread_ ? thread_->StopBitsIndex() : 0;
-}
-int TModbus::SelectedProtocol() const
-{
-    if (form_) return form_->SelectedProtocol();
-    return thread_ && thread_->Protocol() == ProtocolRtu ? 1 : 0;
-}
-int TModbus::SelectedCommMode() const { return form_ ? form_->SelectedCommMode() : thread_ ? thread_->CommMode() : 0; }
-int TModbus::NumberOfTries() const { return form_ ? form_->NumberOfTries() : thread_ ? thread_->NumberOfTries() : 3; }
-int TModbus::ResponseTimeout() const
-{
-    return form_ ? form_->ResponseTimeout() : thread_ ? thread_->ResponseTimeout() : 500;
-}
-int TModbus::RtuTimeout() const { return form_ ? form_->RtuTimeout() : thread_ ? thread_->RtuTimeout() : 0; }
-int TModbus::SlaveAddress() const { return GetBusAddress(); }
 
 Light TModbus::CurrentLight() const
 {

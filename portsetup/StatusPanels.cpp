@@ -1,4 +1,4 @@
-#include "modbus/StatusPanels.h"
+#include "portsetup/StatusPanels.h"
 
 #include <algorithm>
 

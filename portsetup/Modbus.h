@@ -70,33 +70,13 @@ public:
     // The strip's context menu, for the program to add its own items to.
     QMenu* ContextMenu() const { return menu_; }
 
-    int GetBusAddress() const override;
-    void SetBusAddress(int address) override;
-
+    // The settings live in the dialog; without one (a custom strip with no
+    // worker yet) there is nothing to set and the worker's settings are told.
+    PortSettings settings() const override;
+    void applySettings(const PortSettings& wanted) override;
     void SelectPort(int portNumber) override;
-    void SelectSpeed(int index) override;
-    void SelectDataBits(int index) override;
-    void SelectParity(int index) override;
-    void SelectStopBits(int index) override;
-    void SelectProtocol(int protocol) override;
-    void SelectCommMode(int mode) override;
-    void SetNumberOfTries(int tries) override;
-    void SetResponseTimeout(int ms) override;
-    void SetRtuTimeout(int ms) override;
-    void SetSlaveAddress(int address) override;
-    int SelectedPort() override;
-    int SelectedSpeed() const override;
-    int SelectedDataBits() const override;
-    int SelectedParity() const override;
-    int SelectedStopBits() const override;
-    int SelectedProtocol() const override;
-    int SelectedCommMode() const override;
-    int NumberOfTries() const override;
-    int ResponseTimeout() const override;
-    int RtuTimeout() const override;
-    int SlaveAddress() const override;
 
-    // Section "Modbus" of the settings file, through the dialog's setters.
+    // Section "Modbus" of the settings file, through the dialog's controls.
     void LoadPortSettings(const std::string& path);
     // Written aside and renamed; false when the file could not be written (the old one stays).
     bool SavePortSettings(const std::string& path);

@@ -1,5 +1,5 @@
 #include "PortSetupFixture.h"
-#include "modbus/UpDown.h"
+#include "portsetup/UpDown.h"
 #include "support/PtyPeer.h"
 #include "support/Screenshot.h"
 

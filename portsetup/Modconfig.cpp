@@ -1,11 +1,16 @@
-#include "modbus/Modconfig.h"
+// The Port Setup dialog's construction, how it follows the worker, and where
+// and how it shows itself. The settings in its controls are in
+// ModconfigSettings.cpp, the port list in ModconfigPorts.cpp.
+#include "portsetup/Modconfig.h"
+
+#include "portsetup/ModconfigParts.h"
 
 #include "dialogs/ControlNames.h"
 #include "modbus/Modthread.h"
-#include "modbus/NetworkPortDialog.h"
-#include "modbus/PortComboBox.h"
+#include "portsetup/NetworkPortDialog.h"
+#include "portsetup/PortComboBox.h"
 #include "modbus/PortSettingsFile.h"
-#include "modbus/UpDown.h"
+#include "portsetup/UpDown.h"
 #include "platform/MessageSeam.h"
 #include "platform/PortAccess.h"
 #include "platform/NetworkPorts.h"
@@ -32,12 +37,13 @@
 #include <QVBoxLayout>
 
 namespace modbus {
+
+using portsetupparts::portName;
+using portsetupparts::setBackground;
+
 namespace {
 
 
-const QColor kPortFoundColour(0xC0, 0xDC, 0xC0);
-// The classic active-border grey: a port that went away is news, not an alarm.
-const QColor kPortRemovedColour(0xB4, 0xB4, 0xB4);
 
 QComboBox* listBox(QWidget* parent, const char* name, const QStringList& items, int selected)
 {
@@ -48,13 +54,6 @@ QComboBox* listBox(QWidget* parent, const char* name, const QStringList& items, 
     return box;
 }
 
-void setBackground(QLineEdit* edit, const QColor& colour)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, colour);
-    edit->setPalette(palette);
-}
-
 // A label standing before its control, which is named after it.
 QLabel* labelFor(const char* text, QWidget* control, QWidget* parent)
 {
@@ -62,8 +61,6 @@ QLabel* labelFor(const char* text, QWidget* control, QWidget* parent)
     dialogs::nameAfter(label, control);
     return label;
 }
-
-QString portName(int number) { return QString::fromStdString(platform::portDisplayName(number)); }
 
 }  // namespace
 
@@ -323,397 +320,6 @@ void TModConfigForm::SetThread(TModThread* thread)
 {
     thread_ = thread;
     RefreshFromThread();
-}
-
-bool TModConfigForm::locked() const { return LockCheckBox->isChecked(); }
-
-bool TModConfigForm::selectIfShown(QComboBox* box, int index)
-{
-    if (locked() || index < 0 || index >= box->count() || box->currentIndex() == index) return false;
-    box->setCurrentIndex(index);
-    return true;
-}
-
-void TModConfigForm::SelectPort(int portNumber)
-{
-    if (locked() || portNumber < 0 || (portNumber > platform::kMaxPortNumber && !platform::isNetworkPort(portNumber)))
-        return;
-    const QString wanted = portNumber == 0 ? QString(kNoPortItem) : portName(portNumber);
-    if (ComPortComboBox->currentText() == wanted) return;
-    if (platform::isNetworkPort(portNumber) && !networkPorts_.contains(wanted)) {
-        networkPorts_ << wanted;
-        RefreshPortList();
-    }
-    // A port that is not in the list leaves the selection as it is; that port is opened again.
-    if (const int index = ComPortComboBox->findText(wanted); index >= 0) ComPortComboBox->setCurrentIndex(index);
-    ComPortComboBoxSelect();
-}
-
-void TModConfigForm::SelectSpeed(int index)
-{
-    if (!selectIfShown(ComSpeedComboBox, index)) return;
-    ComSpeedComboBoxSelect();
-}
-
-void TModConfigForm::SelectDataBits(int index)
-{
-    if (!selectIfShown(ComDatabitsComboBox, index)) return;
-    ComDatabitsComboBoxSelect();
-}
-
-void TModConfigForm::SelectParity(int index)
-{
-    if (!selectIfShown(ComParityComboBox, index)) return;
-    ComParityComboBoxSelect();
-}
-
-void TModConfigForm::SelectStopBits(int index)
-{
-    if (!selectIfShown(ComStopbitsComboBox, index)) return;
-    ComStopbitsComboBoxSelect();
-}
-
-void TModConfigForm::SelectProtocol(int protocol)
-{
-    QRadioButton* wanted = protocol != 0 ? ProtocolRTURadio : ProtocolASCIIRadio;
-    if (locked() || wanted->isChecked()) return;
-    wanted->setChecked(true);
-    ProtocolRadioClick();
-    UpdateStatus();
-}
-
-void TModConfigForm::SelectCommMode(int mode)
-{
-    if (mode < 0 || mode > 4) return;
-    if (!selectIfShown(ComModeComboBox, mode == 4 ? 0 : mode)) return;
-    ComModeComboBoxSelect();
-    UpdateStatus();
-}
-
-void TModConfigForm::SetNumberOfTries(int tries)
-{
-    if (locked() || tries < 1 || tries > 10 || retries_.upDown->Position() == tries) return;
-    retries_.upDown->SetPosition(tries);
-    sendNumberToThread(retries_);
-}
-
-void TModConfigForm::SetResponseTimeout(int ms)
-{
-    if (locked() || ms < 1 || ms > 9999 || response_.upDown->Position() == ms) return;
-    response_.upDown->SetPosition(ms);
-    sendNumberToThread(response_);
-}
-
-void TModConfigForm::SetRtuTimeout(int ms)
-{
-    if (locked() || ms < 0 || ms > 9999 || rtu_.upDown->Position() == ms) return;
-    rtu_.upDown->SetPosition(ms);
-    sendNumberToThread(rtu_);
-}
-
-void TModConfigForm::SetSlaveAddress(int address)
-{
-    // An address is one byte and 0 is the broadcast, which never answers.
-    if (address < 1 || address > 255) return;
-    busAddress_.upDown->SetPosition(address);
-}
-
-void TModConfigForm::SetWrittenTiming(bool on)
-{
-    if (locked() || FullTimingCheckBox->isChecked() == on) return;
-    FullTimingCheckBox->setChecked(on);
-    if (thread_) thread_->SetWrittenTiming(on);
-}
-
-void TModConfigForm::SetCombineRegisters(bool on, int largestRequest)
-{
-    if (locked()) return;
-    CombineCheckBox->setChecked(on);
-    largestRequest_.upDown->SetPosition(std::clamp(largestRequest, 1, kLargestRequestDefault));
-    if (!thread_) return;
-    thread_->SetCombineRegisters(on);
-    thread_->SetLargestRequest(largestRequest_.upDown->Position());
-}
-
-int TModConfigForm::SelectedPort()
-{
-    if (ComPortComboBox->currentIndex() < 0) ComPortComboBox->setCurrentIndex(0);
-    const QString text = ComPortComboBox->currentText();
-    if (platform::looksLikeNetworkAddress(text.toStdString())) return platform::networkPortNumber(text.toStdString());
-    bool isNumber = false;
-    const int number = text.mid(3).toInt(&isNumber, 10);
-    if (!isNumber || number < 0 || number > platform::kMaxPortNumber) {
-        ComPortComboBox->setCurrentIndex(0);
-        return 0;
-    }
-    return number;
-}
-
-QString TModConfigForm::SelectedPortText() const { return ComPortComboBox->currentText(); }
-int TModConfigForm::SelectedSpeed() const { return ComSpeedComboBox->currentIndex(); }
-int TModConfigForm::SelectedDataBits() const { return ComDatabitsComboBox->currentIndex(); }
-int TModConfigForm::SelectedParity() const { return ComParityComboBox->currentIndex(); }
-int TModConfigForm::SelectedStopBits() const { return ComStopbitsComboBox->currentIndex(); }
-int TModConfigForm::SelectedProtocol() const { return ProtocolRTURadio->isChecked() ? 1 : 0; }
-int TModConfigForm::SelectedCommMode() const { return ComModeComboBox->currentIndex(); }
-int TModConfigForm::NumberOfTries() const { return retries_.upDown->Position(); }
-int TModConfigForm::ResponseTimeout() const { return response_.upDown->Position(); }
-int TModConfigForm::RtuTimeout() const { return rtu_.upDown->Position(); }
-int TModConfigForm::SlaveAddress() const { return busAddress_.upDown->Position(); }
-bool TModConfigForm::WrittenTiming() const { return FullTimingCheckBox->isChecked(); }
-bool TModConfigForm::CombineRegisters() const { return CombineCheckBox->isChecked(); }
-int TModConfigForm::LargestRequest() const { return largestRequest_.upDown->Position(); }
-
-void TModConfigForm::ComPortComboBoxSelect()
-{
-    if (thread_)
-        thread_->OpenPort(SelectedPort(), SelectedSpeed(), SelectedDataBits(), SelectedParity(), SelectedStopBits());
-    UpdateStatus();
-}
-
-void TModConfigForm::ConnectButtonClick() { ComPortComboBoxSelect(); }
-
-void TModConfigForm::AddNetworkPortClick()
-{
-    auto* dialog = new NetworkPortDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] { AddNetworkPort(dialog->Address()); });
-    dialog->open();
-}
-
-void TModConfigForm::SetNetworkPorts(const QStringList& addresses)
-{
-    networkPorts_.clear();
-    for (const QString& address : addresses) {
-        platform::NetworkAddress parsed;
-        std::string ignored;
-        // A hand-edited settings file may hold anything: only what reads as a network port is kept.
-        if (!platform::parseNetworkAddress(address.trimmed().toStdString(), parsed, ignored)) continue;
-        const QString canonical = QString::fromStdString(parsed.text());
-        if (!networkPorts_.contains(canonical)) networkPorts_ << canonical;
-    }
-    RefreshPortList();
-}
-
-void TModConfigForm::AddNetworkPort(const QString& address)
-{
-    const int number = platform::networkPortNumber(address.toStdString());
-    // The user's own choice in this dialog, as picking a port from the list is: the lock holds the
-    // settings against the program's changes, not the user's.
-    if (number == 0) return;
-    const QString canonical = portName(number);
-    if (!networkPorts_.contains(canonical)) networkPorts_ << canonical;
-    RefreshPortList();
-    ComPortComboBox->setCurrentIndex(ComPortComboBox->findText(canonical));
-    ComPortComboBoxSelect();
-}
-
-void TModConfigForm::RemoveNetworkPortClick()
-{
-    const QString address = SelectedPortText();
-    if (!networkPorts_.contains(address)) return;
-    const int number = platform::networkPortNumber(address.toStdString());
-    const bool inUse = thread_ && thread_->PortNumber() == number;
-    std::string text = "Remove the network port " + address.toStdString() + " from the list?";
-    if (inUse) text += "\n\nIt is in use: the connection is closed and no port is selected.";
-    const platform::Message question{QApplication::applicationName().toStdString() + " - Port Setup", text,
-                                     platform::MessageIcon::Question, platform::MessageButtons::YesNo};
-    if (platform::showMessage(question) != platform::MessageAnswer::Yes) return;
-    RemoveNetworkPort(address);
-}
-
-void TModConfigForm::RemoveNetworkPort(const QString& address)
-{
-    const int number = platform::networkPortNumber(address.toStdString());
-    if (number == 0) return;
-    const QString canonical = portName(number);
-    if (!networkPorts_.removeAll(canonical)) return;
-    // The focus stays in the list rather than jumping past the button that is about to be disabled.
-    if (RemoveNetworkPortButton->hasFocus()) ComPortComboBox->setFocus();
-    if (thread_ && thread_->PortNumber() == number) ReleaseButtonClick();
-    // A selected port is no longer listed: the list falls back to showing no port.
-    RefreshPortList();
-    UpdateStatus();
-    emit PortChoiceChanged();
-}
-
-void TModConfigForm::ReleaseButtonClick()
-{
-    if (thread_) thread_->ClosePort();
-    UpdateStatus();
-}
-
-void TModConfigForm::ComSpeedComboBoxSelect()
-{
-    if (thread_) thread_->SetSpeedIndex(SelectedSpeed());
-    UpdateStatus();
-}
-
-void TModConfigForm::ComDatabitsComboBoxSelect()
-{
-    if (thread_) thread_->SetDataBitsIndex(SelectedDataBits());
-    UpdateStatus();
-}
-
-void TModConfigForm::ComParityComboBoxSelect()
-{
-    if (thread_) thread_->SetParityIndex(SelectedParity());
-    UpdateStatus();
-}
-
-void TModConfigForm::ComStopbitsComboBoxSelect()
-{
-    if (thread_) thread_->SetStopBitsIndex(SelectedStopBits());
-    UpdateStatus();
-}
-
-void TModConfigForm::ProtocolRadioClick()
-{
-    if (thread_) thread_->SetProtocol(ProtocolRTURadio->isChecked() ? ProtocolRtu : ProtocolAscii);
-}
-
-void TModConfigForm::ComModeComboBoxSelect()
-{
-    if (thread_) thread_->SetCommMode(SelectedCommMode());
-}
-
-void TModConfigForm::numberFieldEdited(NumberField& field)
-{
-    bool isNumber = false;
-    const int value = field.edit->text().toInt(&isNumber, 10);
-    // An emptied field keeps the value in use; leaving the field shows it again.
-    field.upDown->SetPositionQuietly(isNumber ? value : field.upDown->Position());
-    sendNumberToThread(field);
-}
-
-void TModConfigForm::sendNumberToThread(const NumberField& field)
-{
-    if (!thread_ || !field.sendsToThread) return;
-    const int value = field.upDown->Position();
-    if (&field == &response_) thread_->SetResponseTimeout(value);
-    else if (&field == &rtu_) thread_->SetRtuTimeout(value);
-    else if (&field == &retries_) thread_->SetNumberOfTries(value);
-    else if (&field == &largestRequest_) thread_->SetLargestRequest(value);
-}
-
-TModConfigForm::NumberField* TModConfigForm::fieldOf(QObject* edit)
-{
-    for (NumberField* field : {&response_, &retries_, &rtu_, &busAddress_, &largestRequest_})
-        if (field->edit == edit) return field;
-    return nullptr;
-}
-
-bool TModConfigForm::eventFilter(QObject* watched, QEvent* event)
-{
-    NumberField* field = fieldOf(watched);
-    if (!field) return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusOut) {
-        field->upDown->SetPosition(field->upDown->Position());  // the field shows the value in use again
-    } else if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            field->upDown->Step(key->key() == Qt::Key_Up ? 1 : -1);
-            return true;
-        }
-        // CheckKeyPress: digits and the editing keys only.
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit()) return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-QString TModConfigForm::FriendlyNameOf(const QString& portName) const
-{
-    const QString marker = "(" + portName + ")";
-    for (const auto& name : portFriendlyNames_)
-        if (name.contains(marker)) return name;
-    return {};
-}
-
-void TModConfigForm::hintPort(int index)
-{
-    // The mouse gets the list's own item tooltips; an item reached with the
-    // keyboard is hinted just right of its text, for five seconds.
-    QAbstractItemView* list = ComPortComboBox->view();
-    const QString name = FriendlyNameOf(ComPortComboBox->itemText(index));
-    if (!list || !list->isVisible() || name.isEmpty()) {
-        QToolTip::hideText();
-        return;
-    }
-    const QRect item = list->visualRect(ComPortComboBox->model()->index(index, 0));
-    const int textEnd = item.left() + list->fontMetrics().horizontalAdvance(ComPortComboBox->itemText(index)) + 16;
-    QToolTip::showText(list->viewport()->mapToGlobal(QPoint(textEnd, item.top())), name, list->viewport(), {}, 5000);
-}
-
-void TModConfigForm::updatePortDescription()
-{
-    const QString name = FriendlyNameOf(ComPortComboBox->currentText());
-    QString shown = name;
-    if (const int cut = shown.lastIndexOf(" ("); cut > 0) shown.truncate(cut);
-    ComPortDescription->setText(
-        ComPortDescription->fontMetrics().elidedText(shown, Qt::ElideMiddle, ComPortDescription->maximumWidth()));
-    ComPortDescription->setToolTip(name);
-    ComPortComboBox->setToolTip(name);
-    const bool network = networkPorts_.contains(ComPortComboBox->currentText());
-    RemoveNetworkPortButton->setEnabled(network);
-    RemoveNetworkPortButton->setAccessibleDescription(network ? "Forgets " + ComPortComboBox->currentText()
-                                                              : QString("Only a network port can be removed"));
-}
-
-void TModConfigForm::RefreshPortList()
-{
-    const QString remembered = ComPortComboBox->currentText();
-    const QStringList before = presentPorts_;
-    presentPorts_.clear();
-    portFriendlyNames_.clear();
-    for (const auto& port : platform::discoverPorts()) {
-        presentPorts_ << QString::fromStdString(port.name);
-        portFriendlyNames_ << QString::fromStdString(port.displayName);
-    }
-    {
-        QSignalBlocker blocker(ComPortComboBox);
-        ComPortComboBox->clear();
-        ComPortComboBox->addItem(kNoPortItem);
-        for (int i = 0; i < presentPorts_.size(); ++i) {
-            ComPortComboBox->addItem(presentPorts_[i]);
-            ComPortComboBox->setItemData(i + 1, portFriendlyNames_[i], Qt::ToolTipRole);
-        }
-        for (const QString& address : networkPorts_) {
-            const bool telnet = address.startsWith("rfc2217://");
-            const QString name = QString("Serial device server, ") + (telnet ? "RFC 2217" : "raw TCP") + " (" +
-                                 address + ")";
-            ComPortComboBox->addItem(address);
-            ComPortComboBox->setItemData(ComPortComboBox->count() - 1, name, Qt::ToolTipRole);
-            portFriendlyNames_ << name;
-        }
-        // Ascending, so that of several changes the highest port number stays shown.
-        for (int n = 1; n <= platform::kMaxPortNumber; ++n) {
-            const QString name = portName(n);
-            const bool now = presentPorts_.contains(name);
-            const bool then = before.contains(name);
-            if (now && !then) {
-                ComportChanged->setText(" Port found: " + name);
-                setBackground(ComportChanged, kPortFoundColour);
-            } else if (then && !now) {
-                ComportChanged->setText(" Port removed: " + name);
-                setBackground(ComportChanged, kPortRemovedColour);
-            }
-        }
-        const int index = ComPortComboBox->findText(remembered);
-        ComPortComboBox->setCurrentIndex(index >= 0 ? index : 0);
-    }
-    updatePortDescription();
-}
-
-void TModConfigForm::DeviceChange()
-{
-    if (ComPortComboBox->count() == 0 || ComPortComboBox->currentIndex() < 0) return;
-    const int inUse = thread_ && thread_->IsPortOpen() ? thread_->PortNumber() : 0;
-    RefreshPortList();
-    // The selected port went away (or none was selected): let go of the line.
-    if (ComPortComboBox->currentIndex() != 0) return;
-    ReleaseButtonClick();
-    if (inUse != 0 && !presentPorts_.contains(portName(inUse))) emit PortInUseVanished(inUse);
 }
 
 void TModConfigForm::RefreshFromThread()

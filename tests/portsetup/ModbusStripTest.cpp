@@ -1,6 +1,6 @@
 #include "PortSetupFixture.h"
-#include "modbus/Modbus.h"
-#include "modbus/StatusPanels.h"
+#include "portsetup/Modbus.h"
+#include "portsetup/StatusPanels.h"
 #include "platform/ProgramDirectory.h"
 #include "support/PtyPeer.h"
 #include "support/Screenshot.h"

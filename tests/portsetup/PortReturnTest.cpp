@@ -2,7 +2,7 @@
 // folder) and comes back: the user is told what happened, is offered the port
 // again, and a Yes makes it usable at once.
 #include "PortSetupFixture.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "support/PtyPeer.h"
 #include "support/ScriptedMessages.h"
 

@@ -1,7 +1,7 @@
 #include "PortSetupFixture.h"
 #include "definitions/IniFile.h"
 #include "definitions/LibraryLines.h"
-#include "modbus/Modbus.h"
+#include "portsetup/Modbus.h"
 #include "support/PtyPeer.h"
 
 #include <filesystem>

@@ -4,6 +4,8 @@
 // current as adapters come and go.
 #pragma once
 
+#include "modbus/PortSettings.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -63,6 +65,10 @@ public:
     void SetWrittenTiming(bool on);
     // One request for neighbouring registers, up to the largest request (registers).
     void SetCombineRegisters(bool on, int largestRequest);
+
+    // The settings the controls show, and all of them at once through the setters above.
+    PortSettings Settings();
+    void ApplySettings(const PortSettings& wanted);
 
     // The selected item's port number; selects the first item when the
     // selection is not a port and gives 0.
