@@ -38,4 +38,5 @@ export QT_QPA_PLATFORM=offscreen
 # one with an old glibc header and crash its tracer at exit, failing a test that passed; nothing here needs the hook.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+# The suite mostly waits on peers and timers: twice as many at once as there are cores keeps them busy.
+ctest --test-dir "$build_dir" --output-on-failure -j "$(( $(nproc) * 2 ))"
