@@ -6,7 +6,7 @@
 #include "app/ParameterFocus.h"
 #include "controller/ChangeLog.h"
 #include "controller/ConfigurationDiff.h"
-#include "dialogs/BesideOwner.h"
+#include "dialogs/WindowPlace.h"
 #include "dialogs/ChangeLogDialog.h"
 #include "dialogs/CompareDialog.h"
 #include "portsetup/Modbus.h"

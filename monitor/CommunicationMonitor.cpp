@@ -3,7 +3,7 @@
 #include "definitions/IniFile.h"
 #include "dialogs/ControlNames.h"
 #include "modbus/TrafficRecord.h"
-#include "monitor/MonitorPlace.h"
+#include "dialogs/WindowPlace.h"
 #include "monitor/TrafficExport.h"
 #include "monitor/TrafficFilter.h"
 #include "monitor/TrafficLog.h"
@@ -279,23 +279,7 @@ bool CommunicationMonitor::restoreGeometryFromSettings()
     if (settingsPath_.empty()) return false;
     IniFile ini;
     if (!ini.load(settingsPath_)) return false;
-    const QStringList parts =
-        QString::fromStdString(ini.readString(kSettingsSection, "Geometry")).split(',', Qt::SkipEmptyParts);
-    if (parts.size() != 4) return false;
-    int values[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok) return false;
-    }
-    if (values[2] < 200 || values[3] < 120) return false;
-    // A place saved on a screen that is gone must not put the window out of reach.
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
-    if (!placeOnScreens(QRect(values[0], values[1], values[2], values[3]), screens)) return false;
-    resize(values[2], values[3]);
-    move(values[0], values[1]);
-    return true;
+    return dialogs::restoreKeptPlace(*this, ini.readString(kSettingsSection, "Geometry"));
 }
 
 void CommunicationMonitor::placeBesideOwner()
@@ -309,7 +293,7 @@ void CommunicationMonitor::placeBesideOwner()
         for (const QToolBar* bar : owner->findChildren<QToolBar*>())
             if (bar->isVisible()) keepClearTo = std::max(keepClearTo, bar->mapToGlobal(bar->rect().bottomLeft()).y());
     const QSize margins = frameGeometry().size() - size();
-    const QRect frame = firstMonitorPlace(ownerFrame, keepClearTo, QSize(width(), height()) + margins,
+    const QRect frame = dialogs::firstPlaceNear(ownerFrame, keepClearTo, QSize(width(), height()) + margins,
                                           screen->availableGeometry());
     resize(frame.size() - margins);
     move(frame.topLeft());
@@ -320,9 +304,7 @@ void CommunicationMonitor::saveGeometryToSettings()
     if (settingsPath_.empty()) return;
     IniFile ini;
     ini.load(settingsPath_);
-    // The frame's corner, which move() takes back, and the inner size, which resize() does.
-    ini.writeString(kSettingsSection, "Geometry",
-                    QStringLiteral("%1,%2,%3,%4").arg(x()).arg(y()).arg(width()).arg(height()).toStdString());
+    ini.writeString(kSettingsSection, "Geometry", dialogs::keptPlace(*this));
     // Not being able to keep the window's place is no reason to trouble the user.
     ini.save(settingsPath_);
 }

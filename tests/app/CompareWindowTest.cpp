@@ -6,7 +6,7 @@
 #include "app/WriteReadBack.h"
 #include "controller/ChangeLog.h"
 #include "controller/ChangedValues.h"
-#include "dialogs/BesideOwner.h"
+#include "dialogs/WindowPlace.h"
 #include "dialogs/ChangeLogDialog.h"
 #include "dialogs/CompareDialog.h"
 #include "dialogs/Rwprogressform.h"

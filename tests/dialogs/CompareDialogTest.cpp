@@ -1,6 +1,6 @@
 // The compare list with values longer than its columns: each value reads whole
 // where the window has room, and is never lost where it has not.
-#include "dialogs/BesideOwner.h"
+#include "dialogs/WindowPlace.h"
 #include "dialogs/CompareDialog.h"
 #include "support/Screenshot.h"
 

@@ -5,7 +5,7 @@
 #include "controller/TransferFixture.h"
 #include "modbus/Modthread.h"
 #include "monitor/CommunicationMonitor.h"
-#include "monitor/MonitorPlace.h"
+#include "dialogs/WindowPlace.h"
 #include "monitor/TrafficExport.h"
 #include "monitor/TrafficFilter.h"
 #include "monitor/TrafficLog.h"
@@ -317,15 +317,15 @@ TEST(MonitorPlace, FirstBesideTheMainWindowAndAKeptPlaceOnlyOnAScreenThereIs)
         {"room for part of it only: the largest part", {0, 0, 980, 780}, {980, 0, 940, 460}},
     };
     for (const auto& c : first) {
-        const QRect place = monitor::firstMonitorPlace(c.owner, c.owner.top() + 60, wanted, screen);
+        const QRect place = dialogs::firstPlaceNear(c.owner, c.owner.top() + 60, wanted, screen);
         EXPECT_EQ(place, c.expected) << c.what;
         EXPECT_TRUE(screen.contains(place)) << c.what;
     }
     // The main window fills the screen: the monitor takes the lower part, below the tool bar.
-    const QRect filled = monitor::firstMonitorPlace({0, 0, 1920, 1080}, 90, wanted, screen);
+    const QRect filled = dialogs::firstPlaceNear({0, 0, 1920, 1080}, 90, wanted, screen);
     EXPECT_GT(filled.top(), 90);
     EXPECT_TRUE(screen.contains(filled));
-    const QRect small = monitor::firstMonitorPlace({0, 0, 980, 780}, 60, wanted, {0, 0, 800, 600});
+    const QRect small = dialogs::firstPlaceNear({0, 0, 980, 780}, 60, wanted, {0, 0, 800, 600});
     EXPECT_GT(small.top(), 60);
     EXPECT_LE(small.width(), 800);
 
@@ -342,7 +342,52 @@ TEST(MonitorPlace, FirstBesideTheMainWindowAndAKeptPlaceOnlyOnAScreenThereIs)
         {"its top above every screen", {100, -300, 800, 400}, false},
         {"only a sliver of the top on a screen", {-780, 100, 800, 400}, false},
     };
-    for (const auto& c : kept) EXPECT_EQ(monitor::placeOnScreens(c.kept, screens), c.taken) << c.what;
+    for (const auto& c : kept) EXPECT_EQ(dialogs::placeOnScreens(c.kept, screens), c.taken) << c.what;
+}
+
+// What the settings file holds for the monitor's place: Qt's geometry record, the "x,y,width,height" earlier
+// versions wrote, or a hand-edited line. Only a place on a screen there is now is taken; anything else leaves
+// the window where it was, for the monitor to place it near the main window.
+TEST(MonitorPlace, AKeptPlaceIsTakenInEitherFormAndOnlyWhereAScreenShowsIt)
+{
+    QWidget source;
+    source.setGeometry(60, 70, 500, 300);
+    const std::string record = dialogs::keptPlace(source);
+    QWidget far;
+    far.setGeometry(60, 70, 500, 300);
+    far.move(9000, 7000);
+    const std::string farRecord = dialogs::keptPlace(far);
+    const struct {
+        const char* what;
+        std::string kept;
+        bool taken;
+        QRect expected;  // the window's inner geometry after, when taken
+    } cases[] = {
+        {"Qt's record", record, true, {60, 70, 500, 300}},
+        {"the earlier form", "40,50,420,260", true, {40, 50, 420, 260}},
+        {"the earlier form, spaced", " 40 , 50 , 420 , 260 ", true, {40, 50, 420, 260}},
+        {"nothing", "", false, {}},
+        {"a hand-edited word", "somewhere", false, {}},
+        {"three numbers", "1,2,3", false, {}},
+        {"too small to use", "10,10,50,40", false, {}},
+        {"the earlier form off every screen", "5000,4000,1280,460", false, {}},
+        {"cut short", record.substr(0, record.size() / 2), false, {}},
+    };
+    const QRect untouched(5, 6, 320, 200);
+    for (const auto& c : cases) {
+        QWidget window;
+        window.setGeometry(untouched);
+        EXPECT_EQ(dialogs::restoreKeptPlace(window, c.kept), c.taken) << c.what;
+        EXPECT_EQ(window.geometry(), c.taken ? c.expected : untouched) << c.what;
+    }
+    // A record made on a screen that is gone: Qt brings it onto this one, or it is refused; never off-screen.
+    QWidget window;
+    window.setGeometry(untouched);
+    if (dialogs::restoreKeptPlace(window, farRecord)) {
+        EXPECT_TRUE(window.screen()->availableGeometry().intersects(window.frameGeometry())) << window.x();
+    } else {
+        EXPECT_EQ(window.geometry(), untouched);
+    }
 }
 
 // A screen reader meets the monitor as a window with its title, not as a filler.
