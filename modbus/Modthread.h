@@ -185,6 +185,14 @@ private:
     void lineSettingChanged();
     void applyLine();
     void setLineIndex(int& field, int index, int last);
+    // A setting the worker reads, changed under the lock; `retime`: the time-outs follow it.
+    template <typename Field, typename Value>
+    void setLocked(Field& field, Value&& value, bool retime = false)
+    {
+        std::lock_guard lock(mutex_);
+        field = std::forward<Value>(value);
+        if (retime) applyTimeouts();
+    }
     void appendTraffic(const std::string& text);
     void publishTraffic();
     void postToUserInterface(std::function<void()> call);

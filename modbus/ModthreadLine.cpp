@@ -222,56 +222,24 @@ void TModThread::SetDataBitsIndex(int index) { setLineIndex(dataBitsIndex_, inde
 void TModThread::SetParityIndex(int index) { setLineIndex(parityIndex_, index, 2); }
 void TModThread::SetStopBitsIndex(int index) { setLineIndex(stopBitsIndex_, index, 1); }
 
-void TModThread::SetProtocol(int protocol)
-{
-    std::lock_guard lock(mutex_);
-    protocol_ = protocol;
-    // The inter-character time-out depends on the framing: keep it in step.
-    applyTimeouts();
-}
+// The inter-character time-out depends on the framing: it follows.
+void TModThread::SetProtocol(int protocol) { setLocked(protocol_, protocol, true); }
 
-void TModThread::SetCommMode(int mode)
-{
-    std::lock_guard lock(mutex_);
-    commMode_ = mode;
-}
+void TModThread::SetCommMode(int mode) { setLocked(commMode_, mode); }
 
-void TModThread::SetResponseTimeout(int ms)
-{
-    std::lock_guard lock(mutex_);
-    responseTimeout_ = ms;
-    applyTimeouts();
-}
+void TModThread::SetResponseTimeout(int ms) { setLocked(responseTimeout_, ms, true); }
 
-void TModThread::SetRtuTimeout(int ms)
-{
-    std::lock_guard lock(mutex_);
-    rtuTimeout_ = ms;
-    applyTimeouts();
-}
+void TModThread::SetRtuTimeout(int ms) { setLocked(rtuTimeout_, ms, true); }
 
-void TModThread::SetNumberOfTries(int tries)
-{
-    std::lock_guard lock(mutex_);
-    numberOfTries_ = std::max(1, tries);
-}
+void TModThread::SetNumberOfTries(int tries) { setLocked(numberOfTries_, std::max(1, tries)); }
 
-void TModThread::SetWrittenTiming(bool on)
-{
-    std::lock_guard lock(mutex_);
-    writtenTiming_ = on;
-}
+void TModThread::SetWrittenTiming(bool on) { setLocked(writtenTiming_, on); }
 
-void TModThread::SetCombineRegisters(bool on)
-{
-    std::lock_guard lock(mutex_);
-    combineRegisters_ = on;
-}
+void TModThread::SetCombineRegisters(bool on) { setLocked(combineRegisters_, on); }
 
 void TModThread::SetLargestRequest(int registers)
 {
-    std::lock_guard lock(mutex_);
-    largestRequest_ = std::clamp(registers, 1, kLargestRequestDefault);
+    setLocked(largestRequest_, std::clamp(registers, 1, kLargestRequestDefault));
 }
 
 #define SETWRIGHT_GETTER(type, name, field) \
@@ -343,29 +311,13 @@ bool TModThread::IsNetworkLine() const
     return portOpen_ && line_.load() == &network_;
 }
 
-void TModThread::SetOnStatus(std::function<void()> handler)
-{
-    std::lock_guard lock(mutex_);
-    onStatus_ = std::move(handler);
-}
+void TModThread::SetOnStatus(std::function<void()> handler) { setLocked(onStatus_, std::move(handler)); }
 
-void TModThread::SetOnTraffic(std::function<void(const std::string&)> handler)
-{
-    std::lock_guard lock(mutex_);
-    onTraffic_ = std::move(handler);
-}
+void TModThread::SetOnTraffic(std::function<void(const std::string&)> handler) { setLocked(onTraffic_, std::move(handler)); }
 
-void TModThread::SetOnPrinterText(std::function<void(const std::string&)> handler)
-{
-    std::lock_guard lock(mutex_);
-    onPrinterText_ = std::move(handler);
-}
+void TModThread::SetOnPrinterText(std::function<void(const std::string&)> handler) { setLocked(onPrinterText_, std::move(handler)); }
 
-void TModThread::SetTrafficQueue(std::shared_ptr<TrafficQueue> queue)
-{
-    std::lock_guard lock(mutex_);
-    traffic_ = std::move(queue);
-}
+void TModThread::SetTrafficQueue(std::shared_ptr<TrafficQueue> queue) { setLocked(traffic_, std::move(queue)); }
 
 std::shared_ptr<TrafficQueue> TModThread::Traffic() const
 {
@@ -373,16 +325,8 @@ std::shared_ptr<TrafficQueue> TModThread::Traffic() const
     return traffic_;
 }
 
-void TModThread::SetOnLineLost(std::function<void(int)> handler)
-{
-    std::lock_guard lock(mutex_);
-    onLineLost_ = std::move(handler);
-}
+void TModThread::SetOnLineLost(std::function<void(int)> handler) { setLocked(onLineLost_, std::move(handler)); }
 
-void TModThread::SetMemoRemember(bool remember)
-{
-    std::lock_guard lock(mutex_);
-    memoRemember_ = remember;
-}
+void TModThread::SetMemoRemember(bool remember) { setLocked(memoRemember_, remember); }
 
 }  // namespace modbus
