@@ -78,6 +78,8 @@ TStartUpForm::TStartUpForm(QWidget* owner, int brandNumber, const std::string& v
     imgLogo->setPixmap(dialogs::builtinLogo(QSize(kWidth - 2 * kFrameWidth - 20, 120)));
     lblMailUrl = makeLabel(this, "lblMailUrl", kDesignContactLine, 13, 21);
     setTextColour(lblMailUrl, Qt::white);
+    lblLicence = makeLabel(this, "lblLicence", kLicenceLine, 11, 18);
+    setTextColour(lblLicence, Qt::white);
     lblWindowBottom = makeLabel(this, "lblWindowBottom", QString(), 0, 10);
     lblWindowTop->setAccessibleName("Window top");
     lblWindowBottom->setAccessibleName("Window bottom");
@@ -87,8 +89,10 @@ TStartUpForm::TStartUpForm(QWidget* owner, int brandNumber, const std::string& v
     layout->addWidget(lblProgramVersion);
     layout->addWidget(imgLogo, 1);
     layout->addWidget(lblMailUrl);
+    layout->addWidget(lblLicence);
     layout->addWidget(lblWindowBottom);
-    for (QLabel* label : {lblWindowTop, lblProgramName, lblProgramVersion, imgLogo, lblMailUrl, lblWindowBottom})
+    for (QLabel* label :
+         {lblWindowTop, lblProgramName, lblProgramVersion, imgLogo, lblMailUrl, lblLicence, lblWindowBottom})
         label->installEventFilter(this);
 
     // The frame lies over everything and lets clicks through to the labels beneath.
@@ -133,6 +137,7 @@ void TStartUpForm::FormCreate()
         setPalette(background);
         setTextColour(lblProgramName, Qt::black);
         setTextColour(lblMailUrl, Qt::black);
+        setTextColour(lblLicence, Qt::black);
         // The window-frame colour of the classic desktop scheme.
         setTextColour(lblProgramVersion, QColor(100, 100, 100));
     }

@@ -17,6 +17,7 @@ class TStartUpForm : public QDialog {
 public:
     static constexpr int kStartupMilliseconds = 1000;
     // Shown when the brand folder has no contact line of its own.
+    static constexpr const char* kLicenceLine = "Free software: GNU GPL version 3 or later. No warranty.";
     static constexpr const char* kDesignContactLine = "support@setwright.example  -  www.setwright.example";
 
     TStartUpForm(QWidget* owner, int brandNumber, const std::string& versionText);
@@ -34,6 +35,8 @@ public:
     QLabel* lblProgramVersion = nullptr;
     QLabel* imgLogo = nullptr;
     QLabel* lblMailUrl = nullptr;
+    // The terms the program is given under, for whoever passes a copy on.
+    QLabel* lblLicence = nullptr;
     QLabel* lblWindowBottom = nullptr;
     QTimer* timerStartup = nullptr;
 

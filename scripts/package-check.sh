@@ -57,6 +57,10 @@ completed="$(as_user bash -c 'source /usr/share/bash-completion/completions/setw
   COMP_WORDS=(setwright-cli new --fir); COMP_CWORD=2; _setwright_cli; echo "${COMPREPLY[*]}"')"
 [ "$completed" = "--firmware" ] || { echo "completion of --fir: '$completed'" >&2; exit 1; }
 appstreamcli validate --no-net /usr/share/metainfo/*.metainfo.xml >/dev/null
+# The terms the package is given under, where Debian and the software centres look for them.
+grep -q '^License: GPL-3+$' /usr/share/doc/setwright/copyright || { echo "copyright names no GPL-3+" >&2; exit 1; }
+grep -q '<project_license>GPL-3.0-or-later</project_license>' /usr/share/metainfo/*.metainfo.xml \
+  || { echo "metainfo names no project licence" >&2; exit 1; }
 
 # An ordinary user: the installed simulator on a pseudo-terminal, the installed tool against it.
 as_user mkdir -p "$work/ports"

@@ -75,6 +75,9 @@ TEST_F(StartupFormTest, ShowingPutsTheOwnersCaptionAndTheVersionOnTheSplash)
     // Brand 5 draws on white, not on the blue of brand 1.
     EXPECT_EQ(splash.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(splash.lblProgramName->palette().color(QPalette::WindowText), QColor(Qt::black));
+    // The terms a copy is passed on under are read whole in the fixed box.
+    EXPECT_TRUE(splash.lblLicence->isVisible());
+    EXPECT_LE(splash.lblLicence->fontMetrics().horizontalAdvance(splash.lblLicence->text()), splash.lblLicence->width());
     EXPECT_FALSE(testsupport::saveScreenshot(&splash, "splash").isEmpty());
 }
 
