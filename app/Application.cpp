@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -46,6 +48,13 @@ int runApplication(int argc, char** argv)
         return 0;
     }
     SetwrightApplication application(argc, argv);
+    // Qt has taken its own options (-platform, -style ...) out by now; what is left is ours.
+    std::vector<std::string> left;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) left.push_back(argument.toStdString());
+    if (const auto error = usageError(left)) {
+        std::fputs(error->c_str(), stderr);
+        return 1;
+    }
     QApplication::setApplicationName("Setwright");
     MessageBoxHandler messages;
     platform::installMessageHandler(&messages);

@@ -37,6 +37,17 @@ std::optional<std::string> commandLineAnswer(const std::vector<std::string>& arg
     return std::nullopt;
 }
 
+std::optional<std::string> usageError(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments) {
+        const bool option = argument.size() > 1 && argument[0] == '-';
+        const bool configurationFile = argument.size() >= 4 && argument.compare(argument.size() - 4, 4, ".kvc") == 0;
+        if (option && !configurationFile)
+            return "setwright: unknown option " + argument + "\n(setwright --help tells the options)\n";
+    }
+    return std::nullopt;
+}
+
 bool dataFolderReady()
 {
     std::string problem;

@@ -174,6 +174,7 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
         {"--emulate-baud", &o.emulateBaud},
         {"--verbose", &o.verbose},
         {"--help", &o.help},
+        {"-h", &o.help},
     };
 
     bool noLogbookClearing = false;
@@ -213,59 +214,87 @@ A simulated field instrument serving Modbus RTU/ASCII on a pseudo-terminal.
 The first line on stdout is "port: /dev/pts/N".
 
 Identity and model
-  --model NAME            model designation (default S482-P)
-  --firmware NNNNNN       firmware version, six digits (default: newest in the library);
-                          --version NNNNNN is the same
-  --version               (last, without a value) the program's version
-  --type TEXT             type designation with options (default: model-options)
-  --model-text TEXT       what the model text register reports (default: the model)
-  --serial N              serial number (default 1)
-  --model-code N          model code at register 160 (default 0)
-  --code-letter C         code letter at register 4608 (default: first letter of the type)
-  --options TEXT          option text such as EL-TA (default: taken from --type)
-  --library DIR           model library folder holding cfg/ (default: lib/ beside or above the
-                          program; installed: lib/ in the shared data folder, /usr/share/setwright)
-  --set NAME=VALUE        start a parameter at VALUE instead of its default (repeatable)
+  --model NAME          model designation (default S482-P)
+  --firmware NNNNNN     firmware version, six digits (default: the newest in
+                        the library); --version NNNNNN is the same
+  --version             (last, without a value) the program's version
+  --type TEXT           type designation with options (default: model-options)
+  --model-text TEXT     what the model text register reports (default: model)
+  --serial N            serial number (default 1)
+  --model-code N        model code at register 160 (default 0)
+  --code-letter C       code letter at register 4608 (default: the type's
+                        first letter)
+  --options TEXT        option text such as EL-TA (default: from --type)
+  --library DIR         model library folder holding cfg/ (default: lib/
+                        beside or above the program; installed:
+                        /usr/share/setwright/lib)
+  --set NAME=VALUE      start a parameter at VALUE, not its default
+                        (repeatable)
   --extra-device A:MODEL[:SERIAL]
-                          another instrument on the same line at slave address A, the newest
-                          firmware of MODEL, serial number SERIAL (default 2); repeatable
+                        another instrument on the same line at slave address
+                        A: the newest firmware of MODEL, serial number SERIAL
+                        (default 2); repeatable
 Line
-  --address N             slave address 1..247 (default 1)
-  --protocol rtu|ascii    framing (default rtu)
-  --speed N               bit/s (default 9600)
-  --stop-bits 1|2         (default 1)
-  --link PATH             also make PATH a symbolic link to the port (removed on exit)
-  --tcp PORT              serve on 127.0.0.1:PORT instead, the frames unchanged over TCP, one
-                          master at a time (0: a free port); "port:" then gives tcp://127.0.0.1:PORT
+  --address N           slave address 1..247 (default 1)
+  --protocol rtu|ascii  framing (default rtu)
+  --speed N             bit/s (default 9600)
+  --stop-bits 1|2       (default 1)
+  --link PATH           also make PATH a symbolic link to the port (removed on
+                        exit)
+  --tcp PORT            serve on 127.0.0.1:PORT instead, the frames unchanged
+                        over TCP, one master at a time (0: a free port);
+                        "port:" then gives tcp://127.0.0.1:PORT
   --tcp-host 127.0.0.1|::1
-                          the loopback address --tcp serves on (default 127.0.0.1); with ::1
-                          "port:" gives tcp://[::1]:PORT
+                        the loopback address --tcp serves on (default
+                        127.0.0.1); with ::1 "port:" gives tcp://[::1]:PORT
 Behaviour
-  --logbooks FILE         logbooks from FILE instead of generated ones
-  --no-logbook-clearing   register 8224 is not held
-  --write-protect A[-B]   writes to registers A..B answer exception 6 (repeatable)
-  --ignore-write A[-B]    writes to registers A..B are answered but not kept (repeatable)
-  --reset-silence MS      silence after a factory reset (default 3000)
-  --restart-silence MS    silence after a restart (default 2000)
-  --emulate-baud          a line as slow as the speed: a request counts as heard only its
-                          wire time after its first byte, the answer follows after the
-                          3.5-character gap (RTU) and leaves at the speed's pace
-  --response-delay MS     the instrument's own delay before each answer
-  --max-registers N       a read or write of more than N registers gets exception 3
+  --logbooks FILE       logbooks from FILE instead of generated ones
+  --no-logbook-clearing register 8224 is not held
+  --write-protect A[-B] writes to registers A..B answer exception 6
+                        (repeatable)
+  --ignore-write A[-B]  writes to registers A..B are answered but not kept
+                        (repeatable)
+  --reset-silence MS    silence after a factory reset (default 3000)
+  --restart-silence MS  silence after a restart (default 2000)
+  --emulate-baud        a line as slow as the speed: a request counts as heard
+                        only its wire time after its first byte; the answer
+                        follows after the 3.5-character gap (RTU) and leaves
+                        at the speed's pace
+  --response-delay MS   the instrument's own delay before each answer
+  --max-registers N     a read or write of more than N registers gets
+                        exception 3
 Faults
-  --drop-every N          leave every Nth answer out
-  --corrupt-every N       spoil the checksum of every Nth answer
-  --foreign-slave-every N answer every Nth request as another slave
-  --idle-garbage MS       send a few random bytes every MS while idle
-  --silent-after N        stop answering after N requests
-  --silent-register N     never answer a request that starts at register N (repeatable)
-  --silent-covering N     never answer a request whose registers include N (repeatable)
-  --late-register N:MS    answer a request that starts at register N MS later, still hearing
-                          the requests that come meanwhile and answering each in turn (repeatable)
+  --drop-every N        leave every Nth answer out
+  --corrupt-every N     spoil the checksum of every Nth answer
+  --foreign-slave-every N
+                        answer every Nth request as another slave
+  --idle-garbage MS     send a few random bytes every MS while idle
+  --silent-after N      stop answering after N requests
+  --silent-register N   never answer a request that starts at register N
+                        (repeatable)
+  --silent-covering N   never answer a request whose registers include N
+                        (repeatable)
+  --late-register N:MS  answer a request that starts at register N MS later,
+                        still hearing the requests that come meanwhile and
+                        answering each in turn (repeatable)
 Observability
-  --verbose               one traffic line per request on stderr
-  --dump FILE             write "NAME = value" lines on exit and on SIGUSR1
-  --help                  this text
+  --verbose             one traffic line per request on stderr
+  --dump FILE           write "NAME = value" lines on exit and on SIGUSR1
+  --help, -h            this text
+
+Reaching it from setwright and setwright-cli
+  A COM number names a link in the ports folder: the folder named by
+  SETWRIGHT_PORTS_DIR, else ports/ beside the program. So:
+    mkdir -p ~/ports
+    setwright-sim --link ~/ports/COM9 &
+    SETWRIGHT_PORTS_DIR=~/ports setwright-cli identify --port COM9
+    SETWRIGHT_PORTS_DIR=~/ports setwright     (then COM9 in Port Setup)
+  Or over TCP, with no ports folder: "setwright-sim --tcp 0" prints
+  "port: tcp://127.0.0.1:N"; give that to --port, or to "Add network port..."
+  in the window's Port Setup.
+
+Exit status: 0 after serving until stopped (SIGINT, SIGTERM); 1 a usage
+error, or the model, the library or the port could not be set up.
 )";
 }
 

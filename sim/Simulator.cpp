@@ -361,8 +361,9 @@ int runSimulator(int argc, char** argv)
     SimOptions options;
     std::string error;
     if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "setwright-sim: %s\n%s", error.c_str(), usageText().c_str());
-        return 2;
+        // One line and where to look, as the other programs do: a usage error is no place for the whole help.
+        std::fprintf(stderr, "setwright-sim: %s\n(setwright-sim --help tells the options)\n", error.c_str());
+        return 1;
     }
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
