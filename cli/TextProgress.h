@@ -21,6 +21,11 @@ public:
     static void finish();
 };
 
+// The line drawn for `done` of `total` and `text` on a terminal `columns` wide: a bar and the text, cut
+// (with "...") so that the line never reaches the last column, where a terminal would wrap it and leave a line
+// behind at each redraw. `leastFill` keeps the bar from shrinking: it is raised to the bar drawn.
+std::string progressLineText(int columns, int done, int total, const std::string& text, int& leastFill);
+
 // The read/write progress of the controller, drawn as a progress line.
 class TextProgressView : public ProgressView {
 public:

@@ -56,6 +56,7 @@ void ProgressView::Show()
 
 void ProgressView::SetCurrentMenu(const std::string& title)
 {
+    currentMenuTitle = title;
     currentMenuText = (readMode ? "Currently reading menu: " : "Currently writing menu: ") + title;
     refresh();
 }

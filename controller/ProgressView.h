@@ -47,6 +47,8 @@ public:
     int ParametersDone() const { return parametersDone; }
     std::string WindowCaption() const;
     std::string CurrentMenuText() const { return currentMenuText; }
+    // The menu's title alone ("" before the first menu).
+    std::string CurrentMenuTitle() const { return currentMenuTitle; }
     // Before the result: what the transfer does; after it: the result text.
     std::string TitleText() const { return titleText; }
     std::string ButtonCaption() const { return resultShown ? "Close" : "Cancel"; }
@@ -85,6 +87,7 @@ private:
     bool resultShown = false;
     bool succeeded = false;
     std::string currentMenuText;
+    std::string currentMenuTitle;
     std::string titleText;
 };
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -237,6 +239,40 @@ TEST(CliProgress, DrawnOnlyOnATerminal)
     const CliResult quiet = line.run({"logbook", "--book", "0", "--out", csv, "--quiet"}, true);
     EXPECT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(quiet.err.find("\033[K"), std::string::npos) << quiet.err;
+}
+
+// The read's progress on terminals of several widths: each redraw is one line that leaves the last column free
+// (a line that reaches it wraps and leaves a line behind at the next redraw), its counts never pass their
+// totals, its bar never shrinks, and it says what it does once.
+TEST(CliProgress, EachRedrawFitsTheTerminalCountsWithinItsTotalsAndOnlyGrows)
+{
+    SimulatedLine line({});
+    const std::regex count("(menu|parameter) ([0-9]+) of ([0-9]+)");
+    for (const int columns : {0, 40, 80, 132}) {
+        clitest::CliRunOptions options;
+        options.terminal = true;
+        options.terminalColumns = columns;
+        const CliResult read = line.run({"read", "--out", line.ports.file("read.kvc")}, options);
+        ASSERT_EQ(read.status, 0) << read.err;
+        const int width = columns > 0 ? columns : 80;
+        int redraws = 0;
+        std::size_t lastFill = 0;
+        for (std::size_t at = read.err.find("\r\033[K"); at != std::string::npos;
+             at = read.err.find("\r\033[K", at + 1)) {
+            const std::size_t start = at + 4;
+            const std::string drawn = read.err.substr(start, read.err.find_first_of("\r\n", start) - start);
+            ++redraws;
+            EXPECT_LT(static_cast<int>(drawn.size()), width) << columns << ": " << drawn;
+            EXPECT_EQ(drawn.find("Currently"), std::string::npos) << drawn;
+            for (auto m = std::sregex_iterator(drawn.begin(), drawn.end(), count); m != std::sregex_iterator(); ++m)
+                EXPECT_LE(std::stoi((*m)[2]), std::stoi((*m)[3])) << columns << ": " << drawn;
+            const std::size_t fill = static_cast<std::size_t>(std::count(drawn.begin(), drawn.end(), '#'));
+            EXPECT_GE(fill, lastFill) << columns << ": " << drawn;
+            lastFill = fill;
+        }
+        EXPECT_GT(redraws, 10) << columns;
+        EXPECT_GT(lastFill, 0u) << columns;
+    }
 }
 
 // A logbook list the device did not give is a failure, not a device without logbooks.

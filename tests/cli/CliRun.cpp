@@ -1,5 +1,7 @@
 #include "CliRun.h"
 
+#include <sys/ioctl.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -23,7 +25,11 @@ CliResult runCli(const std::vector<std::string>& args, const CliRunOptions& opti
     int ptySlave = -1;
     if (::pipe2(outPipe, O_CLOEXEC) != 0) return result;
     if (options.terminal) {
-        if (::openpty(&ptyMaster, &ptySlave, nullptr, nullptr, nullptr) != 0) return result;
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = static_cast<unsigned short>(options.terminalColumns);
+        if (::openpty(&ptyMaster, &ptySlave, nullptr, nullptr, options.terminalColumns > 0 ? &size : nullptr) != 0)
+            return result;
     } else if (::pipe2(errPipe, O_CLOEXEC) != 0) {
         return result;
     }

@@ -23,6 +23,8 @@ struct CliRunOptions {
     // stderr (and stdin) on a pseudo-terminal, as when a person runs it; else
     // stdin is /dev/null and stderr a pipe, as in a script.
     bool terminal = false;
+    // The terminal's width in columns; 0: a terminal that tells no size.
+    int terminalColumns = 0;
     int timeoutMs = 60000;
     // The folder the tool starts in; empty: the test's own.
     std::string workingDirectory;
