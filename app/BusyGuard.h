@@ -2,7 +2,7 @@
 // is busy, its work area and commands are disabled (windows it opened, such as
 // Port Setup, stay usable), and closing it is refused. Leaving the scope, by
 // any path, undoes it. A guard taken while another is held changes nothing.
-// The pages hold the same guard (BusyScope) through their `busyFlag` link.
+// The pages hold the same guard (BusyScope) through the `busy` link of their hooks.
 #pragma once
 
 #include "controller/BusyScope.h"

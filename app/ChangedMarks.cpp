@@ -40,7 +40,7 @@ QAction* addRevertPage(QMenu* menu, TabView* page)
     QAction* revertPage = menu->addAction(QString::fromLatin1(ChangedMarks::kRevertPage));
     revertPage->setEnabled(page->changedCount() > 0);
     QObject::connect(revertPage, &QAction::triggered, page, [page] {
-        page->RevertValues(changes::changedParameters(*page->controller, page->menuNumber));
+        page->RevertValues(changes::changedParameters(*page->controller(), page->menuNumber()));
     });
     return revertPage;
 }
@@ -139,7 +139,7 @@ bool ChangedMarks::offerPageMenu(QWidget* target, QContextMenuEvent* event)
         revertValue->setEnabled(changes::isChanged(*parameter));
         // Found again when chosen: the page may have been rebuilt meanwhile.
         connect(revertValue, &QAction::triggered, page, [page, name = parameter->name] {
-            if (Parameter* chosen = page->controller->FindParameter(name)) page->RevertValues({chosen});
+            if (Parameter* chosen = page->controller()->FindParameter(name)) page->RevertValues({chosen});
         });
     }
     addRevertPage(menu, page);

@@ -45,7 +45,7 @@ void TEConfigForm::navigationTreeChange(QTreeWidgetItem* node)
     auto* page = qobject_cast<TabView*>(node->data(0, Qt::UserRole).value<QObject*>());
     if (page == nullptr || std::find(pages.begin(), pages.end(), page) == pages.end()) {
         const auto match = std::find_if(pages.begin(), pages.end(), [&](const TabView* candidate) {
-            return QString::fromLocal8Bit(candidate->caption) == text;
+            return QString::fromLocal8Bit(candidate->caption()) == text;
         });
         page = match != pages.end() ? *match : nullptr;
     }
@@ -82,15 +82,15 @@ void TEConfigForm::pcMainPageControlChanging()
 {
     pcMainPageControl->hide();
     const TabView* leaving = pageAt(pcMainPageControl, previousPageIndex_);
-    if (leaving != nullptr && leaving->caption == "Flowmeter") BuildPages();
+    if (leaving != nullptr && leaving->caption() == "Flowmeter") BuildPages();
 }
 
 void TEConfigForm::pcMainPageControlChange()
 {
     const TabView* page = pageAt(pcMainPageControl, pcMainPageControl->currentIndex());
-    if (page != nullptr && page->caption == "Flowmeter")
+    if (page != nullptr && page->caption() == "Flowmeter")
         BuildPages();
-    else if (page == nullptr || page->caption != "Device Info")
+    else if (page == nullptr || page->caption() != "Device Info")
         RefreshPages(pcMainPageControl->currentIndex());
     pcMainPageControl->show();
 }

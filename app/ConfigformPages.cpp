@@ -20,7 +20,7 @@ void TEConfigForm::BuildPages()
         auto* configuration = new QTreeWidgetItem(navigationTree, QStringList{"Configuration"});
         for (const auto& [number, title] : dataController.device.menuTitles) {
             const auto existing = std::find_if(pages.begin(), pages.end(),
-                                               [number = number](const TabView* page) { return page->menuNumber == number; });
+                                               [number = number](const TabView* page) { return page->menuNumber() == number; });
             if (existing != pages.end()) {
                 // Pages whose content depends on values of other menus.
                 if (title == "Ticket" || title == "Total B" || title == "Flow Rate B") (*existing)->RebuildPage();
@@ -31,20 +31,22 @@ void TEConfigForm::BuildPages()
                                      number, number == 10 ? &runtimeRefreshActive : nullptr);
             pages.push_back(page);
             // Every page's device operations hold the window's busy guard.
-            page->busyFlag = &busy;
-            page->workAreaEnabler = [this](bool enabled) { setWorkAreaEnabled(enabled); };
-            page->updateIdentification = [this] { UpdateIdentification(); };
-            page->unitStatusNote = [this](const std::string& status, const std::string& explanation) {
+            PageHooks hooks = page->hooks();
+            hooks.busy = &busy;
+            hooks.workAreaEnabler = [this](bool enabled) { setWorkAreaEnabled(enabled); };
+            hooks.updateIdentification = [this] { UpdateIdentification(); };
+            hooks.unitStatusNote = [this](const std::string& status, const std::string& explanation) {
                 lblUnitStatus->setText(QString::fromLocal8Bit(status));
                 lblUnitStatus->setToolTip(QString::fromLocal8Bit(explanation));
                 lblUnitStatus->setAccessibleDescription(QString::fromLocal8Bit(explanation));
             };
             // A factory reset reads the device anew; the window then is as after a Read, on the same page.
-            page->readDevice = [this] {
+            hooks.readDevice = [this] {
                 selectOperationalAfterRead = false;
                 readConfigurationShown();
             };
-            page->changedFlag = &configChanged;
+            hooks.changed = &configChanged;
+            page->setHooks(std::move(hooks));
             auto* node = new QTreeWidgetItem(number == 10 || deviceInfo ? operational : configuration,
                                              QStringList{QString::fromLocal8Bit(title)});
             node->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(page));

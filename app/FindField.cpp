@@ -45,7 +45,7 @@ QString shownBy(const QWidget* control)
 QWidget* controlOf(const TabView& page, const QString& name)
 {
     QWidget* first = nullptr;
-    for (QGroupBox* box : page.boxes) {
+    for (QGroupBox* box : page.boxes()) {
         for (QWidget* widget : box->findChildren<QWidget*>()) {
             if (widget->objectName() != name || TabView::hintOf(widget) != name || widget->isHidden()) continue;
             if (const auto* button = qobject_cast<QRadioButton*>(widget); button != nullptr && !button->isChecked()) {
@@ -128,7 +128,7 @@ void FindField::listMatches()
     if (wanted.isEmpty()) return;
     for (TabView* page : window_.pages) {
         std::set<QString> listed;
-        for (QGroupBox* box : page->boxes) {
+        for (QGroupBox* box : page->boxes()) {
             for (QWidget* control : box->findChildren<QWidget*>()) {
                 const QString name = TabView::hintOf(control);
                 if (name.isEmpty() || control->objectName() != name || listed.count(name) != 0) continue;
@@ -146,7 +146,7 @@ void FindField::listMatches()
                 listed.insert(name);
                 QString line = caption + QStringLiteral(": ") + shown;
                 if (!unit.isEmpty()) line += ' ' + unit;
-                line += QStringLiteral("  (%1, %2)").arg(QString::fromLocal8Bit(page->caption), name);
+                line += QStringLiteral("  (%1, %2)").arg(QString::fromLocal8Bit(page->caption()), name);
                 auto* item = new QListWidgetItem(line, matches_);
                 item->setData(kPageRole, QVariant::fromValue<QObject*>(page));
                 item->setData(kNameRole, name);
@@ -181,7 +181,7 @@ bool FindField::goTo(QListWidgetItem* match)
     QWidget* control = controlOf(*page, match->data(kNameRole).toString());
     if (control == nullptr) return false;
     hide();
-    if (page->scrollArea != nullptr) page->scrollArea->ensureWidgetVisible(control);
+    if (page->scrollArea() != nullptr) page->scrollArea()->ensureWidgetVisible(control);
     control->setFocus(Qt::OtherFocusReason);
     return true;
 }

@@ -14,7 +14,7 @@ QWidget* controlOf(const TabView& page, const std::string& name)
 {
     const QString hint = QString::fromStdString(name);
     QWidget* firstChoice = nullptr;
-    for (QGroupBox* box : page.boxes) {
+    for (QGroupBox* box : page.boxes()) {
         for (QWidget* widget : box->findChildren<QWidget*>()) {
             if (TabView::hintOf(widget) != hint || widget->focusPolicy() == Qt::NoFocus) continue;
             auto* choice = qobject_cast<QRadioButton*>(widget);
@@ -31,12 +31,12 @@ QWidget* showParameter(TEConfigForm& window, const std::string& name)
     const Parameter* parameter = window.dataController.FindParameter(name);
     if (parameter == nullptr) return nullptr;
     for (TabView* page : window.pages) {
-        if (page->menuNumber != parameter->getMenu()) continue;
+        if (page->menuNumber() != parameter->getMenu()) continue;
         window.SelectPage(window.pcMainPageControl->indexOf(page));
         // Looked up after the page change: showing a page may build its controls anew.
         QWidget* control = controlOf(*page, name);
         if (control == nullptr) continue;
-        if (page->scrollArea != nullptr) page->scrollArea->ensureWidgetVisible(control);
+        if (page->scrollArea() != nullptr) page->scrollArea()->ensureWidgetVisible(control);
         // In front of the list that asked for it, and of anything else that covers it.
         window.raise();
         window.activateWindow();

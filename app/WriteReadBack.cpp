@@ -33,7 +33,7 @@ void keepValuesNotWritten(TEConfigForm& window, const verify::Outcome& outcome)
         if (Parameter* parameter = controller.FindParameter(name)) byMenu[parameter->getMenu()].push_back(parameter);
     for (const auto& [menu, parameters] : byMenu) {
         const auto page = std::find_if(window.pages.begin(), window.pages.end(),
-                                       [menu](const TabView* shown) { return shown->menuNumber == menu; });
+                                       [menu](const TabView* shown) { return shown->menuNumber() == menu; });
         if (page != window.pages.end()) {
             (*page)->TakeValues(parameters, meantOf);
             continue;

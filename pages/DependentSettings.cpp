@@ -2,9 +2,10 @@
 // hide or show some, or change what the page shows. Each rule compares a
 // parameter's value with the value the page last saw; a parameter the model
 // does not define takes part in no rule.
-#include "pages/Tabviewclass.h"
+#include "pages/EditingRules.h"
 
 #include "controller/Datacontrollerclass.h"
+#include "pages/Tabviewclass.h"
 #include "platform/MessageSeam.h"
 
 namespace {
@@ -30,31 +31,31 @@ bool takeChange(DataController& controller, const std::string& name, int& cache)
 
 }  // namespace
 
-void TabView::setIfPresent(const std::string& name, std::int64_t value)
+void EditingRules::setIfPresent(const std::string& name, std::int64_t value)
 {
-    if (Parameter* parameter = controller->FindParameter(name)) parameter->setValue(value);
+    if (Parameter* parameter = controller_.FindParameter(name)) parameter->setValue(value);
 }
 
-void TabView::hideIfPresent(const std::string& name, bool hidden)
+void EditingRules::hideIfPresent(const std::string& name, bool hidden)
 {
-    if (Parameter* parameter = controller->FindParameter(name)) parameter->setHidden(hidden);
+    if (Parameter* parameter = controller_.FindParameter(name)) parameter->setHidden(hidden);
 }
 
-void TabView::applyDependentSettings()
+void EditingRules::applyDependentSettings()
 {
-    Device& device = controller->device;
+    Device& device = controller_.device;
     bool rebuild = false;
 
-    if (takeChange(*controller, "FLOWMTRAUTOKUNIT", autoKFactorUnit) && caption == "Flowmeter" &&
+    if (takeChange(controller_, "FLOWMTRAUTOKUNIT", seen_.autoKFactorUnit) && page_.caption() == "Flowmeter" &&
         device.codeLetter != "R") {
-        device.flowMeterAutoKUnit = autoKFactorUnit;
+        device.flowMeterAutoKUnit = seen_.autoKFactorUnit;
         tell("Please remember to check your Total and Flow Rate units after changing the Automatic K-Factor unit, "
              "your settings may have changed.");
-        if (autoKFactorUnit == 1) {
+        if (seen_.autoKFactorUnit == 1) {
             setIfPresent("TOTALUNIT", 1);
             setIfPresent("FLOWRATEUNIT", 2);
             setIfPresent("KFACTFLOWMTRUNIT", 1);
-        } else if (autoKFactorUnit == 2) {
+        } else if (seen_.autoKFactorUnit == 2) {
             setIfPresent("TOTALUNIT", 7);
             setIfPresent("FLOWRATEUNIT", 13);
             setIfPresent("KFACTFLOWMTRUNIT", 7);
@@ -62,39 +63,40 @@ void TabView::applyDependentSettings()
         rebuild = true;
     }
 
-    if (device.modelCode == 618 && takeChange(*controller, "FLOWMTRKFACT", kFactorFlowmeter) &&
-        caption == "Flowmeter") {
-        device.flowMeterKFactorMode = kFactorFlowmeter;
-        if (kFactorFlowmeter == 1 && autoKFactorUnit == 0)
+    if (device.modelCode == 618 && takeChange(controller_, "FLOWMTRKFACT", seen_.kFactorFlowmeter) &&
+        page_.caption() == "Flowmeter") {
+        device.flowMeterKFactorMode = seen_.kFactorFlowmeter;
+        if (seen_.kFactorFlowmeter == 1 && seen_.autoKFactorUnit == 0)
             tell("Please remember to check your Total B and Flow Rate B K-Factors when changing to 'dual'.");
     }
 
-    const int oldPulseMode = pulseMode;
-    if (takeChange(*controller, "PULSEMODE", pulseMode) && caption == "Pulse Output" &&
-        (oldPulseMode == 4 || pulseMode == 4))
+    const int oldPulseMode = seen_.pulseMode;
+    if (takeChange(controller_, "PULSEMODE", seen_.pulseMode) && page_.caption() == "Pulse Output" &&
+        (oldPulseMode == 4 || seen_.pulseMode == 4))
         rebuild = true;
 
-    if (takeChange(*controller, "ANALOGOUTPUT", analogOutput) && caption == "Analog Output") rebuild = true;
+    if (takeChange(controller_, "ANALOGOUTPUT", seen_.analogOutput) && page_.caption() == "Analog Output")
+        rebuild = true;
 
     const bool zu = device.optionZU;
-    const bool totalsChanged = takeChange(*controller, zu ? "ZUDISPTOTALS" : "DISPTOTALS", displayTotals);
-    const bool printChanged = takeChange(*controller, "PRTAUTOPRN", printAutoPrint);
+    const bool totalsChanged = takeChange(controller_, zu ? "ZUDISPTOTALS" : "DISPTOTALS", seen_.displayTotals);
+    const bool printChanged = takeChange(controller_, "PRTAUTOPRN", seen_.printAutoPrint);
     if (totalsChanged || printChanged) {
-        const bool dailyHidden = displayTotals == 2;
+        const bool dailyHidden = seen_.displayTotals == 2;
         hideIfPresent(zu ? "ZUCURDAILYTOT" : "CURDAILYTOT", dailyHidden);
         hideIfPresent(zu ? "ZUPREVDAILYTOT" : "PREVDAILYTOT", dailyHidden);
-        hideIfPresent(zu ? "ZUCONTRACTHOUR" : "CONTRACTHOUR", dailyHidden && printAutoPrint == 0);
+        hideIfPresent(zu ? "ZUCONTRACTHOUR" : "CONTRACTHOUR", dailyHidden && seen_.printAutoPrint == 0);
         rebuild = true;
     }
 
-    if (takeChange(*controller, "PRTDELIVERY", printDelivery)) {
-        hideIfPresent("PRTDELIVNR", printDelivery == 0);
-        hideIfPresent("PRTACCTOT", printDelivery == 0);
+    if (takeChange(controller_, "PRTDELIVERY", seen_.printDelivery)) {
+        hideIfPresent("PRTDELIVNR", seen_.printDelivery == 0);
+        hideIfPresent("PRTACCTOT", seen_.printDelivery == 0);
         rebuild = true;
     }
 
-    takeChange(*controller, "SHOWACCTOTALAB", showAccTotalAB);
+    takeChange(controller_, "SHOWACCTOTALAB", seen_.showAccTotalAB);
 
     // One rebuild for all the rules that asked for one.
-    if (rebuild) RebuildPage();
+    if (rebuild) page_.RebuildPage();
 }

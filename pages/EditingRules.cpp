@@ -1,16 +1,17 @@
-// What a page does when the user changes a control or leaves an edit: the
-// value goes into the parameter, limits are enforced, dependent settings
-// follow and the configuration counts as changed. Handlers find their
-// parameter by the control's hint. A handler that asks for a rebuild touches
-// no control afterwards except through the page: the old boxes are deleted
-// later, from the event loop, never under a running handler.
-#include "pages/Tabviewclass.h"
+// Storing what the user typed or chose, the limits an edit keeps, and
+// committing an edit that is left. Handlers find their parameter by the
+// control's hint. A handler that asks for a rebuild touches no control
+// afterwards except through the page: the old boxes are deleted later, from
+// the event loop, never under a running handler.
+#include "pages/EditingRules.h"
 
 #include "controller/BusyScope.h"
 #include "controller/Datacontrollerclass.h"
 #include "controller/ParameterLimits.h"
 #include "controller/ParameterRoles.h"
 #include "controller/ValueOrigins.h"
+#include "pages/PageCommands.h"
+#include "pages/Tabviewclass.h"
 #include "platform/MessageSeam.h"
 
 #include <QDate>
@@ -84,14 +85,42 @@ QString magnitudeOf(QString text)
 
 }  // namespace
 
-// The sign of an analogue range end lives in a companion parameter when the
-// model has a usable one: the parameter itself holds the magnitude then.
-Parameter* TabView::signCompanion(const std::string& name) const
+EditingRules::EditingRules(TabView& page, DataController& controller, PageCommands& commands)
+    : page_(page), controller_(controller), commands_(commands)
 {
-    return limits::signCompanion(*controller, name);
 }
 
-bool TabView::storeEdit(Parameter& parameter, QLineEdit* /*edit*/, const QString& typed)
+bool EditingRules::takeLayoutChanges()
+{
+    const auto read = [this](const char* name) {
+        const Parameter* parameter = controller_.FindParameter(name);
+        return parameter != nullptr ? layoutInt(parameter->value) : 0;
+    };
+    const LayoutValues old = seen_;
+    seen_.autoKFactorUnit = read("FLOWMTRAUTOKUNIT");
+    seen_.kFactorFlowmeter = read("FLOWMTRKFACT");
+    // The same parameter the builder decided the layout by: a device without
+    // the ZU option has no ZUDISPTOTALS, and comparing against it would
+    // rebuild the page on every refresh.
+    seen_.displayTotals = read(controller_.device.optionZU ? "ZUDISPTOTALS" : "DISPTOTALS");
+    return seen_.autoKFactorUnit != old.autoKFactorUnit || seen_.kFactorFlowmeter != old.kFactorFlowmeter ||
+           seen_.displayTotals != old.displayTotals;
+}
+
+void EditingRules::markChanged()
+{
+    if (page_.hooks().changed != nullptr) *page_.hooks().changed = true;
+}
+
+Parameter* EditingRules::chosenBy(QObject* sender) const
+{
+    const auto* edit = qobject_cast<QLineEdit*>(sender);
+    const bool chosen =
+        qobject_cast<QRadioButton*>(sender) != nullptr || (edit != nullptr && edit->property(TabView::kTyped).toBool());
+    return chosen ? page_.parameterOf(sender) : nullptr;
+}
+
+bool EditingRules::storeEdit(Parameter& parameter, const QString& typed)
 {
     if (parameter.isText()) {
         parameter.setTextValue(typed.toLocal8Bit().toStdString());
@@ -105,7 +134,7 @@ bool TabView::storeEdit(Parameter& parameter, QLineEdit* /*edit*/, const QString
         return true;
     }
     qlonglong value = 0;
-    if (Parameter* sign = signCompanion(parameter.name)) {
+    if (Parameter* sign = limits::signCompanion(controller_, parameter.name)) {
         if (!readWhole(magnitudeOf(text), value)) return false;
         sign->setValue(text.startsWith('-') ? 1 : 0);
         parameter.setValue(value);
@@ -116,7 +145,7 @@ bool TabView::storeEdit(Parameter& parameter, QLineEdit* /*edit*/, const QString
     return true;
 }
 
-void TabView::rejectNumber(Parameter& parameter, QLineEdit* edit, const QString& text)
+void EditingRules::rejectNumber(Parameter& parameter, QLineEdit* edit, const QString& text)
 {
     platform::Message message;
     message.title = std::string("Invalid number");
@@ -127,14 +156,14 @@ void TabView::rejectNumber(Parameter& parameter, QLineEdit* edit, const QString&
     // The parameter kept its value; the edit shows it again before the box
     // comes up: the box takes the focus, and leaving the edit must not find
     // the refused text still there and refuse it a second time.
-    showText(edit, shownText(parameter, edit->property("linearization").toBool()));
+    TabView::showText(edit, page_.shownText(parameter, edit->property("linearization").toBool()));
     platform::showMessage(message);
 }
 
-void TabView::ControlValueChanged(QObject* sender)
+void EditingRules::valueChanged(QObject* sender)
 {
-    Parameter* parameter = parameterOf(sender);
-    const controller::ValueChangeScope userEdit(*controller, controller::ValueChangeScope::By::User, chosenBy(sender));
+    Parameter* parameter = page_.parameterOf(sender);
+    const controller::ValueChangeScope userEdit(controller_, controller::ValueChangeScope::By::User, chosenBy(sender));
     bool rebuild = false;
     if (parameter != nullptr) {
         const std::string& name = parameter->name;
@@ -145,10 +174,10 @@ void TabView::ControlValueChanged(QObject* sender)
             // exception: typed again after a change, it is stored again.
             const QString text = edit->text();
             const QString rendered =
-                QString::fromLocal8Bit(shownText(*parameter, edit->property("linearization").toBool()));
-            if (edit->property(kTyped).toBool() && text != rendered) {
+                QString::fromLocal8Bit(page_.shownText(*parameter, edit->property("linearization").toBool()));
+            if (edit->property(TabView::kTyped).toBool() && text != rendered) {
                 if (!parameter->isText() && incompleteNumber(text)) return;
-                if (!storeEdit(*parameter, edit, text)) {
+                if (!storeEdit(*parameter, text)) {
                     rejectNumber(*parameter, edit, text);
                     return;
                 }
@@ -157,47 +186,47 @@ void TabView::ControlValueChanged(QObject* sender)
             if (name.starts_with("LOGDAI")) {
                 parameter->setValue(timeEdit->time().hour() * 100 + timeEdit->time().minute());
             } else if (controller::rolesOfName(name).clock == controller::ClockPart::Time) {
-                parameter->setValue(hhmmss(useTimePicker ? timeEdit->time() : QTime::currentTime()));
-                writeClockValue(*parameter);
+                parameter->setValue(hhmmss(commands_.usesPickedTime() ? timeEdit->time() : QTime::currentTime()));
+                commands_.writeClockValue(*parameter);
             }
         } else if (auto* dateEdit = qobject_cast<QDateEdit*>(sender)) {
             if (controller::rolesOfName(name).clock == controller::ClockPart::Date) {
                 const QDate date = dateEdit->date();
                 parameter->setValue((date.year() % 100) * 10000 + date.month() * 100 + date.day());
-                writeClockValue(*parameter);
+                commands_.writeClockValue(*parameter);
             }
         } else if (qobject_cast<QRadioButton*>(sender) != nullptr) {
-            const int tag = tagOf(sender);
+            const int tag = TabView::tagOf(sender);
             if (controller::rolesOfName(name).communicationMode) {
-                controller->device.zuModeActive = tag != 0;
+                controller_.device.zuModeActive = tag != 0;
                 parameter->setValue(tag);
                 rebuild = true;
             } else if (name == "PULSEFREQ") {
-                Parameter* width = controller->FindParameter("PULSEWIDTH");
+                Parameter* width = controller_.FindParameter("PULSEWIDTH");
                 if (width != nullptr && tag >= 0 && tag < static_cast<int>(kPulseWidths.size()))
                     width->setValue(kPulseWidths[static_cast<std::size_t>(tag)]);
                 parameter->setValue(tag);
-                UpdatePageValues();
+                page_.UpdatePageValues();
             } else {
                 parameter->setValue(tag);
             }
         }
     }
-    if (rebuild) RebuildPage();
+    if (rebuild) page_.RebuildPage();
     applyDependentSettings();
-    if (changedFlag != nullptr) *changedFlag = true;
-    UpdatePulseInfo();
+    markChanged();
+    page_.UpdatePulseInfo();
 }
 
-void TabView::ControlExit(QObject* sender)
+void EditingRules::exit(QObject* sender)
 {
-    Parameter* parameter = parameterOf(sender);
-    const controller::ValueChangeScope userEdit(*controller, controller::ValueChangeScope::By::User, chosenBy(sender));
+    Parameter* parameter = page_.parameterOf(sender);
+    const controller::ValueChangeScope userEdit(controller_, controller::ValueChangeScope::By::User, chosenBy(sender));
     if (auto* edit = qobject_cast<QLineEdit*>(sender)) {
         // Passing the focus through an edit changes nothing: a float shown
         // rounded must not be stored rounded, nor a value the user did not
         // touch be corrected behind their back.
-        if (parameter == nullptr || !edit->property(kTyped).toBool()) return;
+        if (parameter == nullptr || !edit->property(TabView::kTyped).toBool()) return;
         if (parameter->isText()) {
             // The device fills a text with blanks and a configuration file drops
             // them at both ends: blanks around the text are nothing to keep, and
@@ -207,7 +236,7 @@ void TabView::ControlExit(QObject* sender)
             while (text.startsWith(' ')) text.remove(0, 1);
             parameter->setTextValue(text == "0" ? std::string() : text.toLocal8Bit().toStdString());
             // The edit shows what was stored ("0" is stored empty).
-            showText(edit, parameter->textValue);
+            TabView::showText(edit, parameter->textValue);
         } else {
             // A text that did not convert was put back and its value kept.
             if (!applyExitLimits(*parameter, edit)) return;
@@ -216,15 +245,15 @@ void TabView::ControlExit(QObject* sender)
         if (parameter != nullptr && controller::rolesOf(*parameter).clock == controller::ClockPart::Time) {
             const QTime time = static_cast<QTimeEdit*>(sender)->time();
             parameter->setValue(hhmmss(time));
-            useTimePicker = true;
+            commands_.usePickedTime(true);
         }
     }
-    if (changedFlag != nullptr) *changedFlag = true;
-    ControlValueChanged(sender);
-    UpdatePulseInfo();
+    markChanged();
+    valueChanged(sender);
+    page_.UpdatePulseInfo();
 }
 
-bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
+bool EditingRules::applyExitLimits(Parameter& parameter, QLineEdit* edit)
 {
     const std::string& name = parameter.name;
     QString text = edit->text();
@@ -234,22 +263,23 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
     {
         double asDecimal = 0.0;
         qlonglong asWhole = 0;
-        const bool converts = parameter.isFloat() ? readDecimal(text, asDecimal) : readWhole(magnitudeOf(text), asWhole);
+        const bool converts =
+            parameter.isFloat() ? readDecimal(text, asDecimal) : readWhole(magnitudeOf(text), asWhole);
         if (!converts || incompleteNumber(text)) {
             rejectNumber(parameter, edit, text);
             return false;
         }
     }
 
-    if (Parameter* sign = signCompanion(name)) {
+    if (Parameter* sign = limits::signCompanion(controller_, name)) {
         // The companion follows the typed sign both ways.
         const int negative = text.startsWith('-') ? 1 : 0;
-        if (sign->value != negative && changedFlag != nullptr) *changedFlag = true;
+        if (sign->value != negative) markChanged();
         sign->setValue(negative);
     }
 
     // The limits every route of a value shares: a value beyond one becomes the limit.
-    const limits::Range range = limits::editRange(*controller, parameter);
+    const limits::Range range = limits::editRange(controller_, parameter);
     const QString typed = text;
     if (numberOf(text) < range.minimum) {
         if (range.belowMinimumNote != nullptr) {
@@ -259,17 +289,17 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
             platform::showMessage(message);
         }
         text = QString::number(range.minimum, 'f', 0);
-        emit limitApplied(limitNote(parameter, typed, "below the lowest", text));
+        emit page_.limitApplied(limitNote(parameter, typed, "below the lowest", text));
     }
     if (numberOf(text) > range.maximum) {
         text = QString::number(range.maximum, 'f', 0);
-        emit limitApplied(limitNote(parameter, typed, "above the highest", text));
+        emit page_.limitApplied(limitNote(parameter, typed, "above the highest", text));
     }
 
     bool pulseWidthSet = false;
-    if (name == "PULSEWIDTH" && hasPulseFreq) {
+    if (name == "PULSEWIDTH" && seen_.hasPulseFreq) {
         const auto width = static_cast<std::int64_t>(numberOf(magnitudeOf(text)));
-        if (Parameter* frequency = controller->FindParameter("PULSEFREQ"))
+        if (Parameter* frequency = controller_.FindParameter("PULSEFREQ"))
             frequency->setValue(pulseFrequencyChoice(width));
         parameter.setValue(width);
         pulseWidthSet = true;
@@ -280,7 +310,7 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
 
     // A whole number is stored as its magnitude; where no companion keeps the
     // sign, the edit shows what was stored.
-    if (!parameter.isFloat() && signCompanion(name) == nullptr) text = magnitudeOf(text);
+    if (!parameter.isFloat() && limits::signCompanion(controller_, name) == nullptr) text = magnitudeOf(text);
     if (parameter.isFloat()) {
         double value = 0.0;
         readDecimal(text, value);
@@ -291,46 +321,46 @@ bool TabView::applyExitLimits(Parameter& parameter, QLineEdit* edit)
         parameter.setValue(value);
     }
 
-    const int builtAt = buildCount();
-    if (pulseWidthSet) UpdatePageValues();
+    const int builtAt = page_.buildCount();
+    if (pulseWidthSet) page_.UpdatePageValues();
     // The edit shows what was stored, as the page shows it after any refresh.
-    if (buildCount() == builtAt) showText(edit, shownText(parameter, false));
+    if (page_.buildCount() == builtAt) TabView::showText(edit, page_.shownText(parameter, false));
     return true;
 }
 
-void TabView::PulseWidthKeyPress()
+void EditingRules::pulseWidthKeyPress()
 {
     // Any typed width stands for "another width" until the edit is left.
-    for (QGroupBox* box : boxes) {
+    for (QGroupBox* box : page_.boxes()) {
         for (QRadioButton* button : box->findChildren<QRadioButton*>()) {
-            if (hintOf(button) != "PULSEFREQ" || tagOf(button) != 12) continue;
+            if (TabView::hintOf(button) != "PULSEFREQ" || TabView::tagOf(button) != 12) continue;
             button->setChecked(true);
-            ControlValueChanged(button);
+            valueChanged(button);
             return;
         }
     }
     // A model whose list has no choice 12 has nothing to select.
 }
 
-void TabView::CommitFocusedEdit()
+void EditingRules::commitFocusedEdit()
 {
-    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
-    if (edit == nullptr || !isAncestorOf(edit)) return;
+    auto* edit = qobject_cast<QLineEdit*>(page_.focusWidget());
+    if (edit == nullptr || !page_.isAncestorOf(edit)) return;
     if (edit->property("linearization").toBool())
         settleLinearizationEdit(edit);
     else
-        ControlExit(edit);
+        exit(edit);
 }
 
-void TabView::settleLinearizationEdit(QLineEdit* edit)
+void EditingRules::settleLinearizationEdit(QLineEdit* edit)
 {
     // Every change was stored already; an empty or unfinished text stands for
     // the value it left behind, which is what the edit shows from now on. The
     // table keeps to the limits every other route of a value keeps (a factor
     // of at least 1), or a saved file would not load back as it was left.
-    Parameter* parameter = parameterOf(edit);
-    if (parameter == nullptr || !edit->property(kTyped).toBool()) return;
-    const limits::Range range = limits::editRange(*controller, *parameter);
+    Parameter* parameter = page_.parameterOf(edit);
+    if (parameter == nullptr || !edit->property(TabView::kTyped).toBool()) return;
+    const limits::Range range = limits::editRange(controller_, *parameter);
     if (parameter->isFloat()) {
         const double value = std::clamp(static_cast<double>(parameter->floatValue), range.minimum, range.maximum);
         parameter->setFloatValue(static_cast<float>(value));
@@ -338,15 +368,6 @@ void TabView::settleLinearizationEdit(QLineEdit* edit)
         const double value = std::clamp(static_cast<double>(parameter->value), range.minimum, range.maximum);
         parameter->setValue(static_cast<std::int64_t>(value));
     }
-    showText(edit, shownText(*parameter, true));
+    TabView::showText(edit, page_.shownText(*parameter, true));
 }
 
-void TabView::CommitEditOf(QWidget* focused)
-{
-    for (QWidget* widget = focused; widget != nullptr; widget = widget->parentWidget()) {
-        if (auto* page = qobject_cast<TabView*>(widget)) {
-            page->CommitFocusedEdit();
-            return;
-        }
-    }
-}

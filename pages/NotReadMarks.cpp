@@ -1,9 +1,11 @@
 // The marks of values that were not read from the device: a tinted control
 // with a tooltip that says so, and the count the navigation tree shows.
-#include "pages/Tabviewclass.h"
+#include "pages/PageMarks.h"
 
 #include "controller/Datacontrollerclass.h"
 #include "controller/ValueOrigins.h"
+#include "pages/PageFrame.h"
+#include "pages/Tabviewclass.h"
 
 #include <QAbstractSpinBox>
 #include <QGroupBox>
@@ -52,44 +54,42 @@ void setMark(QWidget* control, bool notRead)
 
 }  // namespace
 
-Parameter* TabView::chosenBy(QObject* sender) const
+PageMarks::PageMarks(TabView& page, const PageFrame& frame, DataController& controller)
+    : page_(page), frame_(frame), controller_(controller)
 {
-    const auto* edit = qobject_cast<QLineEdit*>(sender);
-    const bool chosen = qobject_cast<QRadioButton*>(sender) != nullptr || (edit != nullptr && edit->property(kTyped).toBool());
-    return chosen ? parameterOf(sender) : nullptr;
 }
 
-void TabView::ScheduleNotReadMarks()
+void PageMarks::scheduleNotRead()
 {
     // After the handler that changed values has finished: the values an edit
     // made the user's count only once it is over.
-    if (notReadMarksPending_) return;
-    notReadMarksPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        notReadMarksPending_ = false;
-        ShowNotReadMarks();
+    if (notReadPending_) return;
+    notReadPending_ = true;
+    QTimer::singleShot(0, &page_, [this] {
+        notReadPending_ = false;
+        showNotRead();
     });
 }
 
-void TabView::ShowNotReadMarks()
+void PageMarks::showNotRead()
 {
-    for (QGroupBox* box : boxes) {
+    for (QGroupBox* box : frame_.boxes()) {
         for (QWidget* control : box->findChildren<QWidget*>()) {
-            const QString hint = hintOf(control);
+            const QString hint = TabView::hintOf(control);
             // The box carries its parameter's name too, and so does a note.
             if (hint.isEmpty() || qobject_cast<QGroupBox*>(control) != nullptr ||
-                control->objectName() != hint || control->property(kFromIdentity).toBool())
+                control->objectName() != hint || control->property(TabView::kFromIdentity).toBool())
                 continue;
-            const Parameter* parameter = parameterOf(control);
-            setMark(control, parameter != nullptr && controller->IsNotRead(*parameter));
+            const Parameter* parameter = page_.parameterOf(control);
+            setMark(control, parameter != nullptr && controller_.IsNotRead(*parameter));
         }
     }
     int count = 0;
-    for (const Parameter* parameter : controller->ParametersOfMenu(menuNumber))
-        if (controller->IsNotRead(*parameter)) ++count;
+    for (const Parameter* parameter : controller_.ParametersOfMenu(page_.menuNumber()))
+        if (controller_.IsNotRead(*parameter)) ++count;
     if (count != notReadCount_) {
         notReadCount_ = count;
-        emit notReadCountChanged(count);
+        emit page_.notReadCountChanged(count);
     }
-    ShowChangedMarks();
+    showChanged();
 }

@@ -3,12 +3,14 @@
 // operation here holds the busy guard for its whole run, so the window's
 // commands (release, refresh, another button) cannot start a second operation
 // or delete this page while the device is being waited for.
-#include "pages/Tabviewclass.h"
+#include "pages/PageCommands.h"
 
 #include "controller/BusyScope.h"
 #include "controller/ChangeLog.h"
 #include "controller/Datacontrollerclass.h"
 #include "controller/ValueOrigins.h"
+#include "pages/PageBuilder.h"
+#include "pages/Tabviewclass.h"
 #include "platform/MessageSeam.h"
 
 #include <QDate>
@@ -19,6 +21,7 @@
 #include <QTimeEdit>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -58,7 +61,18 @@ constexpr const char* kBusyText = "Device is busy, please try again.";
 
 }  // namespace
 
-void TabView::PageButtonClick(QObject* sender)
+PageCommands::PageCommands(TabView& page, DataController& controller, const PageBuilder& builder)
+    : page_(page), controller_(controller), builder_(builder)
+{
+}
+
+bool& PageCommands::busyState()
+{
+    bool* window = page_.hooks().busy;
+    return window != nullptr ? *window : ownBusy_;
+}
+
+void PageCommands::click(QObject* sender)
 {
     const std::string name = sender != nullptr ? sender->objectName().toStdString() : std::string();
     static const std::array<std::pair<const char*, int>, 5> kLineCommands = {{{"btnQLM4620Start", 0},
@@ -87,24 +101,24 @@ void TabView::PageButtonClick(QObject* sender)
     }
 }
 
-void TabView::runtimeRead(bool withIdentification)
+void PageCommands::runtimeRead(bool withIdentification)
 {
     std::string message;
     {
-        BusyScope busy(busyState(), workAreaEnabler);
-        controller->ReadConfiguration(message, {10, 11, 12}, false);
-        UpdatePageValues();
-        UpdatePulseInfo();
-        if (withIdentification && updateIdentification) updateIdentification();
+        BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
+        controller_.ReadConfiguration(message, {10, 11, 12}, false);
+        page_.UpdatePageValues();
+        page_.UpdatePulseInfo();
+        if (withIdentification && page_.hooks().updateIdentification) page_.hooks().updateIdentification();
     }
     tell(message);
 }
 
-void TabView::clearTotal(const std::string& name)
+void PageCommands::clearTotal(const std::string& name)
 {
     if (busyState()) {
-        if (refreshFlag != nullptr) *refreshFlag = false;
-        controller->transfer().requestCancel();
+        if (page_.hooks().refresh != nullptr) *page_.hooks().refresh = false;
+        controller_.transfer().requestCancel();
         tell(kBusyText);
         return;
     }
@@ -113,14 +127,14 @@ void TabView::clearTotal(const std::string& name)
         return;
     std::string message;
     {
-        BusyScope busy(busyState(), workAreaEnabler);
-        controller->ClearTotal(name, message);
+        BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
+        controller_.ClearTotal(name, message);
     }
     tell(message);
     if (!busyState()) runtimeRead(false);
 }
 
-void TabView::clockButton(QObject* sender, bool time)
+void PageCommands::clockButton(QObject* sender, bool time)
 {
     auto* button = qobject_cast<QPushButton*>(sender);
     QWidget* row = button != nullptr ? button->parentWidget() : nullptr;
@@ -129,39 +143,39 @@ void TabView::clockButton(QObject* sender, bool time)
     if (time) {
         // The picker beside the button; the page's own when the row has none.
         QTimeEdit* picker = row != nullptr ? row->findChild<QTimeEdit*>() : nullptr;
-        if (picker == nullptr) picker = timePicker;
+        if (picker == nullptr) picker = builder_.timePicker();
         if (picker == nullptr) return;
-        useTimePicker = true;
+        usePickedTime_ = true;
         if (now) {
             const QSignalBlocker blocker(picker);
             picker->setTime(QTime::currentTime());
         }
-        ControlValueChanged(picker);
+        page_.ControlValueChanged(picker);
     } else {
         QDateEdit* picker = row != nullptr ? row->findChild<QDateEdit*>() : nullptr;
-        if (picker == nullptr) picker = datePicker;
+        if (picker == nullptr) picker = builder_.datePicker();
         if (picker == nullptr) return;
         if (now) {
             const QSignalBlocker blocker(picker);
             picker->setDate(QDate::currentDate());
         }
-        ControlValueChanged(picker);
+        page_.ControlValueChanged(picker);
     }
 }
 
-void TabView::writeClockValue(const Parameter& parameter)
+void PageCommands::writeClockValue(const Parameter& parameter)
 {
     // Offline the value is kept for the configuration file; there is no device to set.
-    if (controller->GetSessionMode() != SessionMode::smDevice) return;
+    if (controller_.GetSessionMode() != SessionMode::smDevice) return;
     if (busyState()) {
         tell(kBusyText);
         return;
     }
     int result = 0;
     {
-        BusyScope busy(busyState(), workAreaEnabler);
-        changelog::Recorder changes(*controller, "window");
-        result = controller->WriteParameterNow(parameter);
+        BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
+        changelog::Recorder changes(controller_, "window");
+        result = controller_.WriteParameterNow(parameter);
     }
     if (result == 0) return;
     std::string text = "Unable to write " + parameter.text + " to the device.";
@@ -170,7 +184,7 @@ void TabView::writeClockValue(const Parameter& parameter)
     tellCommunicationError(text);
 }
 
-void TabView::enterShelfMode()
+void PageCommands::enterShelfMode()
 {
     if (busyState()) {
         tell(kBusyText);
@@ -178,20 +192,20 @@ void TabView::enterShelfMode()
     }
     std::string question = "Are you sure?\r\nThis action will write the current configuration and set the device in "
                            "shelf mode. After this you cannot communicate with the device anymore.";
-    if (const std::string left = controller::leftAsTheyAreText(controller->CountLeftByWrite({})); !left.empty())
+    if (const std::string left = controller::leftAsTheyAreText(controller_.CountLeftByWrite({})); !left.empty())
         question += "\r\n\r\n" + left;
-    if (const std::string left = controller::unreadableLeftText(controller::unreadableLeftByWrite(*controller, {}));
+    if (const std::string left = controller::unreadableLeftText(controller::unreadableLeftByWrite(controller_, {}));
         !left.empty())
         question += "\r\n\r\n" + left;
-    if (!confirmed("Enter Shelf Mode", question, platform::MessageButtons::YesNo) || !controller->ConfirmFileDefaults())
+    if (!confirmed("Enter Shelf Mode", question, platform::MessageButtons::YesNo) || !controller_.ConfirmFileDefaults())
         return;
     std::string message;
     bool entered = false;
     {
-        BusyScope busy(busyState(), workAreaEnabler);
-        controller->WriteConfiguration(message, {}, true);
+        BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
+        controller_.WriteConfiguration(message, {}, true);
         if (message.empty()) {
-            controller->EnterShelfMode(message);
+            controller_.EnterShelfMode(message);
             entered = true;
         }
     }
@@ -202,7 +216,7 @@ void TabView::enterShelfMode()
                              : message);
 }
 
-void TabView::lineCommand(int value)
+void PageCommands::lineCommand(int value)
 {
     if (busyState()) {
         tell(kBusyText);
@@ -210,13 +224,13 @@ void TabView::lineCommand(int value)
     }
     std::string message;
     {
-        BusyScope busy(busyState(), workAreaEnabler);
-        controller->SendLineCommand(value, message);
+        BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
+        controller_.SendLineCommand(value, message);
     }
     tell(message);
 }
 
-void TabView::restartDevice()
+void PageCommands::restartDevice()
 {
     if (busyState()) {
         tell(kBusyText);
@@ -228,14 +242,14 @@ void TabView::restartDevice()
         return;
     std::string message;
     {
-        BusyScope busy(busyState(), workAreaEnabler);
-        controller->RestartDevice(message);
-        if (updateIdentification) updateIdentification();
+        BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
+        controller_.RestartDevice(message);
+        if (page_.hooks().updateIdentification) page_.hooks().updateIdentification();
     }
     tellCommunicationError(message);
 }
 
-void TabView::factoryReset()
+void PageCommands::factoryReset()
 {
     if (busyState()) {
         tell(kBusyText);
@@ -255,21 +269,23 @@ void TabView::factoryReset()
         return;
     std::string message;
     {
-        BusyScope busy(busyState(), workAreaEnabler);
-        if (unitStatusNote) unitStatusNote("Resetting...", "Resetting to factory settings, please wait...");
-        controller->FactoryReset(message);
-        if (message.empty() && !readDevice) controller->ReadConfiguration(message, {}, true);
+        BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
+        if (page_.hooks().unitStatusNote)
+            page_.hooks().unitStatusNote("Resetting...", "Resetting to factory settings, please wait...");
+        controller_.FactoryReset(message);
+        if (message.empty() && !page_.hooks().readDevice) controller_.ReadConfiguration(message, {}, true);
     }
     if (!message.empty()) {
-        if (updateIdentification) updateIdentification();
+        if (page_.hooks().updateIdentification) page_.hooks().updateIdentification();
         tellCommunicationError(message);
         return;
     }
-    if (readDevice) {
+    if (page_.hooks().readDevice) {
         // Nothing of this page is touched after the read: the window may have rebuilt it.
+        const std::function<void()> readDevice = page_.hooks().readDevice;
         readDevice();
         return;
     }
-    UpdatePageValues();
-    UpdatePulseInfo();
+    page_.UpdatePageValues();
+    page_.UpdatePulseInfo();
 }

@@ -1,9 +1,11 @@
 // What a screen reader says of a page's controls beyond their names: the kind
 // of value a control takes and its unit. A sighted user sees the unit beside
 // the edit and learns the rest by typing; a blind user hears it here.
-#include "pages/Tabviewclass.h"
+#include "pages/PageMarks.h"
 
 #include "definitions/Parameterclass.h"
+#include "pages/PageFrame.h"
+#include "pages/Tabviewclass.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -34,11 +36,10 @@ QString valueKind(const QWidget& control, const Parameter& parameter)
 
 }  // namespace
 
-void TabView::describeControls()
+void PageMarks::describeControls()
 {
-    if (flowPanel == nullptr) return;
-    for (QWidget* control : flowPanel->findChildren<QWidget*>()) {
-        const Parameter* parameter = parameterOf(control);
+    for (QWidget* control : frame_.flowPanel()->findChildren<QWidget*>()) {
+        const Parameter* parameter = page_.parameterOf(control);
         if (parameter == nullptr || !control->accessibleDescription().isEmpty()) continue;
         QString description = valueKind(*control, *parameter);
         if (description.isEmpty()) continue;

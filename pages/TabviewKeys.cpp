@@ -1,6 +1,8 @@
 // Key presses and focus changes of the page's edits, routed to the handlers.
 #include "pages/Tabviewclass.h"
 
+#include "pages/EditingRules.h"
+
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -29,7 +31,7 @@ bool TabView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         // The linearization table's edits store on change only.
         if (edit->property("linearization").toBool())
-            settleLinearizationEdit(edit);
+            rules_->settleLinearizationEdit(edit);
         else
             ControlExit(edit);
         return false;

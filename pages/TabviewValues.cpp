@@ -1,9 +1,16 @@
-// Bringing a built page up to date with the parameter values and notes.
+// What a page's controls show for their values, and bringing a built page up
+// to date with the parameter values and notes.
 #include "pages/Tabviewclass.h"
 
 #include "controller/Datacontrollerclass.h"
+#include "controller/ParameterLimits.h"
+#include "controller/ShownValues.h"
 #include "controller/ValueOrigins.h"
 #include "definitions/Stringhelperclass.h"
+#include "pages/EditingRules.h"
+#include "pages/PageBuilder.h"
+#include "pages/PageCommands.h"
+#include "pages/PageFrame.h"
 
 #include <QDateTime>
 #include <QGroupBox>
@@ -14,35 +21,40 @@
 
 #include <vector>
 
-namespace {
+std::string TabView::displayText(Parameter& parameter) const
+{
+    return parameter.hasNote() ? parameter.noteText() : shownText(parameter, false);
+}
 
-int low32(std::int64_t value) { return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))); }
-
-}  // namespace
+std::string TabView::shownText(Parameter& parameter, bool linearization) const
+{
+    if (parameter.isText()) return parameter.textValue;
+    if (parameter.isFloat()) return shownvalues::floatText(parameter.floatValue, linearization ? 7 : parameter.decimals);
+    std::string text = std::to_string(parameter.value);
+    if (linearization) return text;
+    if (parameter.name.starts_with("PWD") || parameter.name == "TAGNUMBER") return shownvalues::wholeNumberText(parameter);
+    // The sign of an analogue range end lives in its companion parameter. Wherever
+    // the editing rules keep a typed sign there, it is shown again, whatever the model.
+    if (model618_ || controller_->device.modelCode == 618 ||
+        limits::signCompanion(*controller_, parameter.name) != nullptr) {
+        if (parameter.name == "ANALOGRATEMIN" || parameter.name == "ANALOGRATEMAX") {
+            const Parameter* sign = controller_->FindParameter("SIGN" + parameter.name);
+            if (sign != nullptr && sign->value != 0 && text[0] != '-') text = "-" + text;
+        }
+    }
+    return text;
+}
 
 void TabView::UpdatePageValues()
 {
     // Bringing controls in step with the values is no edit of the user's, even
     // where it runs an edit handler.
-    const controller::ValueChangeScope refresh(*controller, controller::ValueChangeScope::By::Program);
-    const int oldAuto = autoKFactorUnit;
-    const int oldKFactor = kFactorFlowmeter;
-    const int oldTotals = displayTotals;
-    const auto read = [this](const char* name) {
-        const Parameter* parameter = controller->FindParameter(name);
-        return parameter != nullptr ? low32(parameter->value) : 0;
-    };
-    autoKFactorUnit = read("FLOWMTRAUTOKUNIT");
-    kFactorFlowmeter = read("FLOWMTRKFACT");
-    // The same parameter the builder decided the layout by: a device without
-    // the ZU option has no ZUDISPTOTALS, and comparing against it would
-    // rebuild the page on every refresh.
-    displayTotals = read(controller->device.optionZU ? "ZUDISPTOTALS" : "DISPTOTALS");
-    if (autoKFactorUnit != oldAuto || kFactorFlowmeter != oldKFactor || displayTotals != oldTotals) {
+    const controller::ValueChangeScope refresh(*controller_, controller::ValueChangeScope::By::Program);
+    if (rules_->takeLayoutChanges()) {
         RebuildPage();
         return;
     }
-    if (caption == "Device Info" || caption == "Other") {
+    if (caption_ == "Device Info" || caption_ == "Other") {
         RebuildPage();
         return;
     }
@@ -51,7 +63,7 @@ void TabView::UpdatePageValues()
     // pointers and stop once the content was built anew.
     const int build = buildCount_;
     std::vector<QPointer<QWidget>> controls;
-    for (QGroupBox* box : boxes)
+    for (QGroupBox* box : frame_->boxes())
         for (QWidget* control : box->findChildren<QWidget*>())
             if (qobject_cast<QLineEdit*>(control) != nullptr || qobject_cast<QRadioButton*>(control) != nullptr)
                 controls.emplace_back(control);
@@ -87,8 +99,8 @@ void TabView::UpdatePageValues()
     }
     if (buildCount_ != build) return;
 
-    if (!useTimePicker && caption == "Datalogging") {
-        if (Parameter* logTime = controller->FindParameter("LOGTIME")) {
+    if (!commands_->usesPickedTime() && caption_ == "Datalogging") {
+        if (Parameter* logTime = controller_->FindParameter("LOGTIME")) {
             const QTime now = QTime::currentTime();
             logTime->setValue(now.hour() * 10000 + now.minute() * 100 + now.second());
         }
@@ -99,18 +111,16 @@ void TabView::UpdatePulseInfo()
 {
     // Boxes of an earlier build may still wait for deletion: only the current ones count.
     QList<QLabel*> labels;
-    for (QGroupBox* box : boxes) labels += box->findChildren<QLabel*>();
-    if (!boxes.empty()) controller->ComputeNotes();
+    for (QGroupBox* box : frame_->boxes()) labels += box->findChildren<QLabel*>();
+    if (!frame_->boxes().empty()) controller_->ComputeNotes();
     for (QLabel* label : labels) {
         const QString hint = hintOf(label);
         if (hint.isEmpty()) continue;
         if (hint == "PULSEFREQ") {
-            const Parameter* width = controller->FindParameter("PULSEWIDTH");
-            maxFrequency = width != nullptr && width->value != 0 ? 500.0 / static_cast<double>(width->value) : 0.0;
-            label->setText(QString::number(maxFrequency, 'f', 2) + " Hz");
+            builder_->showMaxFrequency(label);
             continue;
         }
-        Parameter* parameter = controller->FindParameter(hint.toStdString());
+        Parameter* parameter = controller_->FindParameter(hint.toStdString());
         if (parameter == nullptr || parameter->hidden) continue;
         const bool display = label->property("display").toBool();
         label->setText(QString::fromLocal8Bit(display ? displayText(*parameter) : parameter->noteText()));

@@ -245,7 +245,7 @@ TEST_F(ChangedMarksSuite, CtrlFFindsAControlByCaptionNameOrShownValueAndEnterFoc
         person.key(Qt::Key_Return);
         EXPECT_FALSE(find->isVisible());
         ASSERT_NE(person.shownPage(), nullptr);
-        EXPECT_EQ(person.shownPage()->caption, c.page);
+        EXPECT_EQ(person.shownPage()->caption(), c.page);
         EXPECT_EQ(person.focused(), person.control(c.parameter));
     }
 

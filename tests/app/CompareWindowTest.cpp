@@ -202,7 +202,7 @@ TEST_F(CompareWindow, AChosenRowGoesToItsControl)
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     driver.settle();
     ASSERT_NE(driver.shownPage(), nullptr);
-    EXPECT_EQ(driver.shownPage()->menuNumber, window().dataController.FindParameter("PULSEWIDTH")->getMenu());
+    EXPECT_EQ(driver.shownPage()->menuNumber(), window().dataController.FindParameter("PULSEWIDTH")->getMenu());
     ASSERT_NE(driver.control("PULSEWIDTH"), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == driver.control("PULSEWIDTH"); }, 2000))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");

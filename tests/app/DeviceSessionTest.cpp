@@ -50,7 +50,7 @@ TEST(DeviceSession, TheLoggerTimeIsWrittenOnceItIsTypedWhole)
     window.navigationTree->setCurrentItem(found.front());
     auto* page = qobject_cast<TabView*>(window.pcMainPageControl->currentWidget());
     ASSERT_NE(page, nullptr);
-    QTimeEdit* picker = page->timePicker;
+    QTimeEdit* picker = page->timePicker();
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(picker->isEnabled());
     ASSERT_EQ(picker->time(), QTime(8, 30, 0));

@@ -53,13 +53,13 @@ TEST_F(Pages, OfflineConfigurationBuildsOnePagePerMenuBehindTheTree)
     std::size_t position = 0;
     for (const auto& [number, title] : titles) {
         const TabView* page = window->pages[position++];
-        EXPECT_EQ(page->menuNumber, number);
-        EXPECT_EQ(page->caption, title);
+        EXPECT_EQ(page->menuNumber(), number);
+        EXPECT_EQ(page->caption(), title);
         EXPECT_EQ(window->pcMainPageControl->indexOf(const_cast<TabView*>(page)), static_cast<int>(position));
-        EXPECT_EQ(page->changedFlag, &window->configChanged);
+        EXPECT_EQ(page->hooks().changed, &window->configChanged);
         // Every page's device operations (clock writes, clear buttons) hold the window's busy guard.
-        EXPECT_EQ(page->busyFlag, &window->busy);
-        EXPECT_EQ(page->refreshFlag, number == 10 ? &window->runtimeRefreshActive : nullptr);
+        EXPECT_EQ(page->hooks().busy, &window->busy);
+        EXPECT_EQ(page->hooks().refresh, number == 10 ? &window->runtimeRefreshActive : nullptr);
     }
     // The first page under "Operational" is shown after the set-up.
     EXPECT_EQ(shownPage(), window->pages.front());
@@ -70,10 +70,10 @@ TEST_F(Pages, OfflineConfigurationBuildsOnePagePerMenuBehindTheTree)
 
     window->navigationTree->setCurrentItem(node("Ticket"));
     ASSERT_NE(shownPage(), nullptr);
-    EXPECT_EQ(shownPage()->caption, "Ticket");
+    EXPECT_EQ(shownPage()->caption(), "Ticket");
     // The group nodes leave the page shown as it is.
     window->navigationTree->setCurrentItem(node("Operational"));
-    EXPECT_EQ(shownPage()->caption, "Ticket");
+    EXPECT_EQ(shownPage()->caption(), "Ticket");
     EXPECT_TRUE(window->pcMainPageControl->isVisible());
     window->navigationTree->setCurrentItem(node("Home"));
     EXPECT_EQ(window->pcMainPageControl->currentWidget(), window->homeSheet);
@@ -118,7 +118,7 @@ TEST_F(Pages, PageChangesRebuildOrRefreshByIndex)
         if (static_cast<std::size_t>(index) > window->pages.size()) continue;
         const TabView* page = window->pages[static_cast<std::size_t>(index - 1)];
         Parameter* parameter = nullptr;
-        for (Parameter* candidate : window->dataController.ParametersOfMenu(page->menuNumber))
+        for (Parameter* candidate : window->dataController.ParametersOfMenu(page->menuNumber()))
             if (!candidate->hasChoices() && !candidate->isText() && shownText(page, candidate)) {
                 parameter = candidate;
                 break;
@@ -180,9 +180,9 @@ TEST_F(Pages, TwoMenusWithOneTitleStayReachableEach)
     ASSERT_EQ(nodes.size(), 2);
     window->navigationTree->setCurrentItem(nodes[0]);
     ASSERT_NE(shownPage(), nullptr);
-    EXPECT_EQ(shownPage()->menuNumber, 11);
+    EXPECT_EQ(shownPage()->menuNumber(), 11);
     window->navigationTree->setCurrentItem(nodes[1]);
-    EXPECT_EQ(shownPage()->menuNumber, 99);
+    EXPECT_EQ(shownPage()->menuNumber(), 99);
 }
 
 // A picture of every page of every shipped model, for a person to look at.
@@ -207,18 +207,18 @@ TEST_F(Pages, EveryPageOfEveryShippedModel)
                 ASSERT_EQ(shownPage(), page);
                 QApplication::processEvents();
                 // Every control of the window has a name a screen reader says; a parameter's edit says what it takes.
-                EXPECT_EQ(apptest::unnamedControls(window.get()).join(", ").toStdString(), "") << page->caption;
-                EXPECT_EQ(apptest::undescribedParameterControls(page).join(", ").toStdString(), "") << page->caption;
-                EXPECT_EQ(apptest::misnamedControls(window.get()).join(", ").toStdString(), "") << page->caption;
+                EXPECT_EQ(apptest::unnamedControls(window.get()).join(", ").toStdString(), "") << page->caption();
+                EXPECT_EQ(apptest::undescribedParameterControls(page).join(", ").toStdString(), "") << page->caption();
+                EXPECT_EQ(apptest::misnamedControls(window.get()).join(", ").toStdString(), "") << page->caption();
                 // A page its rules leave empty says what would fill it.
                 const auto* emptyNote = page->findChild<QLabel*>("emptyNote");
                 ASSERT_NE(emptyNote, nullptr);
-                if (page->boxes.empty()) {
-                    EXPECT_TRUE(emptyNote->isVisible()) << page->caption;
+                if (page->boxes().empty()) {
+                    EXPECT_TRUE(emptyNote->isVisible()) << page->caption();
                     EXPECT_TRUE(emptyNote->text().startsWith("Nothing to set here now: these settings show when "))
-                        << page->caption << ": " << emptyNote->text().toStdString();
+                        << page->caption() << ": " << emptyNote->text().toStdString();
                 } else {
-                    EXPECT_FALSE(emptyNote->isVisible()) << page->caption;
+                    EXPECT_FALSE(emptyNote->isVisible()) << page->caption();
                 }
                 for (const QLabel* note : page->findChildren<QLabel*>(QRegularExpression("^note"))) {
                     const Parameter* parameter = page->parameterOf(note);
@@ -227,19 +227,19 @@ TEST_F(Pages, EveryPageOfEveryShippedModel)
                 }
                 // Whatever a box holds fits in it, and boxes side by side end where a box across the page
                 // ends: the page's right edge is one straight line.
-                int left = page->flowPanel->width();
-                for (const QGroupBox* box : page->boxes) left = std::min(left, box->x());
-                for (const QGroupBox* box : page->boxes) {
+                int left = page->flowPanel()->width();
+                for (const QGroupBox* box : page->boxes()) left = std::min(left, box->x());
+                for (const QGroupBox* box : page->boxes()) {
                     if (box->layout() != nullptr) {
                         EXPECT_LE(box->layout()->sizeHint().width(), box->width()) << box->objectName().toStdString();
                     }
                     if (box->x() > left) {
                         EXPECT_EQ(box->x() + box->width(), left + TabView::kFullWidth)
-                            << page->caption << " " << box->objectName().toStdString();
+                            << page->caption() << " " << box->objectName().toStdString();
                     }
                 }
-                std::string file = "page-" + name + "-" + version + "-" + std::to_string(page->menuNumber) + "-" +
-                                   page->caption;
+                std::string file = "page-" + name + "-" + version + "-" + std::to_string(page->menuNumber()) + "-" +
+                                   page->caption();
                 for (char& c : file)
                     if (c == ' ' || c == '/' || c == ':' || c == '(' || c == ')') c = '_';
                 EXPECT_FALSE(testsupport::saveScreenshot(window.get(), QString::fromStdString(file)).isEmpty());
@@ -268,8 +268,8 @@ TEST_F(Pages, AnEmptyPageSaysWhatWouldFillItAndFillsWhenThatIsSet)
     };
     TabView* totalB = open("Total B");
     ASSERT_NE(totalB, nullptr);
-    ASSERT_EQ(totalB->caption, "Total B");
-    EXPECT_TRUE(totalB->boxes.empty());
+    ASSERT_EQ(totalB->caption(), "Total B");
+    EXPECT_TRUE(totalB->boxes().empty());
     const auto* note = totalB->findChild<QLabel*>("emptyNote");
     ASSERT_TRUE(note != nullptr && note->isVisible());
     EXPECT_EQ(note->text().toStdString(), "Nothing to set here now: these settings show when K-factor mode is Dual and "
@@ -293,7 +293,7 @@ TEST_F(Pages, AnEmptyPageSaysWhatWouldFillItAndFillsWhenThatIsSet)
     ASSERT_TRUE(choose("FLOWMTRAUTOKUNIT", "Off"));
     totalB = open("Total B");
     ASSERT_NE(totalB, nullptr);
-    EXPECT_FALSE(totalB->boxes.empty());
+    EXPECT_FALSE(totalB->boxes().empty());
     EXPECT_FALSE(totalB->findChild<QLabel*>("emptyNote")->isVisible());
 }
 

@@ -140,8 +140,7 @@ TEST(ControlExit, PulseWidthSelectsItsFrequencyChoice)
 {
     const std::vector<std::string> frequencies = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "other"};
     OfflinePage model({{"PULSEWIDTH", 10}, {"PULSEFREQ", 7, false, false, 2, frequencies}});
-    model.page();
-    model.page().hasPulseFreq = true;
+    ASSERT_TRUE(model.page().layoutValues().hasPulseFreq);
     model.typeAndLeave("PULSEWIDTH", "8");
     EXPECT_EQ(model.parameter("PULSEFREQ").value, 6);
     model.typeAndLeave("PULSEWIDTH", "7");
@@ -287,7 +286,7 @@ TEST(DependentSettings, AutomaticKFactorUnitSetsTheUnitsOnTheFlowmeterPage)
         EXPECT_EQ(model.parameter("TOTALUNIT").value, follows ? 7 : 0);
         EXPECT_EQ(model.parameter("FLOWRATEUNIT").value, follows ? 13 : 0);
         EXPECT_EQ(model.parameter("KFACTFLOWMTRUNIT").value, follows ? 7 : 0);
-        EXPECT_EQ(model.page().autoKFactorUnit, 2);
+        EXPECT_EQ(model.page().layoutValues().autoKFactorUnit, 2);
         EXPECT_EQ(model.page().buildCount() > builds, follows);
         EXPECT_EQ(model.messages.shown().size(), follows ? 1u : 0u);
     }

@@ -47,7 +47,9 @@ public:
     {
         if (!page_) {
             page_ = std::make_unique<TabView>(nullptr, nullptr, &controller, true, false, 21);
-            page_->changedFlag = &changed;
+            PageHooks hooks;
+            hooks.changed = &changed;
+            page_->setHooks(std::move(hooks));
         }
         return *page_;
     }

@@ -58,8 +58,10 @@ protected:
         pages.push_back(std::make_unique<TabView>(nullptr, nullptr, &bench.controller, false, false, menu,
                                                   menu == 10 ? &refreshActive : nullptr));
         TabView& shown = *pages.back();
-        shown.busyFlag = &busy;
-        shown.workAreaEnabler = [this](bool enabled) { workAreaEnabledLog.push_back(enabled); };
+        PageHooks hooks = shown.hooks();
+        hooks.busy = &busy;
+        hooks.workAreaEnabler = [this](bool enabled) { workAreaEnabledLog.push_back(enabled); };
+        shown.setHooks(std::move(hooks));
         return shown;
     }
     static QPushButton* button(TabView& page, const char* name)

@@ -110,14 +110,14 @@ TEST(GenericPage, PositionsOutsideTheMenuAndHiddenParametersAreNotPlaced)
     fixture.add({"THIRD", 1, 4});
     fixture.add({"NEGATIVE", 1, -1});
     TabView& page = fixture.page("Settings");
-    ASSERT_EQ(page.boxes.size(), 2u);
-    EXPECT_EQ(page.boxes[0]->objectName(), "boxFIRST");
-    EXPECT_EQ(page.boxes[1]->objectName(), "boxSECOND");
+    ASSERT_EQ(page.boxes().size(), 2u);
+    EXPECT_EQ(page.boxes()[0]->objectName(), "boxFIRST");
+    EXPECT_EQ(page.boxes()[1]->objectName(), "boxSECOND");
 
     fixture.controller.FindParameter("SECOND")->setHidden(true);
     page.RebuildPage();
-    ASSERT_EQ(page.boxes.size(), 1u);
-    EXPECT_EQ(page.boxes[0]->objectName(), "boxFIRST");
+    ASSERT_EQ(page.boxes().size(), 1u);
+    EXPECT_EQ(page.boxes()[0]->objectName(), "boxFIRST");
 }
 
 TEST(GenericPage, EqualPositionsAreBothPlacedInNameOrder)
@@ -126,9 +126,9 @@ TEST(GenericPage, EqualPositionsAreBothPlacedInNameOrder)
     fixture.add({"ALPHA", 1, 0});
     fixture.add({"BETA", 1, 0});
     TabView& page = fixture.page("Settings");
-    ASSERT_EQ(page.boxes.size(), 2u);
-    EXPECT_EQ(page.boxes[0]->objectName(), "boxALPHA");
-    EXPECT_EQ(page.boxes[1]->objectName(), "boxBETA");
+    ASSERT_EQ(page.boxes().size(), 2u);
+    EXPECT_EQ(page.boxes()[0]->objectName(), "boxALPHA");
+    EXPECT_EQ(page.boxes()[1]->objectName(), "boxBETA");
 }
 
 struct MarkerCase {
@@ -226,7 +226,7 @@ TEST_P(Arrangement, ChoiceSetsWrapByTheirCount)
     }
     EXPECT_EQ(rows, c.expectedRows);
     EXPECT_EQ(inFirstRow, c.firstRow);
-    EXPECT_EQ(page.boxes[0]->width(), c.fullWidth ? TabView::kFullWidth : TabView::kHalfWidth);
+    EXPECT_EQ(page.boxes()[0]->width(), c.fullWidth ? TabView::kFullWidth : TabView::kHalfWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Arrangement,
@@ -318,11 +318,11 @@ TEST(GenericPage, ReadOnlyDisplaysShowNotesAndClearButtonsInADeviceSession)
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(TabView::hintOf(note), "TOTALCOMP");
         EXPECT_TRUE(page.findChild<QGroupBox*>("boxTOTALCOMP")->font().bold());
-        EXPECT_EQ(page.boxes[0]->width(), TabView::kFullWidth);
+        EXPECT_EQ(page.boxes()[0]->width(), TabView::kFullWidth);
         EXPECT_EQ(page.findChild<QPushButton*>("btnClearTOTALCOMP") != nullptr, mode == SessionMode::smDevice);
         EXPECT_EQ(page.findChild<QPushButton*>("btnClearGRANDTOTAL") != nullptr, mode == SessionMode::smDevice);
         EXPECT_EQ(page.findChild<QPushButton*>("btnClearFLOWRATE"), nullptr);
-        EXPECT_EQ(page.clearButtonCount, mode == SessionMode::smDevice ? 2 : 0);
+        EXPECT_EQ(page.clearButtonCount(), mode == SessionMode::smDevice ? 2 : 0);
         EXPECT_EQ(page.findChild<QPushButton*>("btnClear") != nullptr, mode == SessionMode::smDevice);
     }
 }
@@ -344,8 +344,8 @@ TEST(GenericPage, CombinedPulseBoxHoldsTheFrequenciesTheWidthAndTheMaximumFreque
     EXPECT_TRUE(box->findChildren<QRadioButton*>("PULSEFREQ")[6]->isChecked());
     EXPECT_NE(box->findChild<QLineEdit*>("PULSEWIDTH"), nullptr);
     EXPECT_EQ(box->findChild<QLabel*>("lblMaxFrequency")->text(), "62.50 Hz");
-    EXPECT_DOUBLE_EQ(page.maxFrequency, 62.5);
-    EXPECT_TRUE(page.hasPulseFreq);
+    EXPECT_DOUBLE_EQ(page.maxFrequency(), 62.5);
+    EXPECT_TRUE(page.layoutValues().hasPulseFreq);
 
     // A key in the width edit selects "any other width" at once.
     auto* edit = box->findChild<QLineEdit*>("PULSEWIDTH");
@@ -381,7 +381,7 @@ TEST(GenericPage, SignedAnalogueRangeOfModel618ShowsItsSign)
     EXPECT_EQ(page.findChild<QLineEdit*>("ANALOGRATEMIN")->text(), "-5");
     EXPECT_EQ(page.findChild<QLineEdit*>("ANALOGRATEMAX")->text(), "50");
     EXPECT_EQ(page.findChild<QGroupBox*>("boxSIGNANALOGRATEMIN"), nullptr);
-    EXPECT_TRUE(page.model618);
+    EXPECT_TRUE(page.model618());
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ TEST(PageValues, ControlsFollowTheirParametersAndTheChangeCounts)
     fixture.add({"COMADDLEGONOFF", 1, 3, 1, 0, {"Off", "On"}});
     TabView& page = fixture.page("Settings");
     bool changed = false;
-    page.changedFlag = &changed;
+    PageHooks hooks;
+    hooks.changed = &changed;
+    page.setHooks(hooks);
 
     fixture.controller.FindParameter("MODE")->setValue(2);
     fixture.controller.FindParameter("COUNT")->setValue(1234567890123LL);
@@ -67,7 +69,9 @@ TEST(PageValues, PassingTheFocusThroughAFloatEditKeepsItsValue)
     rate.setFloatValue(12.345f);
     TabView& page = fixture.page("Settings");
     bool changed = false;
-    page.changedFlag = &changed;
+    PageHooks hooks;
+    hooks.changed = &changed;
+    page.setHooks(hooks);
     auto* edit = page.findChild<QLineEdit*>("RATE");
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(edit, &out);
@@ -96,7 +100,7 @@ TEST(PageValues, ChangedLayoutValuesRebuildThePageOnceAndStopTheRefresh)
     fixture.controller.FindParameter("FLOWMTRAUTOKUNIT")->setValue(1);
     page.UpdatePageValues();
     EXPECT_EQ(page.buildCount(), builds + 1);
-    EXPECT_EQ(page.autoKFactorUnit, 1);
+    EXPECT_EQ(page.layoutValues().autoKFactorUnit, 1);
     deleteLaterNow();
     EXPECT_TRUE(oldCount.isNull());
     EXPECT_NE(page.findChild<QGroupBox*>("boxKFACTFLOWMTR"), nullptr);

@@ -71,7 +71,7 @@ TEST(PagesAfterRead, EveryPageShowsTheValuesTheDeviceHolds)
             ++compared;
         }
         control.setCurrentWidget(page.get());
-        testsupport::saveScreenshot(&control, QString("page-after-read-S482-P-%1").arg(page->menuNumber));
+        testsupport::saveScreenshot(&control, QString("page-after-read-S482-P-%1").arg(page->menuNumber()));
     }
     EXPECT_GT(compared, 40);
     const auto find = [&](const char* name) {

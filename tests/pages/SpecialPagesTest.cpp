@@ -50,8 +50,8 @@ TEST(DevicePage, ShowsIdentityClockAndValues)
     device.setSerialNumber(1234);
     addDeviceInfo(fixture);
     TabView& page = fixture.page("Device Info", 22, SessionMode::smOffline);
-    EXPECT_EQ(page.boxes.size(), 8u);
-    for (QGroupBox* box : page.boxes) EXPECT_EQ(box->width(), TabView::kFullWidth);
+    EXPECT_EQ(page.boxes().size(), 8u);
+    for (QGroupBox* box : page.boxes()) EXPECT_EQ(box->width(), TabView::kFullWidth);
     auto* unitType = page.findChild<QLineEdit*>("UNITTYPE");
     EXPECT_FALSE(unitType->isEnabled());
     EXPECT_EQ(unitType->text().toStdString(), device.getDisplayName());
@@ -60,21 +60,21 @@ TEST(DevicePage, ShowsIdentityClockAndValues)
     EXPECT_TRUE(page.findChildren<QRadioButton*>("KEYLOCK")[1]->isChecked());
     EXPECT_EQ(page.findChild<QLineEdit*>("TAGNUMBER")->text(), "0000042");
     EXPECT_EQ(page.findChild<QLineEdit*>("BACKLIGHTTIME")->text(), "30");
-    ASSERT_NE(page.timePicker, nullptr);
-    EXPECT_EQ(page.timePicker->time(), QTime(9, 30, 0));
-    EXPECT_EQ(page.timePicker->displayFormat(), "HH:mm:ss");
-    ASSERT_NE(page.datePicker, nullptr);
-    EXPECT_EQ(page.datePicker->date(), QDate(2005, 1, 2));
-    EXPECT_EQ(page.datePicker->minimumDate(), QDate(2000, 1, 1));
-    EXPECT_EQ(page.datePicker->maximumDate(), QDate(2099, 12, 31));
+    ASSERT_NE(page.timePicker(), nullptr);
+    EXPECT_EQ(page.timePicker()->time(), QTime(9, 30, 0));
+    EXPECT_EQ(page.timePicker()->displayFormat(), "HH:mm:ss");
+    ASSERT_NE(page.datePicker(), nullptr);
+    EXPECT_EQ(page.datePicker()->date(), QDate(2005, 1, 2));
+    EXPECT_EQ(page.datePicker()->minimumDate(), QDate(2000, 1, 1));
+    EXPECT_EQ(page.datePicker()->maximumDate(), QDate(2099, 12, 31));
     // Offline the device clock is shown but cannot be written.
     for (const char* name : {"btnTimeDevCurr", "btnTimeDevOth", "btnDateDevCurr", "btnDateDevCust"}) {
         auto* button = page.findChild<QPushButton*>(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_FALSE(button->isEnabled()) << name;
     }
-    EXPECT_FALSE(page.timePicker->isEnabled());
-    EXPECT_FALSE(page.datePicker->isEnabled());
+    EXPECT_FALSE(page.timePicker()->isEnabled());
+    EXPECT_FALSE(page.datePicker()->isEnabled());
     EXPECT_EQ(page.findChild<QPushButton*>("btnRestartUnit"), nullptr);
     EXPECT_EQ(page.findChild<QPushButton*>("btnShelf"), nullptr);
 }
@@ -87,8 +87,8 @@ TEST(DevicePage, DeviceSessionAddsItsButtonsOnceAndKeepsThemThroughRebuilds)
     device.setVersion(30800);
     addDeviceInfo(fixture);
     TabView& page = fixture.page("Device Info", 22, SessionMode::smDevice);
-    EXPECT_TRUE(page.deviceButtonsAdded);
-    EXPECT_TRUE(page.timePicker->isEnabled());
+    EXPECT_TRUE(page.deviceButtonsAdded());
+    EXPECT_TRUE(page.timePicker()->isEnabled());
     EXPECT_TRUE(page.findChild<QPushButton*>("btnTimeDevCurr")->isEnabled());
     for (const char* name : {"btnRestartUnit", "btnFactoryReset", "btnShelf"}) {
         ASSERT_NE(page.findChild<QPushButton*>(name), nullptr) << name;
@@ -108,8 +108,8 @@ TEST(DevicePage, ClockValuesThatAreNoDateOrTimeStillBuildThePage)
     fixture.add({"NZLDATE", 22, 1, 1, 241399});
     fixture.add({"AFTER", 22, 2, 1, 5});
     TabView& page = fixture.page("Device Info", 22, SessionMode::smOffline);
-    EXPECT_EQ(page.timePicker->time(), QTime(0, 0));
-    EXPECT_EQ(page.datePicker->date(), QDate::currentDate());
+    EXPECT_EQ(page.timePicker()->time(), QTime(0, 0));
+    EXPECT_EQ(page.datePicker()->date(), QDate::currentDate());
     EXPECT_NE(page.findChild<QLineEdit*>("AFTER"), nullptr);
 }
 
@@ -127,17 +127,17 @@ TEST(DataloggingPage, ClocksDailyTimesAndChoices)
         EXPECT_EQ(daily->displayFormat(), "HH:mm");
         EXPECT_EQ(daily->time(), QTime(7, 30));
         EXPECT_TRUE(daily->isEnabled());
-        EXPECT_EQ(page.timePicker->time(), QTime(12, 34, 56));
-        EXPECT_EQ(page.datePicker->date(), QDate(2099, 12, 31));
+        EXPECT_EQ(page.timePicker()->time(), QTime(12, 34, 56));
+        EXPECT_EQ(page.datePicker()->date(), QDate(2099, 12, 31));
         // The logger's date has the same two-digit years as the device clock.
-        EXPECT_EQ(page.datePicker->minimumDate(), QDate(2000, 1, 1));
-        EXPECT_EQ(page.datePicker->maximumDate(), QDate(2099, 12, 31));
-        EXPECT_EQ(page.timePicker->isEnabled(), mode == SessionMode::smDevice);
+        EXPECT_EQ(page.datePicker()->minimumDate(), QDate(2000, 1, 1));
+        EXPECT_EQ(page.datePicker()->maximumDate(), QDate(2099, 12, 31));
+        EXPECT_EQ(page.timePicker()->isEnabled(), mode == SessionMode::smDevice);
         for (const char* name : {"btnTimeLogCurr", "btnTimeLogCust", "btnDateCurr", "btnDateCust"})
             EXPECT_EQ(page.findChild<QPushButton*>(name)->isEnabled(), mode == SessionMode::smDevice) << name;
         EXPECT_TRUE(page.findChildren<QRadioButton*>("LOGINTERVAL")[1]->isChecked());
         EXPECT_EQ(page.findChild<QGroupBox*>("boxLOGINTERVAL")->width(), TabView::kFullWidth);
-        EXPECT_FALSE(page.useTimePicker);
+        EXPECT_FALSE(page.usesPickedTime());
 
         // Changing a daily time stores hhmm; nothing else is touched.
         daily->setTime(QTime(18, 5));
@@ -201,7 +201,7 @@ TEST(CommandButtons, RuntimePageOfADevice)
     bool refreshActive = true;
     TabView& page = fixture.page("Runtime", 10, SessionMode::smDevice, &refreshActive);
     EXPECT_FALSE(refreshActive);
-    EXPECT_EQ(page.refreshFlag, &refreshActive);
+    EXPECT_EQ(page.hooks().refresh, &refreshActive);
     for (const char* name : {"btnClear", "btnRefresh", "btnQLM4620Start", "btnQLM4620Start1", "btnQLM4620Start2",
                              "btnQLM4620Stop", "btnQLM4620Release", "btnClearTOTAL", "btnClearGRANDTOTAL"}) {
         auto* button = page.findChild<QPushButton*>(name);

@@ -36,7 +36,7 @@ TabView* pageOfNode(const QTreeWidgetItem* node)
 QWidget* controlOnPage(const TabView& page, const QString& name)
 {
     QWidget* set = nullptr;
-    for (QGroupBox* box : page.boxes) {
+    for (QGroupBox* box : page.boxes()) {
         for (QWidget* widget : box->findChildren<QWidget*>()) {
             if (widget->objectName() == name && TabView::hintOf(widget) == name &&
                 (qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QDateTimeEdit*>(widget) != nullptr ||

@@ -139,7 +139,7 @@ private:
         std::vector<QWidget*> found;
         TabView* page = session_.person().shownPage();
         if (page == nullptr) return found;
-        for (QGroupBox* box : page->boxes) {
+        for (QGroupBox* box : page->boxes()) {
             for (QWidget* widget : box->findChildren<QWidget*>()) {
                 const QString hint = TabView::hintOf(widget);
                 if (hint.isEmpty() || !widget->isEnabled() || !widget->isVisible()) continue;

@@ -154,7 +154,7 @@ void TypedSession::leave(Leave how)
     case Leave::OtherPage: {
         const TabView* shown = person_->shownPage();
         for (const std::string& caption : person_->pageCaptions()) {
-            if (shown != nullptr && caption == shown->caption) continue;
+            if (shown != nullptr && caption == shown->caption()) continue;
             person_->openPage(caption);
             break;
         }

@@ -23,7 +23,7 @@ TEST_F(WindowDriverTest, FocusesByClickAndTabAndTypesIntoTheFocusedEdit)
 {
     testsupport::WindowDriver person(*window);
     ASSERT_TRUE(person.openPage("Flow Rate"));
-    EXPECT_EQ(person.shownPage()->caption, "Flow Rate");
+    EXPECT_EQ(person.shownPage()->caption(), "Flow Rate");
 
     QWidget* cutOff = person.control("FLOWRATECUTOFF");
     ASSERT_NE(qobject_cast<QLineEdit*>(cutOff), nullptr);
@@ -46,7 +46,7 @@ TEST_F(WindowDriverTest, ClicksChoicesChangesPagesAndSavesFromTheToolBar)
 {
     testsupport::WindowDriver person(*window);
     ASSERT_TRUE(person.openPageOf("COMPARITY"));
-    EXPECT_EQ(person.shownPage()->caption, "Modbus");
+    EXPECT_EQ(person.shownPage()->caption(), "Modbus");
     person.click(person.choice("COMPARITY", 2));
     EXPECT_EQ(person.checkedChoice("COMPARITY"), 2);
     EXPECT_EQ(window->dataController.FindParameter("COMPARITY")->value, 2);

@@ -1,11 +1,12 @@
 // The pages with layouts of their own ("Device Info", "Other", "Datalogging",
 // "Linearization") and the command buttons of a connected device's pages.
-#include "pages/Tabviewclass.h"
+#include "pages/PageBuilder.h"
 
 #include "controller/Datacontrollerclass.h"
 #include "controller/ParameterRoles.h"
 #include "definitions/Stringhelperclass.h"
-#include "pages/FlowLayout.h"
+#include "pages/PageFrame.h"
+#include "pages/Tabviewclass.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -39,7 +40,7 @@ int twoDigits(const std::string& text, std::size_t at) { return std::stoi(text.s
 
 // ---- Clock pickers -----------------------------------------------------------
 
-QTimeEdit* TabView::addTimePicker(QWidget* parent, const Parameter& parameter, bool withSeconds)
+QTimeEdit* PageBuilder::addTimePicker(QWidget* parent, const Parameter& parameter, bool withSeconds)
 {
     auto* picker = new QTimeEdit(parent);
     bind(picker, parameter.name);
@@ -57,7 +58,7 @@ QTimeEdit* TabView::addTimePicker(QWidget* parent, const Parameter& parameter, b
     return picker;
 }
 
-QDateEdit* TabView::addDatePicker(QWidget* parent, const Parameter& parameter)
+QDateEdit* PageBuilder::addDatePicker(QWidget* parent, const Parameter& parameter)
 {
     auto* picker = new QDateEdit(parent);
     bind(picker, parameter.name);
@@ -75,37 +76,40 @@ QDateEdit* TabView::addDatePicker(QWidget* parent, const Parameter& parameter)
     return picker;
 }
 
-void TabView::addClockRow(QGroupBox* box, const Parameter& parameter, bool time, const char* currentName,
+void PageBuilder::addClockRow(QGroupBox* box, const Parameter& parameter, bool time, const char* currentName,
                           const char* customName, bool logger)
 {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 4, 8, 6);
-    QPushButton* current = addCommandButton(box, currentName, time ? "Write current time" : "Write current date");
+    QPushButton* current =
+        frame_.addCommandButton(box, currentName, time ? "Write current time" : "Write current date");
     QDateTimeEdit* picker = nullptr;
     if (time) {
         QTimeEdit* timeEdit = addTimePicker(box, parameter, true);
-        timePicker = timeEdit;
+        timePicker_ = timeEdit;
         picker = timeEdit;
         if (logger)
-            connect(timeEdit, &QTimeEdit::timeChanged, this, [this, timeEdit] { ControlExit(timeEdit); });
+            QObject::connect(timeEdit, &QTimeEdit::timeChanged, &page_,
+                             [page = &page_, timeEdit] { page->ControlExit(timeEdit); });
     } else {
         QDateEdit* dateEdit = addDatePicker(box, parameter);
-        datePicker = dateEdit;
+        datePicker_ = dateEdit;
         picker = dateEdit;
         if (logger)
-            connect(dateEdit, &QDateEdit::dateChanged, this, [this, dateEdit] { ControlExit(dateEdit); });
+            QObject::connect(dateEdit, &QDateEdit::dateChanged, &page_,
+                             [page = &page_, dateEdit] { page->ControlExit(dateEdit); });
     }
     // The logger's pickers write to the device when they change: a typed time
     // counts once it is complete (Enter or leaving the picker), not at every
     // digit; the arrow keys and the mouse still change it step by step.
     if (logger) picker->setKeyboardTracking(false);
-    QPushButton* custom = addCommandButton(box, customName, time ? "Write custom time" : "Write custom date");
+    QPushButton* custom = frame_.addCommandButton(box, customName, time ? "Write custom time" : "Write custom date");
     row->addWidget(current);
     row->addWidget(picker);
     row->addWidget(custom);
     row->addStretch(1);
     // The clock is the device's: without one these stay visible but unusable.
-    const bool device = sessionMode == SessionMode::smDevice;
+    const bool device = page_.sessionMode() == SessionMode::smDevice;
     current->setEnabled(device);
     picker->setEnabled(device);
     custom->setEnabled(device);
@@ -113,33 +117,33 @@ void TabView::addClockRow(QGroupBox* box, const Parameter& parameter, bool time,
 
 // ---- Device pages ("Device Info", "Other") -------------------------------------
 
-void TabView::addDisabledEdit(QGroupBox* box, const Parameter& parameter, const std::string& text)
+void PageBuilder::addDisabledEdit(QGroupBox* box, const Parameter& parameter, const std::string& text)
 {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 4, 8, 6);
     auto* edit = new QLineEdit(box);
     bind(edit, parameter.name);
     nameForScreenReaders(edit, parameter.text);
-    showText(edit, text);
-    edit->setProperty(kFromIdentity, true);
+    page_.showText(edit, text);
+    edit->setProperty(TabView::kFromIdentity, true);
     edit->setEnabled(false);
     edit->setFixedWidth(300);
     row->addWidget(edit);
     row->addStretch(1);
 }
 
-void TabView::buildDevicePage()
+void PageBuilder::buildDevicePage()
 {
-    if (caption == "Device Info" && sessionMode == SessionMode::smDevice && !deviceButtonsAdded) {
-        addCommandButton(commandBar, "btnRestartUnit", "Restart device", "img/icons/restartdevice.bmp");
-        addCommandButton(commandBar, "btnFactoryReset", "Factory reset", "img/icons/factoryreset.bmp");
-        deviceButtonsAdded = true;
+    if (caption_ == "Device Info" && page_.sessionMode() == SessionMode::smDevice && !deviceButtonsAdded_) {
+        frame_.addCommandButton(frame_.commandBar(), "btnRestartUnit", "Restart device", "img/icons/restartdevice.bmp");
+        frame_.addCommandButton(frame_.commandBar(), "btnFactoryReset", "Factory reset", "img/icons/factoryreset.bmp");
+        deviceButtonsAdded_ = true;
     }
     readLayoutValues();
-    Device& device = controller->device;
+    Device& device = controller_.device;
     for (Parameter* parameter : parametersInPositionOrder()) {
         const std::string& name = parameter->name;
-        QGroupBox* box = addBox(*parameter, true);
+        QGroupBox* box = frame_.addBox(*parameter, true);
         if (name == "UNITTYPE") {
             addDisabledEdit(box, *parameter, device.getDisplayName());
         } else if (name == "SWVERSION") {
@@ -157,27 +161,27 @@ void TabView::buildDevicePage()
             // never written: typing into it would show what the device never gets.
             addNumberEdit(box, *parameter)->setReadOnly(parameter->access == 0);
         }
-        box->setFixedWidth(kFullWidth);
+        box->setFixedWidth(TabView::kFullWidth);
     }
-    UpdatePulseInfo();
+    page_.UpdatePulseInfo();
 }
 
 // ---- Data logging ("Datalogging") -----------------------------------------------
 
-void TabView::buildDataloggingPage()
+void PageBuilder::buildDataloggingPage()
 {
-    useTimePicker = false;
     readLayoutValues();
     for (Parameter* parameter : parametersInPositionOrder()) {
         const std::string& name = parameter->name;
-        QGroupBox* box = addBox(*parameter, true);
+        QGroupBox* box = frame_.addBox(*parameter, true);
         if (name == "LOGDAILY1" || name == "LOGDAILY2") {
             auto* row = new QHBoxLayout(box);
             row->setContentsMargins(8, 4, 8, 6);
             QTimeEdit* picker = addTimePicker(box, *parameter, false);
             row->addWidget(picker);
             row->addStretch(1);
-            connect(picker, &QTimeEdit::timeChanged, this, [this, picker] { ControlValueChanged(picker); });
+            QObject::connect(picker, &QTimeEdit::timeChanged, &page_,
+                             [page = &page_, picker] { page->ControlValueChanged(picker); });
         } else if (name == "LOGTIME") {
             addClockRow(box, *parameter, true, "btnTimeLogCurr", "btnTimeLogCust", true);
         } else if (name == "LOGDATE") {
@@ -185,14 +189,14 @@ void TabView::buildDataloggingPage()
         } else {
             addChoiceSet(box, *parameter, true);
         }
-        box->setFixedWidth(kFullWidth);
+        box->setFixedWidth(TabView::kFullWidth);
     }
-    UpdatePulseInfo();
+    page_.UpdatePulseInfo();
 }
 
 // ---- Linearization ---------------------------------------------------------------
 
-void TabView::buildLinearizationPage()
+void PageBuilder::buildLinearizationPage()
 {
     readLayoutValues();
     const std::vector<Parameter*> ordered = parametersInPositionOrder();
@@ -208,11 +212,10 @@ void TabView::buildLinearizationPage()
     const std::size_t rows = std::min(frequencies.size(), factors.size());
     const bool percent = rows >= 16;
 
-    auto* box = new QGroupBox(" Linearization Entries ", flowPanel);
+    auto* box = new QGroupBox(" Linearization Entries ", frame_.flowPanel());
     box->setObjectName("boxLinearization");
-    box->setFixedWidth(kFullWidth);
-    flowLayout_->addWidget(box);
-    boxes.push_back(box);
+    box->setFixedWidth(TabView::kFullWidth);
+    frame_.addBox(box);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(8, 4, 8, 6);
 
@@ -250,15 +253,15 @@ void TabView::buildLinearizationPage()
         bind(edit, parameter.name);
         const char* column = col == 1 ? (percent ? "% Level" : "Frequency") : (percent ? "% Content" : "M-Factor");
         edit->setAccessibleName(QString::fromLatin1(column) + " " + QString::number(row + 1));
-        edit->setProperty(kTag, parameter.position);
+        edit->setProperty(TabView::kTag, parameter.position);
         edit->setProperty("linearization", true);
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(editWidth);
         if (!parameter.isFloat())
-            limitTyping(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, true);
-        showText(edit, shownText(parameter, true));
+            page_.limitTyping(edit, parameter.maxLength > 0 ? parameter.maxLength : 7, true);
+        page_.showText(edit, page_.shownText(parameter, true));
         grid->addWidget(edit, row, col);
-        bindTyping(edit, "number");
+        page_.bindTyping(edit, "number");
     };
     for (std::size_t i = 0; i < rows; ++i) {
         const int row = static_cast<int>(i);
@@ -287,27 +290,28 @@ void TabView::buildLinearizationPage()
         else
             placeEditable(*parameter, false);
     }
-    UpdatePulseInfo();
+    page_.UpdatePulseInfo();
 }
 
 // ---- Command buttons ---------------------------------------------------------------
 
-void TabView::addCommandButtons()
+void PageBuilder::addCommandButtons()
 {
-    const Device& device = controller->device;
-    if (clearButtonCount > 1 && caption == "Runtime") addCommandButton(commandBar, "btnClear", "Clear all totals");
-    if (refreshFlag != nullptr) {
-        *refreshFlag = false;
-        addCommandButton(commandBar, "btnRefresh", "Refresh runtime values");
+    const Device& device = controller_.device;
+    if (clearButtonCount_ > 1 && caption_ == "Runtime")
+        frame_.addCommandButton(frame_.commandBar(), "btnClear", "Clear all totals");
+    if (page_.hooks().refresh != nullptr) {
+        *page_.hooks().refresh = false;
+        frame_.addCommandButton(frame_.commandBar(), "btnRefresh", "Refresh runtime values");
     }
-    if (device.version > 30700 && device.codeLetter == "T" && caption == "Device Info")
-        addCommandButton(commandBar, "btnShelf", "Write config and enter Shelf Mode");
+    if (device.version > 30700 && device.codeLetter == "T" && caption_ == "Device Info")
+        frame_.addCommandButton(frame_.commandBar(), "btnShelf", "Write config and enter Shelf Mode");
     if (device.version > 30900 && stringhelper::toUpper(device.typeDesignation.substr(0, 7)) == "QLM4620" &&
-        caption == "Runtime") {
-        addCommandButton(lineControlBar, "btnQLM4620Start", "Start");
-        addCommandButton(lineControlBar, "btnQLM4620Start1", "Start Line 1");
-        addCommandButton(lineControlBar, "btnQLM4620Start2", "Start Line 2");
-        addCommandButton(lineControlBar, "btnQLM4620Stop", "Stop");
-        addCommandButton(lineControlBar, "btnQLM4620Release", "Release");
+        caption_ == "Runtime") {
+        frame_.addCommandButton(frame_.lineControlBar(), "btnQLM4620Start", "Start");
+        frame_.addCommandButton(frame_.lineControlBar(), "btnQLM4620Start1", "Start Line 1");
+        frame_.addCommandButton(frame_.lineControlBar(), "btnQLM4620Start2", "Start Line 2");
+        frame_.addCommandButton(frame_.lineControlBar(), "btnQLM4620Stop", "Stop");
+        frame_.addCommandButton(frame_.lineControlBar(), "btnQLM4620Release", "Release");
     }
 }
