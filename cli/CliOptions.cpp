@@ -161,10 +161,12 @@ platform::OptionTable optionTable(CliOptions& o)
         {"--help", &o.help}, {"-h", &o.help},        {"--combine", &o.combine},
     };
 
-    return platform::OptionTable{withValue, flags, [&o](const std::string& word) {
+    return platform::OptionTable{withValue, flags,
+                                 [&o](const std::string& word) {
                                      if (o.command.empty()) o.command = word;
                                      else o.arguments.push_back(word);
-                                 }};
+                                 },
+                                 [&o](const std::string& name) { o.given.push_back(name); }};
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::string& error)

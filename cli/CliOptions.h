@@ -23,6 +23,8 @@ enum ExitStatus : int {
 struct CliOptions {
     std::string command;
     std::vector<std::string> arguments;
+    // Every option given, by the name the table knows it by, in order.
+    std::vector<std::string> given;
 
     // The line; unset values come from the window's settings file.
     std::string port;

@@ -1,6 +1,7 @@
 // setwright-cli: the program's device and file operations from a shell.
 #include "cli/CliApplication.h"
 #include "cli/CliOptions.h"
+#include "cli/CommandHelp.h"
 #include "cli/Commands.h"
 #include "cli/Completion.h"
 #include "cli/ConsoleMessages.h"
@@ -51,12 +52,26 @@ int main(int argc, char** argv)
         std::fputs(cli::bashCompletion(names).c_str(), stdout);
         return cli::ExitSuccess;
     }
-    if (!cli::parseCommandLine(args, options, error)) {
-        std::fprintf(stderr, "setwright-cli: %s\n(setwright-cli --help tells the commands)\n", error.c_str());
+    const auto usageError = [&options](const std::string& text) {
+        std::fprintf(stderr, "setwright-cli: %s\n%s\n", text.c_str(), cli::usageHint(options.command).c_str());
         return cli::ExitUsage;
+    };
+    if (!cli::parseCommandLine(args, options, error)) return usageError(error);
+    if (options.command == "help" || (options.help && options.command.empty())) {
+        const std::string topic = options.command == "help" && !options.arguments.empty() ? options.arguments[0] : "";
+        if (topic.empty()) {
+            std::fputs(cli::usageText().c_str(), stdout);
+            return cli::ExitSuccess;
+        }
+        const cli::CommandHelp* command = cli::findCommandHelp(topic);
+        if (command == nullptr) return usageError("no command " + topic);
+        std::fputs(cli::commandHelpText(*command).c_str(), stdout);
+        return cli::ExitSuccess;
     }
-    if (options.help || options.command == "help") {
-        std::fputs(cli::usageText().c_str(), stdout);
+    if (options.help) {
+        const cli::CommandHelp* command = cli::findCommandHelp(options.command);
+        if (command == nullptr) return usageError("unknown command " + options.command);
+        std::fputs(cli::commandHelpText(*command).c_str(), stdout);
         return cli::ExitSuccess;
     }
     if (options.showVersion) {
@@ -64,11 +79,9 @@ int main(int argc, char** argv)
         return cli::ExitSuccess;
     }
     const auto command = commands.find(options.command);
-    if (command == commands.end()) {
-        std::fprintf(stderr, "setwright-cli: %s\n(setwright-cli --help tells the commands)\n",
-                     options.command.empty() ? "no command given" : ("unknown command " + options.command).c_str());
-        return cli::ExitUsage;
-    }
+    if (command == commands.end())
+        return usageError(options.command.empty() ? "no command given" : "unknown command " + options.command);
+    if (!cli::checkCommandOptions(options, error)) return usageError(error);
     if (options.command != "ports" && !platform::dataDirectoryUsable(error)) {
         std::fprintf(stderr, "setwright-cli: %s\n", error.c_str());
         return cli::ExitRefused;

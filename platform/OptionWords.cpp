@@ -28,6 +28,7 @@ bool walkOptions(const std::vector<std::string>& words, const OptionTable& table
         }
         if (const auto f = table.flags.find(name); f != table.flags.end() && !inlineValue) {
             *f->second = true;
+            if (table.taken) table.taken(name);
             continue;
         }
         const auto s = table.withValue.find(name);
@@ -51,6 +52,7 @@ bool walkOptions(const std::vector<std::string>& words, const OptionTable& table
             error += value;
             return false;
         }
+        if (table.taken) table.taken(name);
     }
     return true;
 }

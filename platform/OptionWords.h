@@ -19,6 +19,8 @@ struct OptionTable {
     // Takes words that are not options (no leading '-', or a lone "-").
     // Without it such a word is an unknown option.
     std::function<void(const std::string&)> plainWord;
+    // Told the name of every option taken, as the table names it (for a caller that checks which were given).
+    std::function<void(const std::string&)> taken;
 };
 
 // Sets what the words ask for, in order. On the first word it cannot take it

@@ -180,7 +180,7 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
     bool noLogbookClearing = false;
     auto allFlags = flags;
     allFlags.emplace("--no-logbook-clearing", &noLogbookClearing);
-    if (!platform::walkOptions(args, platform::OptionTable{withValue, allFlags, {}}, error)) return false;
+    if (!platform::walkOptions(args, platform::OptionTable{withValue, allFlags, {}, {}}, error)) return false;
     if (noLogbookClearing) o.logbookClearing = false;
     return true;
 }

@@ -50,7 +50,10 @@ TEST(CliPorts, ListsThePortsFolderWithDevices)
 {
     SimulatedLine line({});
     ASSERT_TRUE(line.sim->started());
-    const CliResult result = line.run({"ports"}, false, {});
+    // Only the ports folder: a port list takes no settings file.
+    clitest::CliRunOptions options;
+    options.environment.push_back("SETWRIGHT_PORTS_DIR=" + line.ports.path());
+    const CliResult result = clitest::runCli({"ports"}, options);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("COM5\t" + line.sim->port()), std::string::npos) << result.out;
 }

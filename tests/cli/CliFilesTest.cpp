@@ -186,7 +186,7 @@ TEST(CliFiles, WriteTakesOnlyMenusTheModelHas)
     const CliResult known = line.run({"write", plant, "--menus", "13,15", "--yes"});
     EXPECT_EQ(known.status, 0) << known.err;
     EXPECT_EQ(simtest::dumpValue(line.dump(), "KFACTFLOWMTR"), "1000");
-    EXPECT_TRUE(has(clitest::runCli({"--help"}).out, "e.g. 13,15"));
+    EXPECT_TRUE(has(clitest::runCli({"help", "write"}).out, "e.g. 13,15"));
 }
 
 TEST(CliFiles, ALogbookGoesWhereItCanBeSavedAndNowhereElse)

@@ -121,7 +121,11 @@ TEST(CliCompletion, OffersCommandsOptionsAndLeavesValuesToFileNames)
         {"setwright-cli ne", 1, "new\n"},
         {"setwright-cli --port COM5 ide", 3, "identify\n"},
         {"setwright-cli new --fir", 2, "--firmware\n"},
-        {"setwright-cli read --port COM5 --ver", 4, "--version --verbose --verify\n"},
+        // Only the command's own options: read takes no --verify, write does.
+        {"setwright-cli read --port COM5 --ver", 4, "--verbose\n"},
+        {"setwright-cli write --port COM5 --ver", 4, "--verbose --verify\n"},
+        {"setwright-cli new --po", 2, "\n"},
+        {"setwright-cli --ver", 1, "--version\n"},
         {"setwright-cli read --out \"\"", 3, "\n"},    // a value: bash's own file names
         {"setwright-cli export \"\"", 2, "\n"},        // a command's argument: file names too
     };
