@@ -92,7 +92,8 @@ void TabView::runtimeRead(bool withIdentification)
     std::string message;
     {
         BusyScope busy(busyState(), workAreaEnabler);
-        controller->ReadConfiguration(message, {10, 11, 12}, false);
+        // Whether it started or not, the message says what the user needs to know.
+        static_cast<void>(controller->ReadConfiguration(message, {10, 11, 12}, false));
         UpdatePageValues();
         UpdatePulseInfo();
         if (withIdentification && updateIdentification) updateIdentification();
@@ -114,7 +115,7 @@ void TabView::clearTotal(const std::string& name)
     std::string message;
     {
         BusyScope busy(busyState(), workAreaEnabler);
-        controller->ClearTotal(name, message);
+        static_cast<void>(controller->ClearTotal(name, message));  // a failure leaves its text
     }
     tell(message);
     if (!busyState()) runtimeRead(false);
@@ -189,9 +190,10 @@ void TabView::enterShelfMode()
     bool entered = false;
     {
         BusyScope busy(busyState(), workAreaEnabler);
-        controller->WriteConfiguration(message, {}, true);
+        // A write that did not start or did not end well leaves its text, and so does a refused command.
+        static_cast<void>(controller->WriteConfiguration(message, {}, true));
         if (message.empty()) {
-            controller->EnterShelfMode(message);
+            static_cast<void>(controller->EnterShelfMode(message));
             entered = true;
         }
     }
@@ -211,7 +213,7 @@ void TabView::lineCommand(int value)
     std::string message;
     {
         BusyScope busy(busyState(), workAreaEnabler);
-        controller->SendLineCommand(value, message);
+        static_cast<void>(controller->SendLineCommand(value, message));  // a failure leaves its text
     }
     tell(message);
 }
@@ -229,7 +231,7 @@ void TabView::restartDevice()
     std::string message;
     {
         BusyScope busy(busyState(), workAreaEnabler);
-        controller->RestartDevice(message);
+        static_cast<void>(controller->RestartDevice(message));  // a failure leaves its text
         if (updateIdentification) updateIdentification();
     }
     tellCommunicationError(message);
@@ -257,8 +259,9 @@ void TabView::factoryReset()
     {
         BusyScope busy(busyState(), workAreaEnabler);
         if (unitStatusNote) unitStatusNote("Resetting...", "Resetting to factory settings, please wait...");
-        controller->FactoryReset(message);
-        if (message.empty() && !readDevice) controller->ReadConfiguration(message, {}, true);
+        // Each step that fails leaves its text, which stops what follows.
+        static_cast<void>(controller->FactoryReset(message));
+        if (message.empty() && !readDevice) static_cast<void>(controller->ReadConfiguration(message, {}, true));
     }
     if (!message.empty()) {
         if (updateIdentification) updateIdentification();
