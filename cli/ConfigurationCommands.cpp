@@ -398,7 +398,11 @@ int runNew(const CliOptions& options)
                      (offered.empty() ? std::string("none") : offered) + ".");
         return ExitRefused;
     }
-    static_cast<void>(controller.loadDefaultConfiguration());
+    // The model's default configuration, the user's saved one where there is one; one that does not load
+    // leaves the model's own defaults, and the user hears so.
+    if (!controller.loadDefaultConfiguration())
+        tell("", "The model's default configuration " + controller.defaultConfigurationPath() +
+                     " could not be loaded; the file holds the model's own defaults.");
     return saveTo(controller, options.out, '=');
 }
 
