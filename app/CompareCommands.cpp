@@ -160,7 +160,7 @@ void CompareCommands::compareWithFile()
     }
     // Values the file does not hold as it stands took their defaults: the user is told which.
     showComparison(other, file, QFileInfo(QString::fromStdString(file)).fileName().toStdString(),
-                   other.lastLoad.empty() ? std::string() : message);
+                   other.files().lastLoad().empty() ? std::string() : message);
 }
 
 void CompareCommands::compareWithDevice()

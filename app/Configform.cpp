@@ -83,7 +83,7 @@ TEConfigForm::~TEConfigForm()
     // The records belong to the controller's content, which the window discards here.
     dataController.ClearParameters();
     // The progress window goes before its owner does; later transfers fall back to the view before.
-    dataController.progressDialog.reset();
+    dataController.DropProgressDialog();
     installProgressViewFactory(std::move(previousProgressFactory_));
 }
 

@@ -148,7 +148,7 @@ void TEConfigForm::readConfigurationShown()
         std::string message;
         if (dataController.ReadConfiguration(message, {}, true)) {
             // The device's values replaced the file's and the defaults it left.
-            dataController.lastLoad = {};
+            dataController.files().forgetLoadFindings();
             BuildPages();
             // After the refresh the pages did: it marks every value it shows as changed.
             configChanged = false;
@@ -225,7 +225,7 @@ void TEConfigForm::btnReadLogDataClick()
     std::string message;
     {
         app::BusyGuard guard(*this);
-        dataController.CheckConnectedDevice(message);
+        static_cast<void>(dataController.CheckConnectedDevice(message));  // a failure leaves its text
     }
     if (!message.empty()) {
         showError("Read data", message);
@@ -258,19 +258,19 @@ void TEConfigForm::btnReadLogDataClick()
 
 void TEConfigForm::StatusBar1Click()
 {
-    TStartUpForm about(this, brandNumber, dataController.toolVersionText);
+    TStartUpForm about(this, brandNumber, dataController.ToolVersionText());
     about.startUp = false;
     about.exec();
 }
 
 void TEConfigForm::closeProgressAfterTail()
 {
-    ProgressView* progress = dataController.progressDialog.get();
+    ProgressView* progress = dataController.ProgressDialog();
     if (progress == nullptr) return;
     // A timer rather than a wait: the window keeps handling events, and a
     // command that starts meanwhile is not held up by this one's tail.
     QTimer::singleShot(progressTailMs, &tailContext_, [this, progress] {
-        if (busy || dataController.progressDialog.get() != progress) return;
+        if (busy || dataController.ProgressDialog() != progress) return;
         progress->Cancel();
         progress->Close();
     });

@@ -206,7 +206,7 @@ void TEConfigForm::ProcessCommandLine(const std::vector<std::string>& arguments)
         BuildPages();
         selectFirstOperationalPage();
         // A file that opens as it should says nothing; one whose values did not all load says which.
-        if (!configcheck::findingsText(dataController.lastLoad, false).empty()) tell(message);
+        if (!configcheck::findingsText(dataController.files().lastLoad(), false).empty()) tell(message);
     } else {
         commandLineConfigLoaded = false;
         sessionMode = SessionMode::smNone;

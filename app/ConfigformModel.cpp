@@ -27,8 +27,9 @@ bool TEConfigForm::SetUpModel(SessionMode mode, const std::string& modelName)
     finishModelSetUp(mode);
     if (!device.model.empty() && !commandLineConfigLoaded) {
         if (mode == SessionMode::smDevice) runtimeRefreshActive = true;
-        // Whether a default configuration was there or had to be made, the model's values are usable.
-        dataController.loadDefaultConfiguration();
+        // Whether a default configuration was there or had to be made, the model's values are usable;
+        // one that does not load leaves the model's own defaults.
+        static_cast<void>(dataController.loadDefaultConfiguration());
         if (mode == SessionMode::smOffline) BuildPages();
         selectOperationalAfterRead = false;
     }

@@ -83,7 +83,7 @@ bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes,
     progress.ShowResult(verify::resultText(outcome));
     // The read-back replaced the values: the pages show what the device holds now,
     // but for the values it never took, which are the user's still.
-    window.dataController.lastLoad = {};
+    window.dataController.files().forgetLoadFindings();
     window.BuildPages();
     window.configChanged = false;
     keepValuesNotWritten(window, outcome);

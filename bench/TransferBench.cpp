@@ -157,17 +157,23 @@ double median(std::vector<double> values)
 
 // Reads taken in turns without and with the monitor's record source, so a
 // drift of the machine's load falls on both alike.
-void benchMonitorCost(DataController& controller, modbus::TModThread& master)
+bool benchMonitorCost(DataController& controller, modbus::TModThread& master)
 {
     monitor::TrafficLog log;
     std::vector<double> plain, monitored;
-    std::string message;
     for (int round = 0; round < 5; ++round) {
         for (const bool attached : {false, true}) {
             master.SetTrafficQueue(attached ? log.queue() : nullptr);
+            std::string message;
             const auto start = Clock::now();
-            controller.ReadConfiguration(message, {}, false);
+            const bool read = controller.ReadConfiguration(message, {}, false) && message.empty();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (!read) {
+                // A failed read's time compares nothing.
+                master.SetTrafficQueue(nullptr);
+                std::printf("  read with the monitor's record source failed: %s\n", message.c_str());
+                return false;
+            }
             (attached ? monitored : plain).push_back(ms);
         }
     }
@@ -179,6 +185,7 @@ void benchMonitorCost(DataController& controller, modbus::TModThread& master)
                 "median of 5 each; %llu transactions recorded\n",
                 with, without, 100.0 * (with - without) / without,
                 static_cast<unsigned long long>(log.summary().transactions()));
+    return true;
 }
 
 // The largest shipped model on an emulated line of the speed, with the
@@ -260,8 +267,8 @@ bool benchSpeed(int bitsPerSecond, bool writtenTiming, int responseDelayMs)
     print("read", read);
     print("write", write);
     std::printf("  CPU during the read: %.2f %% of a core\n", read.cpuPercent);
-    if (!writtenTiming) benchMonitorCost(controller, *bench.link.ModThread());
-    return read.message.empty() && write.message.empty();
+    const bool monitored = writtenTiming || benchMonitorCost(controller, *bench.link.ModThread());
+    return read.message.empty() && write.message.empty() && monitored;
 }
 
 // One parameter per request against neighbouring registers combined, read and write.

@@ -27,7 +27,7 @@ constexpr const char* kCommunicationError = "Error during communication. Please 
 // The transfer's result as the progress window shows it: the error log's path.
 std::string resultText(const DataController& controller)
 {
-    return controller.progressDialog ? controller.progressDialog->TitleText() : std::string();
+    return controller.ProgressDialog() ? controller.ProgressDialog()->TitleText() : std::string();
 }
 
 bool hasSuffix(const std::string& path, const char* suffix)
@@ -162,7 +162,7 @@ std::string optionsNotOffered(const std::string& wanted, const std::string& offe
 // agrees. A value that does not read is never sent: there is nothing to ask.
 int acceptFindings(const DataController& controller, const std::string& loadMessage, const std::vector<int>& menus)
 {
-    const configcheck::LoadReport sent = configcheck::sentByWrite(controller.lastLoad, menus);
+    const configcheck::LoadReport sent = configcheck::sentByWrite(controller.files().lastLoad(), menus);
     configcheck::LoadReport asked = sent;
     asked.refused.clear();
     asked.unreadable.clear();
@@ -170,7 +170,7 @@ int acceptFindings(const DataController& controller, const std::string& loadMess
     const std::string loaded = sent.refused.empty() && !asked.empty()
                                    ? loadMessage.substr(0, loadMessage.find("\r\n\r\n"))
                                    : loadMessage;
-    if (!controller.lastLoad.empty() || loaded.find("different firmware") != std::string::npos) tell("", loaded);
+    if (!controller.files().lastLoad().empty() || loaded.find("different firmware") != std::string::npos) tell("", loaded);
     if (!sent.refused.empty()) {
         tell("", "Nothing was written to the device.");
         return ExitRefused;
@@ -398,7 +398,11 @@ int runNew(const CliOptions& options)
                      (offered.empty() ? std::string("none") : offered) + ".");
         return ExitRefused;
     }
-    controller.loadDefaultConfiguration();
+    // The model's default configuration, the user's saved one where there is one; one that does not load
+    // leaves the model's own defaults, and the user hears so.
+    if (!controller.loadDefaultConfiguration())
+        tell("", "The model's default configuration " + controller.defaultConfigurationPath() +
+                     " could not be loaded; the file holds the model's own defaults.");
     return saveTo(controller, options.out, '=');
 }
 
@@ -424,10 +428,10 @@ int runExport(const CliOptions& options)
     }
     // An export stands for the file: a value it would show that the file does not hold is named, and
     // shown only when the user agrees.
-    if (!controller.lastLoad.empty()) {
+    if (!controller.files().lastLoad().empty()) {
         tell("", message);
         // The load's own message leaves out the parameters the file lacks; the question must name them.
-        if (!controller.lastLoad.missing.empty()) tell("", configcheck::missingText(controller.lastLoad.missing));
+        if (!controller.files().lastLoad().missing.empty()) tell("", configcheck::missingText(controller.files().lastLoad().missing));
         if (platform::showMessage({"Export", "The export would show values that are not in the file as written.\r\n"
                                              "Do you want to export them?",
                                    platform::MessageIcon::Warning,

@@ -73,7 +73,7 @@ int connectDevice(const CliOptions& options, DeviceSession& session, bool setUpM
     if (const int status = openSessionLine(options, session); status != ExitSuccess) return status;
     DataController& controller = session.controller;
     // The mode asked for is probed first, here and after a restart.
-    if (options.mode) controller.identificationMode = session.link.SelectedCommMode();
+    if (options.mode) controller.SetFirstIdentificationMode(session.link.SelectedCommMode());
     std::string message;
     if (!controller.IdentifyDevice(message)) {
         tell("Connect Device", message);

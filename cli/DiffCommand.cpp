@@ -23,7 +23,7 @@ int loadFile(const std::string& path, DataController& controller)
         tell("", message);
         return ExitRefused;
     }
-    if (!controller.lastLoad.empty()) tell("", message);
+    if (!controller.files().lastLoad().empty()) tell("", message);
     controller.ComputeNotes();
     return ExitSuccess;
 }

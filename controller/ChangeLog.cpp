@@ -136,8 +136,8 @@ void Recorder::record(const Parameter& parameter, int result)
     entry.dateTime = stringhelper::dateTimeText(stringhelper::localNow());
     entry.frontEnd = frontEnd_;
     entry.port = portName_;
-    if (entry.port.empty() && controller_.modbus != nullptr)
-        entry.port = platform::portDisplayName(controller_.modbus->SelectedPort());
+    if (entry.port.empty() && controller_.Link() != nullptr)
+        entry.port = platform::portDisplayName(controller_.Link()->SelectedPort());
     entry.slave = controller_.transfer().slave();
     entry.name = parameter.getName();
     entry.caption = parameter.getText();

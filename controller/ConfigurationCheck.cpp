@@ -171,7 +171,7 @@ LoadReport sentByWrite(const LoadReport& report, const std::vector<int>& menus)
 
 bool DataController::ConfirmFileDefaults()
 {
-    const configcheck::LoadReport pending = configcheck::sentByWrite(lastLoad, {});
+    const configcheck::LoadReport pending = configcheck::sentByWrite(files_.lastLoad(), {});
     if (pending.missing.empty()) return true;
     const bool yes = platform::showMessage({"Write to device",
                                             configcheck::missingText(pending.missing) +

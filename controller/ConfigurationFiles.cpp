@@ -1,6 +1,5 @@
-// Configuration files: the values of every parameter of the model, with the
-// model they belong to and the device's identity, in a small INI layout that the
-// user saves and loads, exports as text or CSV, and keeps as a model's default.
+#include "controller/ConfigurationFiles.h"
+
 #include "controller/Datacontrollerclass.h"
 
 #include "controller/ConfigurationText.h"
@@ -61,29 +60,16 @@ std::string beforeUnderscore(const std::string& text) { return text.substr(0, te
 
 }  // namespace
 
-std::string DataController::configurationText(char separator, bool listNotRead)
-{
-    return configurationLines(separator, listNotRead, false);
-}
+namespace controller {
 
-std::string DataController::readableExportText(char separator)
+std::string ConfigurationFiles::text(DataController& controller, const std::string& toolVersion, char separator,
+                                     bool listNotRead, bool withCaptions)
 {
-    ComputeNotes();
-    // The byte-order mark tells a spreadsheet program the text is UTF-8.
-    return "\xEF\xBB\xBF" + storedtext::utf8Text(configurationLines(separator, true, true));
-}
-
-bool DataController::saveReadableExport(const std::string& path, char separator)
-{
-    return platform::writeFileAtomically(path, readableExportText(separator));
-}
-
-std::string DataController::configurationLines(char separator, bool listNotRead, bool withCaptions)
-{
+    Device& device = controller.device;
     LineWriter out(separator, withCaptions);
     out.key("Company name", device.companyName);
     out.key("Device location", device.deviceLocation);
-    out.key("Tool", BuildVersionText());
+    out.key("Tool", toolVersion);
     out.key("Date", stringhelper::dateTimeText(stringhelper::localNow()));
     out.empty();
     if (withCaptions) {
@@ -97,7 +83,7 @@ std::string DataController::configurationLines(char separator, bool listNotRead,
     // the menus, so a file cut short loses its identity block with it and is refused rather than read as if
     // the names it lost had been read.
     const std::vector<const Parameter*> notRead =
-        listNotRead ? NotReadParameters() : std::vector<const Parameter*>{};
+        listNotRead ? controller.NotReadParameters() : std::vector<const Parameter*>{};
     if (!notRead.empty()) {
         out.section(controller::kNotReadSection);
         for (const Parameter* parameter : notRead) out.key(parameter->getName(), parameter->getText());
@@ -108,7 +94,7 @@ std::string DataController::configurationLines(char separator, bool listNotRead,
     for (const auto& [number, title] : device.menuTitles) {
         const std::string section = stringhelper::toUpper(title);
         out.section(section);
-        for (const Parameter* parameter : ParametersOfMenu(number)) {
+        for (const Parameter* parameter : controller.ParametersOfMenu(number)) {
             const std::string value = configtext::parameterValueText(*parameter);
             if (withCaptions)
                 out.key(parameter->getName(), value,
@@ -130,14 +116,10 @@ std::string DataController::configurationLines(char separator, bool listNotRead,
     return out.text();
 }
 
-bool DataController::saveConfiguration(const std::string& path, char separator, bool listNotRead)
+bool ConfigurationFiles::load(DataController& controller, const std::string& path, bool isDefault,
+                              std::string& message)
 {
-    // Aside and renamed: a failed save leaves the user's previous file whole.
-    return platform::writeFileAtomically(path, configurationText(separator, listNotRead));
-}
-
-bool DataController::loadConfiguration(const std::string& path, bool isDefault, std::string& message)
-{
+    Device& device = controller.device;
     if (!stringhelper::contains(path, ".kvc") && !stringhelper::contains(path, ".ini")) {
         message = kInvalidFile;
         return false;
@@ -178,16 +160,16 @@ bool DataController::loadConfiguration(const std::string& path, bool isDefault, 
         device.setVersionText(file.readString("OTHERS", "VERSION"));
         const std::string version = stringhelper::replaceAll(file.readString("OTHERS", "VERSION"), ':', "");
         std::string setUpMessage;
-        if (!LoadModelDefinition(device.model, device.typeDesignation, version, setUpMessage)) {
+        if (!controller.LoadModelDefinition(device.model, device.typeDesignation, version, setUpMessage)) {
             message = setUpMessage.empty() ? kInvalidFile : setUpMessage;
             return false;
         }
         message = loaded;
     }
 
-    lastLoad = configcheck::loadValues(*this, file);
-    controller::markLoadedOrigins(*this, file, lastLoad);
-    if (const std::string findings = configcheck::findingsText(lastLoad, false); !findings.empty())
+    lastLoad_ = configcheck::loadValues(controller, file);
+    markLoadedOrigins(controller, file, lastLoad_);
+    if (const std::string findings = configcheck::findingsText(lastLoad_, false); !findings.empty())
         message += "\r\n\r\n" + findings;
 
     // A connected device or a model already set up keeps its own identity: a
@@ -198,16 +180,69 @@ bool DataController::loadConfiguration(const std::string& path, bool isDefault, 
         device.setVersionText(file.readString("OTHERS", "VERSION"));
     }
     // Kept apart from the device record, whose serial number says whether a device is connected.
-    fileIdentity = RecordedIdentity{file.readString("OTHERS", "MODEL"), file.readString("OTHERS", "INTERNALID"),
+    identity_ = RecordedIdentity{file.readString("OTHERS", "MODEL"), file.readString("OTHERS", "INTERNALID"),
                                     file.readString("OTHERS", "VERSION"), file.readString("OTHERS", "SERIAL")};
     return true;
+}
+
+bool ConfigurationFiles::loadDefault(DataController& controller, const std::string& path, bool chosen)
+{
+    if (!std::filesystem::exists(path)) {
+        controller.resetToDefaults();
+        // Without the file there is nothing to load; the values are the defaults already.
+        if (!controller.saveConfiguration(path, '=', false)) return false;
+    }
+    std::string message;
+    // Whichever device saved the model's defaults, they name no instrument of this configuration.
+    const std::optional<RecordedIdentity> named = identity_;
+    const bool loaded = load(controller, path, true, message);
+    identity_ = named;
+    // A default configuration is the model's defaults: leaving one out is no finding.
+    lastLoad_ = {};
+    // Asked for, its values count as a file's; after a model set-up they are the model's defaults.
+    if (loaded && chosen) controller.ReplaceOrigins(ValueSource::ModelDefault, ValueSource::File);
+    if (loaded && !chosen) controller.ReplaceOrigins(ValueSource::File, ValueSource::ModelDefault);
+    return loaded;
+}
+
+}  // namespace controller
+
+// The controller's file operations, as the window and the command line call them.
+
+std::string DataController::configurationText(char separator, bool listNotRead)
+{
+    return controller::ConfigurationFiles::text(*this, BuildVersionText(), separator, listNotRead, false);
+}
+
+std::string DataController::readableExportText(char separator)
+{
+    ComputeNotes();
+    // The byte-order mark tells a spreadsheet program the text is UTF-8.
+    return "\xEF\xBB\xBF" +
+           storedtext::utf8Text(controller::ConfigurationFiles::text(*this, BuildVersionText(), separator, true, true));
+}
+
+bool DataController::saveReadableExport(const std::string& path, char separator)
+{
+    return platform::writeFileAtomically(path, readableExportText(separator));
+}
+
+bool DataController::saveConfiguration(const std::string& path, char separator, bool listNotRead)
+{
+    // Aside and renamed: a failed save leaves the user's previous file whole.
+    return platform::writeFileAtomically(path, configurationText(separator, listNotRead));
+}
+
+bool DataController::loadConfiguration(const std::string& path, bool isDefault, std::string& message)
+{
+    return files_.load(*this, path, isDefault, message);
 }
 
 void DataController::resetToDefaults(bool chosen)
 {
     ::resetToDefaults(parameters, chosen ? ValueSource::Typed : ValueSource::ModelDefault);
     // Chosen as defaults now: nothing of a file's is left to confirm.
-    lastLoad = {};
+    files_.forgetLoadFindings();
     ComputeNotes();
 }
 
@@ -218,22 +253,7 @@ std::string DataController::defaultConfigurationPath()
 
 bool DataController::loadDefaultConfiguration(bool chosen)
 {
-    const std::string path = defaultConfigurationPath();
-    if (!std::filesystem::exists(path)) {
-        resetToDefaults();
-        saveConfiguration(path, '=', false);
-    }
-    std::string message;
-    // Whichever device saved the model's defaults, they name no instrument of this configuration.
-    const std::optional<RecordedIdentity> named = fileIdentity;
-    const bool loaded = loadConfiguration(path, true, message);
-    fileIdentity = named;
-    // A default configuration is the model's defaults: leaving one out is no finding.
-    lastLoad = {};
-    // Asked for, its values count as a file's; after a model set-up they are the model's defaults.
-    if (loaded && chosen) ReplaceOrigins(ValueSource::ModelDefault, ValueSource::File);
-    if (loaded && !chosen) ReplaceOrigins(ValueSource::File, ValueSource::ModelDefault);
-    return loaded;
+    return files_.loadDefault(*this, defaultConfigurationPath(), chosen);
 }
 
 bool DataController::saveDefaultConfiguration()

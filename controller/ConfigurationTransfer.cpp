@@ -55,7 +55,7 @@ bool TransferStart::begin(std::string& message)
     running_.emplace(controller_);
     controller_.errorLog().startOperation();
     controller_.transfer().clearCancel();
-    slave_.emplace(controller_, controller_.modbus != nullptr ? controller_.modbus->GetBusAddress() : 1);
+    slave_.emplace(controller_, controller_.Link() != nullptr ? controller_.Link()->GetBusAddress() : 1);
     return controller_.CheckConnectedDevice(message);
 }
 

@@ -54,8 +54,7 @@ void DataController::moveFrom(DataController& other) noexcept
     transfer_ = std::move(other.transfer_);
     identificationMode = other.identificationMode;
     reportedLabelRules = std::move(other.reportedLabelRules);
-    lastLoad = std::move(other.lastLoad);
-    fileIdentity = std::move(other.fileIdentity);
+    files_ = std::move(other.files_);
     parameterSent = std::move(other.parameterSent);
     other.parameters.clear();
     other.parameterIndex.clear();

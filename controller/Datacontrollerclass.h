@@ -3,13 +3,17 @@
 // them, the identity of the device, and the link to the Modbus master. Every
 // device and file operation of the program is an operation of this class; the
 // operations live in one source file per concern (model set-up, notes,
-// identification, value conversion, read, write, commands, files).
+// identification, value conversion, read, write, commands, files), and the
+// state of a concern sits in a class of its own that the controller owns (the
+// error log, the transfer's state, the device commands, the configuration
+// files). A result that must be checked cannot be dropped unseen.
 //
 // It knows no widget: boxes go through the message seam, and the progress
 // window reaches it through a small interface that the window side provides.
 #pragma once
 
 #include "controller/ConfigurationCheck.h"
+#include "controller/ConfigurationFiles.h"
 #include "controller/DeviceCommandSet.h"
 #include "controller/ErrorLog.h"
 #include "controller/ProgressView.h"
@@ -24,13 +28,15 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace modbus {
 class ModbusLink;
+}
+namespace controller {
+class ValueChangeScope;
 }
 
 class DataController {
@@ -64,13 +70,13 @@ public:
 
     // Identification and session checks (Identification.cpp). Each returns
     // false with a message for the user in `message`.
-    bool IdentifyDevice(std::string& message);
-    bool CheckConnectedDevice(std::string& message);
+    [[nodiscard]] bool IdentifyDevice(std::string& message);
+    [[nodiscard]] bool CheckConnectedDevice(std::string& message);
     // The identity of the device at exactly `slave`, in the line settings and
     // mode in use: no fallback (for scanning a bus of several instruments).
-    bool IdentifyAt(int slave, std::string& message);
-    int ReadTextParameter(Parameter& parameter);
-    int WriteTextParameter(const Parameter& parameter);
+    [[nodiscard]] bool IdentifyAt(int slave, std::string& message);
+    [[nodiscard]] int ReadTextParameter(Parameter& parameter);
+    [[nodiscard]] int WriteTextParameter(const Parameter& parameter);
     // What a parameter's own write hands the master: `size` bytes, least significant first.
     static std::vector<std::uint8_t> WrittenBytes(const Parameter& parameter);
     std::string FindModelNameByPrefix(const std::string& prefix) const;
@@ -86,25 +92,25 @@ public:
     };
     // One parameter's read step with its follow-ups (sign extension, ZU mode,
     // error flags), which run only when the value is trustworthy.
-    ReadOutcome ReadParameterValue(Parameter& parameter, const std::vector<Parameter*>& factorList);
-    int ReadNumericValue(Parameter& parameter);
-    int WriteNumericValue(const Parameter& parameter);
+    [[nodiscard]] ReadOutcome ReadParameterValue(Parameter& parameter, const std::vector<Parameter*>& factorList);
+    [[nodiscard]] int ReadNumericValue(Parameter& parameter);
+    [[nodiscard]] int WriteNumericValue(const Parameter& parameter);
     static void SignExtendRuntimeTemp(Parameter& parameter);
-    ReadOutcome ReadLinearizationPair(Parameter& frequency, const std::vector<Parameter*>& factorList);
+    [[nodiscard]] ReadOutcome ReadLinearizationPair(Parameter& frequency, const std::vector<Parameter*>& factorList);
     // `pointSelected` tells a failed point-number write from a failed pair write.
-    int WriteLinearizationPair(const Parameter& frequency, bool& pointSelected);
+    [[nodiscard]] int WriteLinearizationPair(const Parameter& frequency, bool& pointSelected);
     // The factor parameter that shares a frequency's table point ("" for none).
     static std::string PairedFactorName(const std::string& frequencyName);
     // Switches the worker to the communication mode a ZUMODE value selects.
     void ApplyZuMode(std::int64_t zuModeValue);
 
     // Device commands (DeviceCommands.cpp).
-    bool SendLineCommand(int value, std::string& message);
-    bool FactoryReset(std::string& message);
-    bool RestartDevice(std::string& message);
-    bool EnterShelfMode(std::string& message);
-    bool ClearTotal(const std::string& name, std::string& message);
-    int WriteParameterNow(const Parameter& parameter);
+    [[nodiscard]] bool SendLineCommand(int value, std::string& message);
+    [[nodiscard]] bool FactoryReset(std::string& message);
+    [[nodiscard]] bool RestartDevice(std::string& message);
+    [[nodiscard]] bool EnterShelfMode(std::string& message);
+    [[nodiscard]] bool ClearTotal(const std::string& name, std::string& message);
+    [[nodiscard]] int WriteParameterNow(const Parameter& parameter);
     // True while a command, identification or settling wait of this
     // controller is running: the window keeps its commands and the reset away.
     bool IsDeviceOperationRunning() const { return deviceOperationDepth > 0; }
@@ -117,8 +123,8 @@ public:
     // or a device operation is already running), with the reason in
     // `message`; otherwise true, and a failed or cancelled transfer leaves its
     // result text in `message`.
-    bool ReadConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress);
-    bool WriteConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress);
+    [[nodiscard]] bool ReadConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress);
+    [[nodiscard]] bool WriteConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress);
     // For a writer without pages (the command line): the device-record fields
     // the write consults, which the window's pages keep as the user edits,
     // taken from the parameters' values as the pages take them. The device's
@@ -150,7 +156,7 @@ public:
     ProgressView& CreateProgressDialog(int menuCount, bool readMode);
     // Model set-up (ModelSetup.cpp). Expects a freshly reset controller: the
     // records are appended, not replaced. False with the file error in `message`.
-    bool LoadModelDefinition(const std::string& model, const std::string& typeDesignation,
+    [[nodiscard]] bool LoadModelDefinition(const std::string& model, const std::string& typeDesignation,
                              const std::string& version, std::string& message);
     void FillChoiceLists();
     // The definition of the device's model, type and version, and the option
@@ -171,17 +177,17 @@ public:
     // exports. False (errno telling why) when the file could not be written whole;
     // an old file stays as it was. `listNotRead`: the values not read from the device are named in a
     // section of their own (a model's default configuration has no device to be read from).
-    bool saveConfiguration(const std::string& path, char separator, bool listNotRead = true);
+    [[nodiscard]] bool saveConfiguration(const std::string& path, char separator, bool listNotRead = true);
     // What saveConfiguration writes, for a stream of the caller's own.
     std::string configurationText(char separator, bool listNotRead = true);
     // An export for a person with a spreadsheet: the plain export's lines, each
     // value followed by the parameter's caption, the value as the pages show it
     // and its unit, after a line naming the columns; UTF-8 with a byte-order mark.
     std::string readableExportText(char separator);
-    bool saveReadableExport(const std::string& path, char separator);
+    [[nodiscard]] bool saveReadableExport(const std::string& path, char separator);
     // `isDefault` accepts the file's model as it is (default configurations and
     // the start-up file). `message` gets the text for the user, on success too.
-    bool loadConfiguration(const std::string& path, bool isDefault, std::string& message);
+    [[nodiscard]] bool loadConfiguration(const std::string& path, bool isDefault, std::string& message);
     // Every parameter but the pass code back to its default; the notes follow.
     // `chosen`: the user asked for the defaults, so a write sends them.
     void resetToDefaults(bool chosen = false);
@@ -190,12 +196,12 @@ public:
     // set-up its values are defaults; `chosen`: the user asked for it, so its
     // values count as loaded from a file.
     std::string defaultConfigurationPath();
-    bool loadDefaultConfiguration(bool chosen = false);
-    bool saveDefaultConfiguration();
+    [[nodiscard]] bool loadDefaultConfiguration(bool chosen = false);
+    [[nodiscard]] bool saveDefaultConfiguration();
     // Before a write: the parameters the last loaded file left out, which hold
     // their defaults, are named and the user asked (ConfigurationCheck.cpp).
     // True when there are none or the user agreed; they are asked about once.
-    bool ConfirmFileDefaults();
+    [[nodiscard]] bool ConfirmFileDefaults();
 
     // Where the values came from (ValueOrigins.cpp).
     // A value the device keeps in a register of its own: not one of the
@@ -219,40 +225,53 @@ public:
     void ChooseFileDefaults(const std::vector<int>& menuNumbers = {});
     // Every value that came from `from` counts as coming from `to` from now on.
     void ReplaceOrigins(ValueSource from, ValueSource to);
-    // Open value-change scopes of user edits and page refreshes.
-    int valueChangeDepth = 0;
 
-    std::map<std::string, Parameter*> parameterIndex;
+    // The model's data: its parameters (owned here, deleted by ClearParameters),
+    // the label rules and choice lists that go with them, the definition the
+    // library gave, and the device's identity and settings. The pages, the
+    // checks and the engines read and change these records in place, so they
+    // stay open to them; what is derived from them (the index by name) is not.
     std::vector<Parameter*> parameters;
     std::vector<ParamLabel> labelRules;
     std::map<std::string, std::vector<std::string>> choiceLists;
     Device device;
+    FileManager fileManager;
+
+    // The parameters by name, as RebuildParameterIndex last made it.
+    const std::map<std::string, Parameter*>& ParameterIndex() const { return parameterIndex; }
+    // The master this controller talks through (none in a file-only session).
+    modbus::ModbusLink* Link() const { return modbus; }
+    // "Version: ..." as BuildVersionText last made it (the About box); a reset keeps it.
+    const std::string& ToolVersionText() const { return toolVersionText; }
+    // The progress window of the last read or write, or none.
+    ProgressView* ProgressDialog() const { return progressDialog.get(); }
+    // Closes the progress window for good (its owner goes).
+    void DropProgressDialog() { progressDialog.reset(); }
+    // The communication mode the identification probes in first (the window's
+    // Connect: standard); the command line sets the mode the user asked for.
+    void SetFirstIdentificationMode(int mode) { identificationMode = mode; }
+
+    // What configuration files loaded into this session left behind (ConfigurationFiles.h).
+    controller::ConfigurationFiles& files() { return files_; }
+    const controller::ConfigurationFiles& files() const { return files_; }
+
+private:
+    // Only the scopes count themselves in and out.
+    friend class DeviceOperationScope;
+    friend class controller::ValueChangeScope;
+
+    std::map<std::string, Parameter*> parameterIndex;
     std::string toolVersionText;
     modbus::ModbusLink* modbus = nullptr;
     SessionMode sessionMode = SessionMode::smNone;
-    FileManager fileManager;
     std::unique_ptr<ProgressView> progressDialog;
     int deviceOperationDepth = 0;
-    // The communication mode the identification probes in first (the window's
-    // Connect: standard); the command line puts the mode the user asked for here.
+    // Open value-change scopes of user edits and page refreshes.
+    int valueChangeDepth = 0;
     int identificationMode = 0;
-    // What the last configuration file loaded did not give as it spells it; a
-    // default configuration leaves it empty, and so does a read of the device.
-    configcheck::LoadReport lastLoad;
-    // The instrument the last configuration file loaded names in its identity
-    // lines, as the file spells them ("" for a line it lacks); none before such
-    // a load, and loading the model's default configuration leaves it as it was.
-    struct RecordedIdentity {
-        std::string model;
-        std::string typeDesignation;
-        std::string version;
-        std::string serial;
-    };
-    std::optional<RecordedIdentity> fileIdentity;
     // Label rules whose missing target was already reported since the model was set up.
     std::set<std::size_t> reportedLabelRules;
-
-private:
+    controller::ConfigurationFiles files_;
     controller::ErrorLog errorLog_;
     // Not moved with a session: the settling time is the program's.
     controller::DeviceCommandSet commands_;
@@ -261,7 +280,6 @@ private:
     using MenuTable = std::map<int, std::vector<Parameter*>>;
 
     void moveFrom(DataController& other) noexcept;
-    std::string configurationLines(char separator, bool listNotRead, bool withCaptions);
     // The menus a read or write goes through, in ascending number (ConfigurationTransfer.cpp).
     MenuTable transferMenus(const std::vector<int>& menuNumbers, ProgressView& progress,
                             int& linearizationMenu) const;
@@ -270,7 +288,7 @@ private:
     enum class WriteWay { None, Plain, Text, Pair };
     WriteWay writeWayOf(const Parameter& parameter) const;
     // One parameter of a write by the device's K-factor and time rules; false when nothing was sent.
-    bool writeSelected(const Parameter& parameter, ProgressView& progress, int& result);
+    [[nodiscard]] bool writeSelected(const Parameter& parameter, ProgressView& progress, int& result);
     // Combined transfers (CombinedTransfer.cpp). Before the parameters from
     // `first` on are read or written one by one: the runs of the stretch up to
     // the next parameter that keeps its own place go out, and their
@@ -290,13 +308,13 @@ private:
     // After a communication setting reached the device, the port follows it.
     void followCommunicationSetting(const Parameter& parameter);
     // One transaction at the bus address; results as the master returns them.
-    int readRegisters(std::uint8_t* destination, int slave, int size, int startRegister);
-    int writeRegisters(const std::uint8_t* source, int slave, int size, int startRegister);
+    [[nodiscard]] int readRegisters(std::uint8_t* destination, int slave, int size, int startRegister);
+    [[nodiscard]] int writeRegisters(const std::uint8_t* source, int slave, int size, int startRegister);
     int busAddress() const;
     bool noPortSelected() const;
-    bool probeSerialNumber(int slave, std::uint32_t& serial);
+    [[nodiscard]] bool probeSerialNumber(int slave, std::uint32_t& serial);
     // After a serial number answered at `slave`: the rest of the identity into `device`.
-    bool readIdentity(int slave, std::uint32_t serial, std::string& message);
+    [[nodiscard]] bool readIdentity(int slave, std::uint32_t serial, std::string& message);
     // Port and device checks, then the command's one register write and its settling (DeviceCommands.cpp).
-    bool sendCommand(const controller::DeviceCommand& command, std::string& message);
+    [[nodiscard]] bool sendCommand(const controller::DeviceCommand& command, std::string& message);
 };

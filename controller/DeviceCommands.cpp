@@ -65,8 +65,9 @@ bool DataController::RestartDevice(std::string& message)
 {
     DeviceOperationScope running(*this);
     if (!sendCommand(DeviceCommandSet::restart(), message)) return false;
-    // Its outcome reaches the user through the message only.
-    IdentifyDevice(message);
+    // The restart went out; whether the device came back reaches the user
+    // through the message (the command line checks again, the window shows it).
+    static_cast<void>(IdentifyDevice(message));
     return true;
 }
 

@@ -55,7 +55,7 @@ std::size_t DataController::CountLeftByWrite(const std::vector<int>& menuNumbers
     // Defaults a loaded file left out are asked about on their own before the
     // write, and the values it held unreadably are named on their own.
     std::set<std::string> asked;
-    for (const configcheck::Finding& finding : configcheck::sentByWrite(lastLoad, menuNumbers).missing)
+    for (const configcheck::Finding& finding : configcheck::sentByWrite(files_.lastLoad(), menuNumbers).missing)
         asked.insert(finding.name);
     for (const configcheck::Finding& finding : controller::unreadableLeftByWrite(*this, menuNumbers))
         asked.insert(finding.name);
@@ -68,9 +68,9 @@ std::size_t DataController::CountLeftByWrite(const std::vector<int>& menuNumbers
 
 void DataController::ChooseFileDefaults(const std::vector<int>& menuNumbers)
 {
-    for (const configcheck::Finding& finding : configcheck::sentByWrite(lastLoad, menuNumbers).missing)
+    for (const configcheck::Finding& finding : configcheck::sentByWrite(files_.lastLoad(), menuNumbers).missing)
         if (Parameter* parameter = FindParameter(finding.name)) parameter->setOrigin(ValueSource::Typed);
-    lastLoad.missing.clear();
+    files_.acceptMissingDefaults();
 }
 
 void DataController::ReplaceOrigins(ValueSource from, ValueSource to)
@@ -118,7 +118,7 @@ std::vector<configcheck::Finding> unreadableLeftByWrite(const DataController& co
                                                         const std::vector<int>& menuNumbers)
 {
     std::vector<configcheck::Finding> left;
-    for (const configcheck::Finding& finding : configcheck::sentByWrite(controller.lastLoad, menuNumbers).unreadable) {
+    for (const configcheck::Finding& finding : configcheck::sentByWrite(controller.files().lastLoad(), menuNumbers).unreadable) {
         const Parameter* parameter = controller.FindParameter(finding.name);
         if (parameter != nullptr && controller.IsNotRead(*parameter)) left.push_back(finding);
     }

@@ -104,9 +104,9 @@ Outcome writeAndReadBack(DataController& controller, const std::vector<int>& men
     // The values as they were meant, before a read-back replaces them.
     for (const Parameter* parameter : controller.parameters)
         outcome.meant.emplace(parameter->getName(), parameter->snapshot());
-    if (controller.progressDialog) outcome.writeResult = controller.progressDialog->TitleText();
+    if (controller.ProgressDialog()) outcome.writeResult = controller.ProgressDialog()->TitleText();
     // The user stopped the write: a read-back would put the device's values over the edits that were not sent.
-    if (controller.progressDialog && controller.progressDialog->CancelRequested()) {
+    if (controller.ProgressDialog() && controller.ProgressDialog()->CancelRequested()) {
         outcome.readMessage = "Not read back: the write was cancelled.";
         return outcome;
     }

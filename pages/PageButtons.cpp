@@ -106,7 +106,8 @@ void PageCommands::runtimeRead(bool withIdentification)
     std::string message;
     {
         BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
-        controller_.ReadConfiguration(message, {10, 11, 12}, false);
+        // Whether it started or not, the message says what the user needs to know.
+        static_cast<void>(controller_.ReadConfiguration(message, {10, 11, 12}, false));
         page_.UpdatePageValues();
         page_.UpdatePulseInfo();
         if (withIdentification && page_.hooks().updateIdentification) page_.hooks().updateIdentification();
@@ -128,7 +129,7 @@ void PageCommands::clearTotal(const std::string& name)
     std::string message;
     {
         BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
-        controller_.ClearTotal(name, message);
+        static_cast<void>(controller_.ClearTotal(name, message));  // a failure leaves its text
     }
     tell(message);
     if (!busyState()) runtimeRead(false);
@@ -203,9 +204,10 @@ void PageCommands::enterShelfMode()
     bool entered = false;
     {
         BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
-        controller_.WriteConfiguration(message, {}, true);
+        // A write that did not start or did not end well leaves its text, and so does a refused command.
+        static_cast<void>(controller_.WriteConfiguration(message, {}, true));
         if (message.empty()) {
-            controller_.EnterShelfMode(message);
+            static_cast<void>(controller_.EnterShelfMode(message));
             entered = true;
         }
     }
@@ -225,7 +227,7 @@ void PageCommands::lineCommand(int value)
     std::string message;
     {
         BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
-        controller_.SendLineCommand(value, message);
+        static_cast<void>(controller_.SendLineCommand(value, message));  // a failure leaves its text
     }
     tell(message);
 }
@@ -243,7 +245,7 @@ void PageCommands::restartDevice()
     std::string message;
     {
         BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
-        controller_.RestartDevice(message);
+        static_cast<void>(controller_.RestartDevice(message));  // a failure leaves its text
         if (page_.hooks().updateIdentification) page_.hooks().updateIdentification();
     }
     tellCommunicationError(message);
@@ -272,8 +274,10 @@ void PageCommands::factoryReset()
         BusyScope busy(busyState(), page_.hooks().workAreaEnabler);
         if (page_.hooks().unitStatusNote)
             page_.hooks().unitStatusNote("Resetting...", "Resetting to factory settings, please wait...");
-        controller_.FactoryReset(message);
-        if (message.empty() && !page_.hooks().readDevice) controller_.ReadConfiguration(message, {}, true);
+        // Each step that fails leaves its text, which stops what follows.
+        static_cast<void>(controller_.FactoryReset(message));
+        if (message.empty() && !page_.hooks().readDevice)
+            static_cast<void>(controller_.ReadConfiguration(message, {}, true));
     }
     if (!message.empty()) {
         if (page_.hooks().updateIdentification) page_.hooks().updateIdentification();

@@ -50,12 +50,12 @@ ReportContent reportOf(DataController& controller)
     if (!options.empty() && options.front() == '-') options.erase(0, 1);
     // Without a device, the instrument is the one the loaded file names; the
     // device record's serial number there only says that none is connected.
-    const bool named = controller.fileIdentity && !controller.InDeviceSession();
+    const bool named = controller.files().identity() && !controller.InDeviceSession();
     const auto identityOf = [named](const std::string& recorded, const std::string& own) {
         return named && !recorded.empty() ? recorded : own;
     };
-    const DataController::RecordedIdentity recorded =
-        named ? *controller.fileIdentity : DataController::RecordedIdentity{};
+    const controller::RecordedIdentity recorded =
+        named ? *controller.files().identity() : controller::RecordedIdentity{};
     content.identity = {
         {"Model", lineText(identityOf(recorded.model, device.getModel()))},
         {"Type", lineText(identityOf(recorded.typeDesignation, device.getTypeDesignation()))},

@@ -52,7 +52,7 @@ protected:
 
     static TRWProgress* progressWindow()
     {
-        return dynamic_cast<TRWProgress*>(window->dataController.progressDialog.get());
+        return dynamic_cast<TRWProgress*>(window->dataController.ProgressDialog());
     }
 
     static void expectInFront(const std::vector<apptest::AnsweredBox>& boxes)

@@ -476,7 +476,7 @@ TEST(WriteReadBack, AValueTheDeviceDidNotTakeStaysTheUsersAndIsNamed)
         EXPECT_TRUE(QString::fromStdString(shown[1].text).endsWith("; 1 was not written.")) << shown[1].text;
         EXPECT_EQ(window.StatusText(2), " Status: Error during writing of parameters.");
         // The progress window left is the write's, and says how it ended.
-        auto* progress = dynamic_cast<TRWProgress*>(window.dataController.progressDialog.get());
+        auto* progress = dynamic_cast<TRWProgress*>(window.dataController.ProgressDialog());
         ASSERT_NE(progress, nullptr);
         EXPECT_EQ(progress->windowTitle(), "Write to device - Progress");
         EXPECT_FALSE(progress->Succeeded());

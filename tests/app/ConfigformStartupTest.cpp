@@ -91,14 +91,14 @@ TEST(ConfigformStartup, StartUpShowsTheSplashForASecondThenTheHomePageWithoutASe
     EXPECT_TRUE(window.selectOperationalAfterRead);
     EXPECT_FALSE(window.busy || window.configChanged || window.writing || window.modelReady ||
                  window.commandLineConfigLoaded);
-    EXPECT_EQ(window.dataController.toolVersionText, "Version: 4.2");
+    EXPECT_EQ(window.dataController.ToolVersionText(), "Version: 4.2");
     EXPECT_EQ(window.lblModelNo->text(), "No device connected");
     EXPECT_EQ(window.StatusText(2), " Status: no device detected.");
     ASSERT_EQ(window.navigationTree->topLevelItemCount(), 1);
     EXPECT_EQ(window.navigationTree->topLevelItem(0)->text(0), "Home");
 
     // The master is bound to the controller and set to the start-up defaults.
-    EXPECT_EQ(window.dataController.modbus, static_cast<modbus::ModbusLink*>(window.modbus));
+    EXPECT_EQ(window.dataController.Link(), static_cast<modbus::ModbusLink*>(window.modbus));
     EXPECT_EQ(window.modbus->SelectedSpeed(), 3);
     EXPECT_EQ(window.modbus->RtuTimeout(), 20);
     EXPECT_EQ(window.modbus->GetBusAddress(), 1);

@@ -182,8 +182,8 @@ TEST_F(ConfigformWindow, ControllerResetKeepsTheMasterAndTheVersionTextAndDropsT
     window->dataController.RebuildParameterIndex();
     window->dataController.device.setModel("S482-P");
     window->ResetController();
-    EXPECT_EQ(window->dataController.modbus, static_cast<modbus::ModbusLink*>(window->modbus));
-    EXPECT_EQ(window->dataController.toolVersionText, "Version: 4.2");
+    EXPECT_EQ(window->dataController.Link(), static_cast<modbus::ModbusLink*>(window->modbus));
+    EXPECT_EQ(window->dataController.ToolVersionText(), "Version: 4.2");
     EXPECT_TRUE(window->dataController.parameters.empty());
     EXPECT_EQ(window->dataController.FindParameter("TAGNUMBER"), nullptr);
     EXPECT_EQ(window->dataController.device.getModel(), "");

@@ -57,7 +57,7 @@ TEST(DeviceSession, TheLoggerTimeIsWrittenOnceItIsTypedWhole)
 
     // The read's progress window goes once its tail has passed; then the main window is the active one.
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        auto* progress = dynamic_cast<QWidget*>(window.dataController.progressDialog.get());
+        auto* progress = dynamic_cast<QWidget*>(window.dataController.ProgressDialog());
         return progress == nullptr || !progress->isVisible();
     }, 5000));
     window.activateWindow();

@@ -113,7 +113,7 @@ TEST_F(MainCommands, ReadSetsUpTheDeviceAndShowsTheFirstOperationalPage)
     EXPECT_FALSE(window->configChanged);
 
     // The progress window is closed once the tail has passed.
-    ProgressView* progress = window->dataController.progressDialog.get();
+    ProgressView* progress = window->dataController.ProgressDialog();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return progress->CancelRequested(); }, 2000));
 }

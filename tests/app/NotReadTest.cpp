@@ -38,7 +38,7 @@ const char* const kCancelled = "There were read errors.\nRead operation incomple
 
 TRWProgress* progressWindow(TEConfigForm& window)
 {
-    return dynamic_cast<TRWProgress*>(window.dataController.progressDialog.get());
+    return dynamic_cast<TRWProgress*>(window.dataController.ProgressDialog());
 }
 
 // The result shown, the progress window closed by its button as a person does.

@@ -71,7 +71,7 @@ protected:
         SeenRunning seen;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* progress = dynamic_cast<TRWProgress*>(window->dataController.progressDialog.get());
+            auto* progress = dynamic_cast<TRWProgress*>(window->dataController.ProgressDialog());
             if (seen.seen || progress == nullptr || !progress->isVisible() || progress->ShowsResult() ||
                 progress->pbOverall->value() < 1)
                 return;
@@ -85,7 +85,7 @@ protected:
     }
     static TRWProgress* progressWindow()
     {
-        return dynamic_cast<TRWProgress*>(window->dataController.progressDialog.get());
+        return dynamic_cast<TRWProgress*>(window->dataController.ProgressDialog());
     }
 };
 

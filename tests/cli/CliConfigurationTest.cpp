@@ -225,6 +225,47 @@ TEST(CliConfiguration, NewAndExportNeedNoDevice)
     EXPECT_EQ(clitest::runCli({"export", file}).status, 1);
 }
 
+// A new file starts from the model's default configuration the user saved; one
+// that no longer loads (cut short) is not taken, and the tool says so rather
+// than passing the model's own defaults off as the user's.
+TEST(CliConfiguration, NewStartsFromTheSavedDefaultsAndSaysWhenTheyDoNotLoad)
+{
+    clitest::InstalledCopy installed;
+    std::filesystem::create_directories(installed.data);
+    std::filesystem::create_directory_symlink(simtest::shippedLibrary(), installed.data + "/lib");
+    const auto made = [&](const std::string& name) {
+        return installed.run({"new", "--model", "S482-P", "--firmware", "03:07:00", "--out", installed.prefix.file(name)});
+    };
+    const CliResult first = made("first.kvc");
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err.find("default configuration"), std::string::npos) << first.err;
+    std::vector<std::string> defaults;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(installed.userConfig))
+        if (entry.path().filename().string().ends_with("_dft.ini")) defaults.push_back(entry.path().string());
+    ASSERT_EQ(defaults.size(), 1u) << "the first new file leaves the model's default configuration";
+    const std::map<std::string, std::string> modelValues = keyValues(readFile(installed.prefix.file("first.kvc")));
+
+    const std::string saved =
+        std::regex_replace(readFile(defaults[0]), std::regex("KFACTTOTAL( *)= *[0-9]+"), "KFACTTOTAL$1= 12345");
+    std::ofstream(defaults[0], std::ios::binary | std::ios::trunc) << saved;
+    const CliResult own = made("own.kvc");
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(keyValues(readFile(installed.prefix.file("own.kvc"))).at("KFACTTOTAL"), "12345");
+
+    std::ofstream(defaults[0], std::ios::binary | std::ios::trunc) << saved.substr(0, saved.size() / 2);
+    const CliResult cut = made("cut.kvc");
+    EXPECT_EQ(cut.status, 0) << cut.err;
+    EXPECT_NE(cut.err.find("The model's default configuration " + defaults[0] +
+                           " could not be loaded; the file holds the model's own defaults."),
+              std::string::npos)
+        << cut.err;
+    std::map<std::string, std::string> cutValues = keyValues(readFile(installed.prefix.file("cut.kvc")));
+    std::map<std::string, std::string> expected = modelValues;
+    cutValues.erase("Date");
+    expected.erase("Date");
+    EXPECT_EQ(cutValues, expected);
+}
+
 // The window saves and loads through the same controller calls: a file the tool
 // read loads there, and a file saved there is what the tool writes.
 TEST(CliConfiguration, FilesTravelBetweenTheToolAndTheWindowsController)

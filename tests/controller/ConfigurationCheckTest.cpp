@@ -124,7 +124,7 @@ TEST_F(ConfigurationCheck, AFileCutAnywhereIsRefusedOrLoadsWhole)
         // Only the serial number may be left out: the load never reads it.
         EXPECT_GE(length, text.rfind("SERIAL"));
         EXPECT_EQ(values(), saved);
-        EXPECT_TRUE(controller.lastLoad.empty());
+        EXPECT_TRUE(controller.files().lastLoad().empty());
         for (const Parameter* p : controller.parameters) const_cast<Parameter*>(p)->resetToDefault();
     }
     EXPECT_EQ(refused, static_cast<int>(text.size()) - 2);  // loaded: whole, or all but the serial number
@@ -203,7 +203,7 @@ TEST_P(HostileValues, AreNamedAndNeverCutDown)
 
     std::string message;
     ASSERT_TRUE(controller.loadConfiguration(path, false, message)) << message;
-    const configcheck::LoadReport& report = controller.lastLoad;
+    const configcheck::LoadReport& report = controller.files().lastLoad();
     const auto named = [&](const std::vector<configcheck::Finding>& list) {
         return list.size() == 1 && list[0].name == c.name && list[0].fileText == c.fileText;
     };
@@ -298,8 +298,8 @@ TEST_F(ConfigurationCheck, AKFactorIsJudgedByTheDecimalsOfTheSameFile)
     controller.FindParameter("KFACTTOTAL")->setValue(2345);
     std::string message;
     ASSERT_TRUE(controller.loadConfiguration(library.dir.file("fine.kvc"), false, message));
-    ASSERT_EQ(controller.lastLoad.refused.size(), 1u) << message;
-    EXPECT_EQ(controller.lastLoad.refused[0].name, "KFACTTOTAL");
+    ASSERT_EQ(controller.files().lastLoad().refused.size(), 1u) << message;
+    EXPECT_EQ(controller.files().lastLoad().refused[0].name, "KFACTTOTAL");
     EXPECT_NE(message.find("KFACTTOTAL = 5 (takes 10 to 4294967295)"), std::string::npos) << message;
     EXPECT_EQ(controller.FindParameter("KFACTTOTAL")->getValue(), 2345);
     EXPECT_EQ(controller.FindParameter("KFACTTOTALDEC")->getValue(), 6);
@@ -316,8 +316,8 @@ TEST_F(ConfigurationCheck, ParametersAFileLacksAreNamedBeforeTheWrite)
     std::string message;
     ASSERT_TRUE(controller.loadConfiguration(library.dir.file("old.kvc"), false, message)) << message;
     EXPECT_NE(message.find("different firmware"), std::string::npos) << message;
-    ASSERT_EQ(controller.lastLoad.missing.size(), 1u);
-    EXPECT_EQ(controller.lastLoad.missing[0].name, "NEWSETTING");
+    ASSERT_EQ(controller.files().lastLoad().missing.size(), 1u);
+    EXPECT_EQ(controller.files().lastLoad().missing[0].name, "NEWSETTING");
     EXPECT_EQ(controller.FindParameter("NEWSETTING")->getValue(), 7);
 
     messages.answerWith({platform::MessageAnswer::No, platform::MessageAnswer::Yes});
@@ -330,7 +330,7 @@ TEST_F(ConfigurationCheck, ParametersAFileLacksAreNamedBeforeTheWrite)
 
     // The model's default configuration names nothing.
     ASSERT_TRUE(controller.loadDefaultConfiguration());
-    EXPECT_TRUE(controller.lastLoad.empty());
+    EXPECT_TRUE(controller.files().lastLoad().empty());
 }
 
 // No file the program writes from any shipped model's values is refused.

@@ -247,8 +247,8 @@ TEST_F(ConfigurationFiles, FilesOfEarlierVersionsWithExponentFloatsLoad)
                            "them: RUNTIMETEMP = junk."),
               std::string::npos)
         << message;
-    ASSERT_EQ(controller.lastLoad.missing.size(), 1u);
-    EXPECT_EQ(controller.lastLoad.missing[0].name, "PASSCODE");
+    ASSERT_EQ(controller.files().lastLoad().missing.size(), 1u);
+    EXPECT_EQ(controller.files().lastLoad().missing[0].name, "PASSCODE");
 }
 
 struct LoadCase {

@@ -29,7 +29,7 @@ TEST(DataControllerState, FreshControllerBoundToMasterIsEmptyAndPutsTheMasterInS
     link.ModThread()->SetCommMode(modbus::ModeKV850);
     DataController controller(&link);
     EXPECT_TRUE(controller.parameters.empty());
-    EXPECT_TRUE(controller.parameterIndex.empty());
+    EXPECT_TRUE(controller.ParameterIndex().empty());
     EXPECT_TRUE(controller.labelRules.empty());
     EXPECT_TRUE(controller.choiceLists.empty());
     EXPECT_EQ(controller.GetSessionMode(), SessionMode::smNone);
@@ -50,7 +50,7 @@ TEST(DataControllerState, MenusKeepTheOrderOfTheRecordsAndLookupsFollowClearing)
     EXPECT_EQ(controller.FindParameter("alpha"), nullptr);
 
     controller.RebuildParameterIndex();
-    EXPECT_EQ(controller.parameterIndex.size(), 3u);
+    EXPECT_EQ(controller.ParameterIndex().size(), 3u);
 
     controller.ClearParameters();
     EXPECT_EQ(controller.FindParameter("ALPHA"), nullptr);
@@ -79,8 +79,8 @@ TEST(DataControllerState, ResetKeepsTheMasterAndTheVersionTextAndDropsTheModel)
 
     controller.Reset();
 
-    EXPECT_EQ(controller.modbus, &link);
-    EXPECT_EQ(controller.toolVersionText, "Version: 4.2");
+    EXPECT_EQ(controller.Link(), &link);
+    EXPECT_EQ(controller.ToolVersionText(), "Version: 4.2");
     EXPECT_TRUE(controller.parameters.empty());
     EXPECT_EQ(controller.FindParameter("ZETA"), nullptr);
     EXPECT_EQ(controller.GetSessionMode(), SessionMode::smNone);

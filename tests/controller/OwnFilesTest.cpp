@@ -60,7 +60,7 @@ TEST(OwnFiles, EveryRegisterSizeComesBackThroughAFile)
         std::string loaded;
         ASSERT_TRUE(controller.loadConfiguration(file, false, loaded)) << loaded;
         EXPECT_EQ(loaded, "Loaded configuration from " + file + ".");
-        EXPECT_TRUE(controller.lastLoad.empty());
+        EXPECT_TRUE(controller.files().lastLoad().empty());
         std::string written;
         ASSERT_TRUE(controller.WriteConfiguration(written, {}, false)) << written;
         EXPECT_EQ(written, "");

@@ -77,13 +77,13 @@ TEST(ProgressView, CancelIsAskedOnlyWhileTheTransferShows)
 TEST(ProgressView, ControllerWithoutWindowSideGetsAPlainViewPerTransfer)
 {
     DataController controller;
-    EXPECT_EQ(controller.progressDialog, nullptr);
+    EXPECT_EQ(controller.ProgressDialog(), nullptr);
     ProgressView& read = controller.CreateProgressDialog(7, true);
     EXPECT_TRUE(read.IsReadMode());
     EXPECT_EQ(read.MenuCount(), 7);
     EXPECT_EQ(read.CurrentMenuText(), "Currently reading menu: ");
     ProgressView& write = controller.CreateProgressDialog(3, false);
     EXPECT_FALSE(write.IsReadMode());
-    EXPECT_EQ(controller.progressDialog.get(), &write);
+    EXPECT_EQ(controller.ProgressDialog(), &write);
     EXPECT_FALSE(write.CancelRequested());
 }

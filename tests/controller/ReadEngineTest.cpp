@@ -62,10 +62,10 @@ TEST(ReadConfiguration, FullReadEqualsTheDeviceForEveryKind)
     std::string message = "untouched";
     ASSERT_TRUE(controller.ReadConfiguration(message, {}, true));
     EXPECT_EQ(message, "untouched");
-    ASSERT_NE(controller.progressDialog, nullptr);
-    EXPECT_TRUE(controller.progressDialog->Succeeded());
-    EXPECT_EQ(controller.progressDialog->TitleText(), "Read all values correctly.\r\nYou can close this window.");
-    EXPECT_EQ(controller.progressDialog->MenusDone(), 7);
+    ASSERT_NE(controller.ProgressDialog(), nullptr);
+    EXPECT_TRUE(controller.ProgressDialog()->Succeeded());
+    EXPECT_EQ(controller.ProgressDialog()->TitleText(), "Read all values correctly.\r\nYou can close this window.");
+    EXPECT_EQ(controller.ProgressDialog()->MenusDone(), 7);
 
     const std::string dump = setUp.dump();
     for (const Parameter* p : controller.parameters) {
@@ -122,9 +122,9 @@ TEST(ReadConfiguration, NamedMenusAndTheFactorsTheyFill)
             if (c.factorsFilled) EXPECT_EQ(factor.getValue(), std::stoll(factorDefault(point))) << point;
             else EXPECT_TRUE(unread(factor)) << point;
         }
-        EXPECT_EQ(controller.progressDialog->MenuCount(), c.menuCount);
-        EXPECT_EQ(controller.progressDialog->MenusDone(), c.menusDone);
-        EXPECT_FALSE(controller.progressDialog->IsShown()) << "no progress was asked for";
+        EXPECT_EQ(controller.ProgressDialog()->MenuCount(), c.menuCount);
+        EXPECT_EQ(controller.ProgressDialog()->MenusDone(), c.menusDone);
+        EXPECT_FALSE(controller.ProgressDialog()->IsShown()) << "no progress was asked for";
     }
 }
 
@@ -151,10 +151,10 @@ TEST(ReadConfiguration, CancelStopsAtTheNextMenuAndIsClearedAfterwards)
         ASSERT_TRUE(controller.ReadConfiguration(message, {}, true));
         EXPECT_EQ(message, "Read operation incomplete, canceled by user.");
         EXPECT_FALSE(controller.transfer().cancelRequested());
-        EXPECT_EQ(controller.progressDialog->MenusDone(), 3);
-        EXPECT_EQ(controller.progressDialog->TitleText(),
+        EXPECT_EQ(controller.ProgressDialog()->MenusDone(), 3);
+        EXPECT_EQ(controller.ProgressDialog()->TitleText(),
                   "There were read errors.\r\nRead operation incomplete, canceled by user.");
-        EXPECT_FALSE(controller.progressDialog->Succeeded());
+        EXPECT_FALSE(controller.ProgressDialog()->Succeeded());
         EXPECT_FALSE(unread(setUp.parameter("KFACTTOTAL1"))) << "the menu in progress is finished";
         // What the read did not reach is not read, whatever the configuration held before: the model's default.
         const Parameter& frequency = setUp.parameter("FREQ0");
@@ -176,7 +176,7 @@ TEST(ReadConfiguration, ALeftOverCancelRequestDoesNotStopTheNextRead)
     std::string message;
     ASSERT_TRUE(controller.ReadConfiguration(message, {}, false));
     EXPECT_EQ(message, "");
-    EXPECT_EQ(controller.progressDialog->MenusDone(), 7);
+    EXPECT_EQ(controller.ProgressDialog()->MenusDone(), 7);
 }
 
 TEST(ReadConfiguration, AnotherDeviceIsRefusedAndNothingChanges)
@@ -186,12 +186,12 @@ TEST(ReadConfiguration, AnotherDeviceIsRefusedAndNothingChanges)
     DataController& controller = setUp.controller();
     std::string message;
     ASSERT_TRUE(controller.ReadConfiguration(message, {11}, false));
-    const ProgressView* previous = controller.progressDialog.get();
+    const ProgressView* previous = controller.ProgressDialog();
     controller.device.serialNumber = 7;
     markUnread(controller);
     EXPECT_FALSE(controller.ReadConfiguration(message, {}, true));
     EXPECT_NE(message.find("Found a device with a different serialnumber!"), std::string::npos) << message;
-    EXPECT_EQ(controller.progressDialog.get(), previous);
+    EXPECT_EQ(controller.ProgressDialog(), previous);
     for (const Parameter* p : controller.parameters) EXPECT_TRUE(unread(*p)) << p->getName();
 }
 
@@ -204,12 +204,12 @@ TEST(ReadConfiguration, ZuModeTwoSwitchesTheFollowingTransactionsToModeOne)
     setUp.start(args);
     DataController& controller = setUp.controller();
     // The tool starts in standard mode, so the session check finds the device in the other one.
-    controller.modbus->ModThread()->SetCommMode(modbus::ModeStandard);
+    controller.Link()->ModThread()->SetCommMode(modbus::ModeStandard);
     std::string message;
     ASSERT_TRUE(controller.ReadConfiguration(message, {}, false));
     EXPECT_EQ(message, "");
     EXPECT_TRUE(controller.device.getZuModeActive());
-    EXPECT_EQ(controller.modbus->ModThread()->CommMode(), modbus::ModeAlternative);
+    EXPECT_EQ(controller.Link()->ModThread()->CommMode(), modbus::ModeAlternative);
     EXPECT_EQ(setUp.parameter("ZUMODE").getValue(), 2);
 }
 
@@ -233,7 +233,7 @@ TEST(ReadConfiguration, FailedParametersAreLoggedOnceEachAndTheReadGoesOn)
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0].rfind("ReadLog", 0), 0u);
     EXPECT_EQ(message, "Please check the error log: " + setUp.library.dir.path() + "/ " + logs[0]);
-    EXPECT_EQ(controller.progressDialog->TitleText(), "There were read errors.\r\n" + message);
+    EXPECT_EQ(controller.ProgressDialog()->TitleText(), "There were read errors.\r\n" + message);
     const std::string log = setUp.readLog(logs[0]);
     EXPECT_EQ(log.rfind("Model ID: " + controller.device.getDefinitionKey() + "\r\n", 0), 0u) << log;
     EXPECT_EQ(logEntries(log), (std::vector<std::string>{"Missing setting, Value: 66, Error: 2, Illegal data address"}));
@@ -258,7 +258,7 @@ TEST(ReadConfiguration, LostAnswersEndWithTheRightValuesAndLogExactlyTheParamete
         markUnread(controller);
         std::string message;
         // Lets the identification's lost answer pass before the read, whose session check would refuse on it.
-        controller.CheckConnectedDevice(message);
+        static_cast<void>(controller.CheckConnectedDevice(message));
         message.clear();
         ASSERT_TRUE(controller.ReadConfiguration(message, {}, false)) << message;
         const std::string dump = setUp.dump();
@@ -312,7 +312,7 @@ TEST(ReadConfiguration, TheWindowKeepsRunningAndASecondTransferIsRefusedMeanwhil
     EXPECT_GT(ticks, 0) << "the read never let the event loop run";
     EXPECT_FALSE(nestedResult);
     EXPECT_EQ(nestedMessage, "Device is busy, please try again.");
-    EXPECT_EQ(controller.progressDialog.get(), nestedSaw) << "the running read's window was replaced";
-    EXPECT_EQ(controller.progressDialog->MenusDone(), 7);
+    EXPECT_EQ(controller.ProgressDialog(), nestedSaw) << "the running read's window was replaced";
+    EXPECT_EQ(controller.ProgressDialog()->MenusDone(), 7);
     EXPECT_FALSE(controller.IsDeviceOperationRunning());
 }

@@ -88,7 +88,7 @@ TEST_F(ValueConversion, NumbersOfEverySizeAndTheTemperatureSign)
     EXPECT_EQ(static_cast<std::int32_t>(0xFFFFFF38u), -200);
 
     Parameter positive = number("RUNTIMETEMP", 1054, 1);
-    controller().ReadParameterValue(positive, {});
+    EXPECT_EQ(controller().ReadParameterValue(positive, {}).result, modbus::TransactionOk);
     EXPECT_EQ(positive.value, 3);
 }
 
@@ -128,7 +128,7 @@ TEST_F(ValueConversion, ParametersThatAreNeverReadByThemselves)
     // A ZU mode kept from a file still takes effect when there is no register to read it from.
     Parameter zuMode = number("ZUMODE", 0, 1);
     zuMode.value = 2;
-    controller().ReadParameterValue(zuMode, {});
+    EXPECT_FALSE(controller().ReadParameterValue(zuMode, {}).transferred);
     EXPECT_EQ(bench.link.ModThread()->CommMode(), modbus::ModeAlternative);
     EXPECT_TRUE(controller().device.zuModeActive);
 }

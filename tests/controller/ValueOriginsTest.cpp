@@ -220,9 +220,9 @@ TEST(ValueOrigins, DefaultsAreUnreadOnlyWhereADeviceHoldsTheValues)
     const Case cases[] = {
         {"a model's defaults in a device session", kDeviceSession, [](DataController&) {}, true, true},
         {"the default configuration loaded after the set-up", kDeviceSession,
-         [](DataController& c) { c.loadDefaultConfiguration(); }, true, true},
+         [](DataController& c) { EXPECT_TRUE(c.loadDefaultConfiguration()); }, true, true},
         {"the default configuration the user asked for", kDeviceSession,
-         [](DataController& c) { c.loadDefaultConfiguration(true); }, false, false},
+         [](DataController& c) { EXPECT_TRUE(c.loadDefaultConfiguration(true)); }, false, false},
         {"factory defaults the user asked for", kDeviceSession, [](DataController& c) { c.resetToDefaults(true); },
          false, false},
         {"a value the program set while refreshing a page", kDeviceSession,

@@ -80,8 +80,8 @@ TEST(WriteConfiguration, RoundTripChangesOnlyTheEditedValues)
     TransferSetUp& setUp = device.setUp;
     // Nothing edited: the write sends everything back unchanged.
     EXPECT_EQ(device.written(), (std::map<std::string, std::string>{}));
-    EXPECT_TRUE(setUp.controller().progressDialog->Succeeded());
-    EXPECT_EQ(setUp.controller().progressDialog->TitleText(), "All values written correctly.\r\nYou can close this window.");
+    EXPECT_TRUE(setUp.controller().ProgressDialog()->Succeeded());
+    EXPECT_EQ(setUp.controller().ProgressDialog()->TitleText(), "All values written correctly.\r\nYou can close this window.");
 
     setUp.parameter("INT3").setValue(0x0A0B0C);
     setUp.parameter("INT7").setValue(0x01020304050607);
@@ -164,7 +164,7 @@ TEST(WriteConfiguration, AccessAndRegisterDecideWhatIsSent)
     EXPECT_EQ(logs[0].rfind("WriteLog", 0), 0u);
     EXPECT_EQ(logEntries(setUp.readLog(logs[0])),
               (std::vector<std::string>{"One byte, Value: 5, Error: 6, Device in write protect mode"}));
-    EXPECT_EQ(controller.progressDialog->TitleText(), "There were write errors.\r\nPlease check the error log: " +
+    EXPECT_EQ(controller.ProgressDialog()->TitleText(), "There were write errors.\r\nPlease check the error log: " +
                                                           setUp.library.dir.path() + "/" + logs[0]);
 
     // ...but without a register there is nothing to send it to.
@@ -244,7 +244,7 @@ TEST(WriteConfiguration, ZuModeSwitchesOnlyWhenTheDeviceTookIt)
         setUp.parameter("ZUMODE").setValue(1);
         std::string message;
         ASSERT_TRUE(controller.WriteConfiguration(message, {21}, false));
-        EXPECT_EQ(controller.modbus->ModThread()->CommMode(), c.modeAfter);
+        EXPECT_EQ(controller.Link()->ModThread()->CommMode(), c.modeAfter);
         EXPECT_EQ(controller.device.getZuModeActive(), c.modeAfter == modbus::ModeAlternative);
         // The tool and the device still understand each other.
         setUp.parameter("INT2").setValue(3);
@@ -303,9 +303,9 @@ TEST(WriteConfiguration, CancelStopsBeforeTheNextParameterAndIsReportedToTheCall
         installProgressViewFactory(previous);
         EXPECT_EQ(message, "Write operation incomplete, canceled by user.");
         EXPECT_EQ(written, (std::map<std::string, std::string>{{"INT1", "1"}}));
-        EXPECT_EQ(controller.progressDialog->TitleText(),
+        EXPECT_EQ(controller.ProgressDialog()->TitleText(),
                   "There were write errors.\r\nWrite operation incomplete, canceled by user.");
-        EXPECT_EQ(controller.progressDialog->MenusDone(), 7) << "every later menu still shows its title";
+        EXPECT_EQ(controller.ProgressDialog()->MenusDone(), 7) << "every later menu still shows its title";
         EXPECT_FALSE(controller.transfer().cancelRequested());
     }
 }
@@ -435,7 +435,7 @@ TEST(WriteConfiguration, AnErrorLogThatCannotBeWrittenIsToldOnceAndTheWriteGoesO
     shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(shownBefore));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, "Error log");
-    const std::string log = setUp.controller().progressDialog->TitleText().substr(
+    const std::string log = setUp.controller().ProgressDialog()->TitleText().substr(
         std::string("There were write errors.\r\nPlease check the error log: ").size());
     EXPECT_EQ(log.rfind(notAFolder + "/", 0), 0u) << log;
     EXPECT_EQ(shown[0].text, "The error log could not be written.\r\n" + log + ": Not a directory");
@@ -479,6 +479,6 @@ TEST(WriteConfiguration, AnotherRunsLogOfTheSameSecondIsNotWrittenOver)
     EXPECT_NE(own.find("-2.txt"), std::string::npos) << own;
     EXPECT_EQ(setUp.readLog(own).rfind("Model ID: ", 0), 0u);
     EXPECT_NE(setUp.readLog(own).find("Error: 6, Device in write protect mode"), std::string::npos) << setUp.readLog(own);
-    const std::string title = setUp.controller().progressDialog->TitleText();
+    const std::string title = setUp.controller().ProgressDialog()->TitleText();
     EXPECT_NE(title.find(own), std::string::npos) << title;
 }

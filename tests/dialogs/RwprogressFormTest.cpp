@@ -193,6 +193,6 @@ TEST(RwprogressForm, ControllerMakesItsWindowsThroughTheOwnersFactoryAndReplaces
     const QPointer<QWidget> watchSecond(dynamic_cast<TRWProgress*>(&second));
     controller.Reset();
     EXPECT_TRUE(watchSecond.isNull());
-    EXPECT_EQ(controller.progressDialog, nullptr);
+    EXPECT_EQ(controller.ProgressDialog(), nullptr);
     installProgressViewFactory(previous);
 }
