@@ -3,16 +3,52 @@
 #include "cli/Commands.h"
 #include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
+#include "cli/JsonText.h"
 #include "controller/ChangeLog.h"
 #include "definitions/Deviceclass.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace cli {
+namespace {
+
+std::string textOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A column's name as a key: "Date and time" -> "date_and_time".
+std::string keyOf(const std::string& column)
+{
+    std::string key;
+    for (const char c : column) key += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// Every line of the logs, keyed by its log's own column names (an older log keeps its columns), and the log.
+std::vector<JsonObject> changeObjects(const std::vector<std::filesystem::path>& logs)
+{
+    std::vector<JsonObject> objects;
+    for (const auto& log : logs) {
+        const std::vector<std::vector<std::string>> rows = changelog::rowsOf(textOf(log));
+        if (rows.empty()) continue;
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            JsonObject object;
+            for (std::size_t c = 0; c < rows[r].size(); ++c)
+                object.text(c < rows[0].size() ? keyOf(rows[0][c]) : "column_" + std::to_string(c + 1), rows[r][c]);
+            objects.push_back(object.text("log", log.filename().string()));
+        }
+    }
+    return objects;
+}
+
+}  // namespace
 
 int runChanges(const CliOptions& options)
 {
@@ -39,9 +75,12 @@ int runChanges(const CliOptions& options)
         return ExitRefused;
     }
     std::sort(logs.begin(), logs.end());
+    if (options.json) {
+        std::fputs(jsonList(changeObjects(logs)).c_str(), stdout);
+        return ExitSuccess;
+    }
     for (const auto& log : logs) {
-        std::ifstream in(log, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = textOf(log);
         if (logs.size() > 1) std::fprintf(stdout, "== %s\n", printable(log.string()).c_str());
         // The texts came from devices and files: shown, not let loose on the terminal.
         for (const std::vector<std::string>& row : changelog::rowsOf(text))

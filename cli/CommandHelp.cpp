@@ -16,15 +16,24 @@ const char* const kConductOptions[] = {"--help", "-h", "--yes", "-y", "--quiet",
 const std::vector<CommandHelp>& commandHelps()
 {
     static const std::vector<CommandHelp> commands = {
-        {"ports", "ports", "the serial ports there are: COM number, device, description", false, {},
+        {"ports", "ports [--json]", "the serial ports there are: COM number, device, description", false,
+         {"--json"},
          "Lists the ports with a device behind them, as the window's Port Setup does:\n"
-         "the COM number, the device path and what the device is.\n",
+         "the COM number, the device path and what the device is.\n"
+         "  --json                a JSON list of {port, device, description}\n",
          "setwright-cli ports"},
-        {"scan", "scan [LINE] [--addresses A-B]", "every slave address that answers, with its identity", true,
-         {"--addresses"},
+        {"models", "models [--json]", "the models the library holds, their firmware", false, {"--json"},
+         "Lists the models the library holds, as new --model takes them, with the\n"
+         "firmware versions the library serves (newest first) and a description.\n"
+         "  --json                a JSON list of {model, firmware, description}\n",
+         "setwright-cli models --json"},
+        {"scan", "scan [LINE] [--addresses A-B] [--json]", "every slave address that answers, with its identity",
+         true, {"--addresses", "--json"},
          "Tries each slave address on the line and lists the instruments that answer:\n"
          "address, model, firmware and serial number.\n"
-         "  --addresses A-B       the addresses to try, 1 to 247 (default 1-247)\n",
+         "  --addresses A-B       the addresses to try, 1 to 247 (default 1-247)\n"
+         "  --json                a JSON list of {address, model, type, firmware,\n"
+         "                        serial}, once the scan is done\n",
          "setwright-cli scan --port COM9 --addresses 1-10 --timeout 200"},
         {"identify", "identify [LINE] [--json]", "the device's identity, as the window's Connect finds it", true,
          {"--json"},
@@ -55,8 +64,10 @@ const std::vector<CommandHelp>& commandHelps()
          "                        did not keep is named (exit 3)\n",
          "setwright-cli write --port COM9 s482.kvc --yes --verify"},
         {"logbook", "logbook [LINE] --list | --book B --out FILE.csv | --clear B",
-         "list, read or clear the device's logbooks", true, {"--list", "--book", "--clear", "--out", "--chart"},
-         "  --list                the device's logbooks, \"INDEX: NAME\"\n"
+         "list, read or clear the device's logbooks", true,
+         {"--list", "--json", "--book", "--clear", "--out", "--chart"},
+         "  --list                the device's logbooks, \"INDEX: NAME\"; with --json\n"
+         "                        a JSON list of {index, name}\n"
          "  --book NAME|INDEX     read a logbook, as the log data window saves it ...\n"
          "  --out FILE.csv        ... into this file (- for standard output)\n"
          "  --chart FILE.png      ... and/or as the log data window's chart\n"
@@ -97,12 +108,14 @@ const std::vector<CommandHelp>& commandHelps()
          "written) and compared with the file. Exit 4 when they differ.\n"
          "  --json                the differences as JSON\n",
          "setwright-cli diff plant.kvc s482.kvc"},
-        {"changes", "changes --serial N [--model M]", "the instrument's change log", false,
-         {"--serial", "--model"},
+        {"changes", "changes --serial N [--model M] [--json]", "the instrument's change log", false,
+         {"--serial", "--model", "--json"},
          "Prints every parameter a write sent to the instrument, from the window or\n"
          "this tool, one line each.\n"
          "  --serial N            the instrument's serial number\n"
-         "  --model M             its model, when serial numbers of two models meet\n",
+         "  --model M             its model, when serial numbers of two models meet\n"
+         "  --json                a JSON list of the lines, keyed by the log's column\n"
+         "                        names (date_and_time, port, ..., result) and log\n",
          "setwright-cli changes --serial 12345"},
         {"site", "site PLAN.csv --out DIR [LINE] [--jobs N] [--resume]", "every instrument of a site plan",
          true, {"--out", "--jobs", "--resume"},
@@ -162,7 +175,7 @@ bool checkCommandOptions(const CliOptions& options, std::string& error)
 
 std::string usageHint(const std::string& command)
 {
-    if (findCommandHelp(command) != nullptr && command != "help")
+    if (findCommandHelp(command) != nullptr)
         return "(setwright-cli help " + command + " tells its options)";
     return "(setwright-cli --help tells the commands)";
 }

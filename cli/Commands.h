@@ -17,5 +17,6 @@ int runExport(const CliOptions& options);
 int runDiff(const CliOptions& options);
 int runChanges(const CliOptions& options);
 int runSite(const CliOptions& options);
+int runModels(const CliOptions& options);
 
 }  // namespace cli

@@ -2,7 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
-#include "controller/ConfigurationText.h"
+#include "cli/JsonText.h"
 #include "modbus/Modthread.h"
 #include "modbus/PortSettingsFile.h"
 
@@ -31,10 +31,9 @@ int runIdentify(const CliOptions& options)
         {"mode", modeName(link.ModThread()->CommMode())},
     };
     if (options.json) {
-        std::string text = "{";
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            text += (i ? ", " : "") + configtext::jsonString(fields[i].first) + ": " + configtext::jsonString(fields[i].second);
-        std::printf("%s}\n", text.c_str());
+        JsonObject object;
+        for (const auto& [key, value] : fields) object.text(key, value);
+        std::printf("%s\n", object.str().c_str());
     } else {
         // The texts are the device's: shown, never acted on by the terminal.
         for (const auto& [key, value] : fields) std::printf("%s: %s\n", key.c_str(), printable(value).c_str());

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
+#include "cli/JsonText.h"
 #include "cli/LogbookChartRun.h"
 #include "cli/TextProgress.h"
 #include "logdata/CsvFile.h"
@@ -143,6 +144,10 @@ int runLogbook(const CliOptions& options)
         tell("", "logbook needs one of --list, --book NAME|INDEX --out FILE.csv [--chart FILE.png], --clear NAME|INDEX");
         return ExitUsage;
     }
+    if (options.json && !options.list) {
+        tell("", "logbook's --json goes with --list: a logbook's readout is CSV");
+        return ExitUsage;
+    }
     // Known before the readout, not after it: a readout takes minutes.
     for (const std::string& target : {options.out, options.chart}) {
         if (options.book.empty() || target.empty() || target == "-") continue;
@@ -162,6 +167,13 @@ int runLogbook(const CliOptions& options)
         // An empty list would say the device has no logbooks.
         tell("", "Unable to read the list of logbooks from the device.");
         return ExitRefused;
+    }
+    if (options.list && options.json) {
+        std::vector<JsonObject> objects;
+        for (const auto& entry : entries)
+            objects.push_back(JsonObject().number("index", entry.index).text("name", entry.name.toUtf8().toStdString()));
+        std::fputs(jsonList(objects).c_str(), stdout);
+        return ExitSuccess;
     }
     if (options.list) {
         // The names are the device's: shown, never acted on by the terminal.

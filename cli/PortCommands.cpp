@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/ConsoleMessages.h"
 #include "cli/DeviceSession.h"
+#include "cli/JsonText.h"
 #include "cli/TextProgress.h"
 #include "controller/IdentificationAttempts.h"
 #include "platform/PortDiscovery.h"
@@ -10,14 +11,21 @@
 
 namespace cli {
 
-int runPorts(const CliOptions&)
+int runPorts(const CliOptions& options)
 {
+    std::vector<JsonObject> objects;
     for (const platform::PresentPort& port : platform::discoverPorts()) {
-        const std::string description = platform::deviceDescription(port.devicePath);
+        std::string description = platform::deviceDescription(port.devicePath);
+        if (description.empty()) description = port.displayName;
+        if (options.json) {
+            objects.push_back(JsonObject().text("port", port.name).text("device", port.devicePath).text("description", description));
+            continue;
+        }
         // A USB adapter names itself: its words are shown, never acted on by the terminal.
         std::printf("%s\t%s\t%s\n", port.name.c_str(), printable(port.devicePath).c_str(),
-                    printable(description.empty() ? port.displayName : description).c_str());
+                    printable(description).c_str());
     }
+    if (options.json) std::fputs(jsonList(objects).c_str(), stdout);
     return ExitSuccess;
 }
 
@@ -29,6 +37,7 @@ int runScan(const CliOptions& options)
     // A fresh controller puts the master in standard mode; the mode asked for is probed instead.
     const int mode = options.mode ? session.link.SelectedCommMode() : 0;
     int found = 0;
+    std::vector<JsonObject> objects;
     for (int address = options.firstAddress; address <= options.lastAddress; ++address) {
         ProgressLine::draw(address - options.firstAddress, total,
                            "address " + std::to_string(address) + ", " + std::to_string(found) + " found");
@@ -40,6 +49,15 @@ int runScan(const CliOptions& options)
         ++found;
         ProgressLine::finish();
         Device& device = controller.device;
+        if (options.json) {
+            objects.push_back(JsonObject()
+                                  .number("address", address)
+                                  .text("model", device.getModel())
+                                  .text("type", device.getTypeDesignation())
+                                  .text("firmware", device.getVersionText())
+                                  .text("serial", device.getSerialText()));
+            continue;
+        }
         std::printf("address %d: model %s, type %s, firmware %s, serial %s\n", address,
                     printable(device.getModel()).c_str(), printable(device.getTypeDesignation()).c_str(),
                     printable(device.getVersionText()).c_str(), printable(device.getSerialText()).c_str());
@@ -47,6 +65,8 @@ int runScan(const CliOptions& options)
     }
     ProgressLine::draw(total, total, std::to_string(found) + " found");
     ProgressLine::finish();
+    // A script reads a list also when it is empty; the reason for an empty one goes to stderr.
+    if (options.json) std::fputs(jsonList(objects).c_str(), stdout);
     if (found == 0) {
         // Which port, addresses and line were tried, so that a wrong one shows at once.
         IdentificationAttempts attempts(session.link);

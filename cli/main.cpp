@@ -41,6 +41,7 @@ int main(int argc, char** argv)
         {"diff", cli::runDiff},
         {"changes", cli::runChanges},
         {"site", cli::runSite},
+        {"models", cli::runModels},
     };
     cli::CliOptions options;
     std::string error;
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
         return cli::ExitUsage;
     };
     if (!cli::parseCommandLine(args, options, error)) return usageError(error);
+    if (!cli::checkCommandOptions(options, error)) return usageError(error);
     if (options.command == "help" || (options.help && options.command.empty())) {
         const std::string topic = options.command == "help" && !options.arguments.empty() ? options.arguments[0] : "";
         if (topic.empty()) {
@@ -81,8 +83,7 @@ int main(int argc, char** argv)
     const auto command = commands.find(options.command);
     if (command == commands.end())
         return usageError(options.command.empty() ? "no command given" : "unknown command " + options.command);
-    if (!cli::checkCommandOptions(options, error)) return usageError(error);
-    if (options.command != "ports" && !platform::dataDirectoryUsable(error)) {
+    if (options.command != "ports" && options.command != "models" && !platform::dataDirectoryUsable(error)) {
         std::fprintf(stderr, "setwright-cli: %s\n", error.c_str());
         return cli::ExitRefused;
     }

@@ -1,6 +1,7 @@
 // What the library folder offers to a user who picks a model without a device:
 // the models, their file-name keys and the firmware versions their files serve.
 #include "controller/Datacontrollerclass.h"
+#include "controller/LibraryModels.h"
 
 #include "definitions/LibraryLines.h"
 #include "definitions/Stringhelperclass.h"
@@ -34,6 +35,30 @@ void sortDescending(std::vector<std::string>& texts)
 {
     std::sort(texts.begin(), texts.end());
     std::reverse(texts.begin(), texts.end());
+}
+
+// The firmware versions a definition file's VERSION line serves, added to `versions`.
+void addVersionsOf(const std::vector<std::string>& lines, std::vector<std::string>& versions)
+{
+    for (const auto& line : lines) {
+        if (line.compare(0, 7, "VERSION") != 0) continue;
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string value = line.substr(equals + 1);
+        for (auto& version : stringhelper::split(value.substr(0, value.find(';')), ","))
+            versions.push_back(std::move(version));
+    }
+}
+
+// A header line's value ("DESC=Batch controller;" -> "Batch controller"); "" when the file has none.
+std::string headerValue(const std::vector<std::string>& lines, const std::string& name)
+{
+    for (const auto& line : lines) {
+        if (line.size() <= name.size() || line.compare(0, name.size(), name) != 0 || line[name.size()] != '=') continue;
+        const std::string value = line.substr(name.size() + 1);
+        return value.substr(0, value.find(';'));
+    }
+    return {};
 }
 
 }  // namespace
@@ -86,16 +111,31 @@ std::vector<std::string> DataController::ListFirmwareVersions(const std::string&
         if (key != modelKey) return true;
         std::vector<std::string> lines;
         if (!librarylines::readLines(FileManager::definitionFolder() + entry, lines)) return true;
-        for (const auto& line : lines) {
-            if (line.compare(0, 7, "VERSION") != 0) continue;
-            const auto equals = line.find('=');
-            if (equals == std::string::npos) continue;
-            const std::string value = line.substr(equals + 1);
-            for (auto& version : stringhelper::split(value.substr(0, value.find(';')), ","))
-                versions.push_back(std::move(version));
-        }
+        addVersionsOf(lines, versions);
         return true;
     });
     sortDescending(versions);
     return versions;
+}
+
+std::vector<LibraryModel> listLibraryModels()
+{
+    std::vector<LibraryModel> models;
+    forEachDefinitionFile([&](const std::string& entry, const std::string& key) {
+        std::vector<std::string> lines;
+        if (!librarylines::readLines(FileManager::definitionFolder() + entry, lines)) return true;
+        const std::string id = headerValue(lines, "ID");
+        if (id.empty()) return true;
+        auto model = std::find_if(models.begin(), models.end(), [&](const LibraryModel& m) { return m.id == id; });
+        if (model == models.end()) model = models.insert(models.end(), LibraryModel{id, key, {}, {}});
+        addVersionsOf(lines, model->firmware);
+        if (model->description.empty()) model->description = headerValue(lines, "DESC");
+        return true;
+    });
+    for (LibraryModel& model : models) {
+        sortDescending(model.firmware);
+        model.firmware.erase(std::unique(model.firmware.begin(), model.firmware.end()), model.firmware.end());
+    }
+    std::sort(models.begin(), models.end(), [](const LibraryModel& a, const LibraryModel& b) { return a.id < b.id; });
+    return models;
 }

@@ -97,11 +97,12 @@ TEST(ProgramConventions, ACommandRefusesAnotherCommandsOption)
         std::vector<std::string> args;
         const char* named;  // what the error names among the options the command takes
     } cases[] = {
-        {{"ports", "--json"}, "no options of its own"},
+        {{"ports", "--port", "COM5"}, "--json"},
+        {{"help", "--yes", "--out", "x"}, "no options of its own"},
         {{"read", "--port", "COM5", "--out", "x.kvc", "--book", "Totals"}, "--out --pdf"},
         {{"new", "--model", "S482-P", "--firmware", "030700", "--out", "x.kvc", "--verify"}, "--model"},
         {{"export", "plant.kvc", "--csv", "-", "--port", "COM5"}, "--csv"},
-        {{"changes", "--serial", "5", "--json"}, "--serial --model"},
+        {{"changes", "--serial", "5", "--verify"}, "--serial --model --json"},
         {{"write", "plant.kvc", "--jobs", "2"}, "the line options"},
     };
     for (const auto& c : cases) {
