@@ -20,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -193,41 +192,9 @@ void TEConfigForm::buildCommandStates()
         actions, [this](int index) { return toolbarImages_.picture(index); });
 }
 
-void TEConfigForm::buildStatusLine()
-{
-    gbTopButtons = new QWidget(workArea_);
-    gbTopButtons->setObjectName("gbTopButtons");
-    auto* layout = new QHBoxLayout(gbTopButtons);
-    layout->setContentsMargins(0, 0, 0, 0);
-    StatusBar1 = new QStatusBar(gbTopButtons);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    auto field = [this](const char* name, const char* text, int width) {
-        auto* label = new QLabel(QString::fromLatin1(text), StatusBar1);
-        label->setObjectName(name);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        label->setFixedWidth(width);
-        StatusBar1->addWidget(label);
-    };
-    field("StatusBar1Field1", " Current Device: no device detected", 320);
-    field("StatusBar1Field2", " Status: no device detected", 370);
-    layout->addWidget(StatusBar1);
-    gbTopButtons->hide();
-}
+std::string TEConfigForm::StatusText(int field) const { return identificationArea_->statusText(field); }
 
-std::string TEConfigForm::StatusText(int field) const
-{
-    const auto* label = StatusBar1->findChild<QLabel*>(field == 1 ? "StatusBar1Field1" : "StatusBar1Field2");
-    return label != nullptr ? label->text().toStdString() : std::string();
-}
-
-void TEConfigForm::SetStatusText(int field, const std::string& text)
-{
-    if (auto* label = StatusBar1->findChild<QLabel*>(field == 1 ? "StatusBar1Field1" : "StatusBar1Field2"))
-        label->setText(QString::fromLocal8Bit(text));
-}
+void TEConfigForm::SetStatusText(int field, const std::string& text) { identificationArea_->setStatusText(field, text); }
 
 void TEConfigForm::buildBody()
 {

@@ -234,7 +234,6 @@ private:
     void buildActions();
     // The command states over the tool bar's actions and the status strip's Port Setup item.
     void buildCommandStates();
-    void buildStatusLine();
     void buildBody();
     void buildStatusStrip();
     // The Port Setup dialog follows the session: usable without a device, closed with one.

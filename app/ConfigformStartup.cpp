@@ -78,7 +78,6 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     buildActions();
     identificationArea_ = std::make_unique<app::IdentificationArea>(*this, workArea_);
     workColumn->addWidget(PanelIdentificationArea);
-    buildStatusLine();
     workColumn->addWidget(gbTopButtons);
     buildBody();
     // 4. The master with its status strip at the bottom, then a controller bound to it.

@@ -67,7 +67,11 @@ QString qt(const std::string& text) { return QString::fromLocal8Bit(text); }
 
 }  // namespace
 
-IdentificationArea::IdentificationArea(TEConfigForm& window, QWidget* parent) : window_(window) { build(parent); }
+IdentificationArea::IdentificationArea(TEConfigForm& window, QWidget* parent) : window_(window)
+{
+    build(parent);
+    buildStatusLine(parent);
+}
 
 void IdentificationArea::build(QWidget* parent)
 {
@@ -147,6 +151,46 @@ void IdentificationArea::build(QWidget* parent)
     w.imgCompanyID->setAccessibleName("Company logo");
     w.imgCompanyID->setAlignment(Qt::AlignCenter);
     row->addWidget(w.imgCompanyID);
+}
+
+void IdentificationArea::buildStatusLine(QWidget* parent)
+{
+    TEConfigForm& w = window_;
+    w.gbTopButtons = new QWidget(parent);
+    w.gbTopButtons->setObjectName("gbTopButtons");
+    auto* layout = new QHBoxLayout(w.gbTopButtons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    w.StatusBar1 = new QStatusBar(w.gbTopButtons);
+    w.StatusBar1->setObjectName("StatusBar1");
+    w.StatusBar1->setSizeGripEnabled(false);
+    auto field = [&w](const char* name, const char* text, int width) {
+        QLabel* label = makeLabel(w.StatusBar1, name, text);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        label->setFixedWidth(width);
+        w.StatusBar1->addWidget(label);
+    };
+    field("StatusBar1Field1", " Current Device: no device detected", 320);
+    field("StatusBar1Field2", " Status: no device detected", 370);
+    layout->addWidget(w.StatusBar1);
+    w.gbTopButtons->hide();
+}
+
+QLabel* IdentificationArea::statusField(int field) const
+{
+    return window_.StatusBar1->findChild<QLabel*>(field == 1 ? "StatusBar1Field1" : "StatusBar1Field2");
+}
+
+std::string IdentificationArea::statusText(int field) const
+{
+    const QLabel* label = statusField(field);
+    return label != nullptr ? label->text().toStdString() : std::string();
+}
+
+void IdentificationArea::setStatusText(int field, const std::string& text)
+{
+    if (QLabel* label = statusField(field)) label->setText(qt(text));
 }
 
 void IdentificationArea::show(const IdentificationText& view)
