@@ -5,7 +5,7 @@
 namespace app {
 
 BusyGuard::BusyGuard(TEConfigForm& form)
-    : scope_(form.busy, [&form](bool enabled) { form.setWorkAreaEnabled(enabled); })
+    : scope_(form.session().busy, [&form](bool enabled) { form.setWorkAreaEnabled(enabled); })
 {
 }
 

@@ -86,7 +86,7 @@ void ChangedMarks::watch(TabView* page)
 void ChangedMarks::showTotal()
 {
     if (count_ == nullptr) return;
-    const bool configuration = !window_.pages.empty();
+    const bool configuration = !window_.pages().empty();
     const std::size_t total = configuration ? changes::changedParameters(window_.dataController).size() : 0;
     count_->setText(total == 0 ? QStringLiteral("none") : QString::number(total));
     QFont font = count_->font();

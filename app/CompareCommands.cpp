@@ -84,7 +84,7 @@ CompareCommands::CompareCommands(TEConfigForm& window) : window_(window)
     changeLog_ = make("menuChangeLog", "Change log...", "Every parameter ever written to this instrument (ctrl+shift+L)",
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &CompareCommands::showChangeLog);
     addToStripMenu();
-    updateStates(window_.sessionMode);
+    updateStates(window_.session().sessionMode);
 }
 
 CompareCommands::~CompareCommands() = default;
@@ -118,7 +118,7 @@ dialogs::CompareDialog& CompareCommands::compareDialog()
     if (!compareDialog_) {
         compareDialog_ = new dialogs::CompareDialog(&window_);
         connect(compareDialog_, &dialogs::CompareDialog::parameterChosen, this, [this](const QString& name) {
-            if (window_.busy) return;
+            if (window_.session().busy) return;
             const bool shown = showParameter(window_, name.toStdString()) != nullptr;
             compareDialog_->setNote(shown ? QString() : name + " has no control in this configuration.");
         });
@@ -148,7 +148,7 @@ void CompareCommands::showComparison(DataController& other, const std::string& o
 
 void CompareCommands::compareWithFile()
 {
-    if (window_.busy || !compareFile_->isEnabled()) return;
+    if (window_.session().busy || !compareFile_->isEnabled()) return;
     const std::string file = platform::chooseFile(configurationToOpen("Compare with file..."));
     if (file.empty()) return;
     DataController other;
@@ -165,7 +165,7 @@ void CompareCommands::compareWithFile()
 
 void CompareCommands::compareWithDevice()
 {
-    if (window_.busy || !compareDevice_->isEnabled()) return;
+    if (window_.session().busy || !compareDevice_->isEnabled()) return;
     DataController device(window_.modbus);
     std::string message;
     bool identified = false;

@@ -2,9 +2,10 @@
 
 #include "app/CommandStates.h"
 #include "app/CompareCommands.h"
+#include "app/ConfigurationFileCommands.h"
+#include "app/IdentificationArea.h"
+#include "app/PageNavigation.h"
 #include "app/MonitorAccess.h"
-#include "dialogs/BuiltinLogo.h"
-#include "dialogs/Pictures.h"
 #include "dialogs/Rwprogressform.h"
 #include "portsetup/Modbus.h"
 #include "portsetup/Modconfig.h"
@@ -15,12 +16,10 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -32,49 +31,9 @@
 
 namespace {
 
-constexpr int kIdentificationHeight = 104;
-constexpr int kUnitPictureWidth = 167;
-constexpr int kModelDescriptionWidth = 522;
 constexpr int kNavigationWidth = 210;
 constexpr int kStatusStripHeight = 20;
 constexpr int kToolbarIconSize = 32;
-
-void setTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const char* text)
-{
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(name);
-    return label;
-}
-
-// Captions of the identification area: bold, in the brand's blue.
-QLabel* captionLabel(QWidget* parent, const char* name, const char* text, int pixelSize)
-{
-    QLabel* label = makeLabel(parent, name, text);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    setTextColour(label, dialogs::kBrandBlue);
-    return label;
-}
-
-QLabel* valueLabel(QWidget* parent, const char* name, const char* text, int pixelSize)
-{
-    QLabel* label = makeLabel(parent, name, text);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
 
 }  // namespace
 
@@ -233,119 +192,9 @@ void TEConfigForm::buildCommandStates()
         actions, [this](int index) { return toolbarImages_.picture(index); });
 }
 
-void TEConfigForm::buildIdentificationArea()
-{
-    PanelIdentificationArea = new QFrame(workArea_);
-    PanelIdentificationArea->setObjectName("PanelIdentificationArea");
-    PanelIdentificationArea->setFrameShape(QFrame::Box);
-    PanelIdentificationArea->setFrameShadow(QFrame::Plain);
-    PanelIdentificationArea->setFixedHeight(kIdentificationHeight);
-    PanelIdentificationArea->setAutoFillBackground(true);
-    QPalette white = PanelIdentificationArea->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, QColor(160, 160, 160));
-    PanelIdentificationArea->setPalette(white);
+std::string TEConfigForm::StatusText(int field) const { return identificationArea_->statusText(field); }
 
-    auto* row = new QHBoxLayout(PanelIdentificationArea);
-    row->setContentsMargins(1, 1, 8, 1);
-    row->setSpacing(8);
-
-    imgUnitID = new QLabel(PanelIdentificationArea);
-    imgUnitID->setObjectName("imgUnitID");
-    imgUnitID->setAccessibleName("Unit picture");
-    imgUnitID->setFixedWidth(kUnitPictureWidth);
-    imgUnitID->setAlignment(Qt::AlignCenter);
-    row->addWidget(imgUnitID);
-
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(0, 4, 0, 4);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(0);
-    QWidget* p = PanelIdentificationArea;
-    lblModellbl = captionLabel(p, "lblModellbl", "Model:", 16);
-    lblModelNo = valueLabel(p, "lblModelNo", "- - -", 16);
-    lblModelDesclbl = captionLabel(p, "lblModelDesclbl", "Description:", 13);
-    lblModelDesc = valueLabel(p, "lblModelDesc", "- - -", 13);
-    lblModelDesc->setWordWrap(true);
-    lblModelDesc->setMaximumWidth(kModelDescriptionWidth);
-    lblTagNolbl = captionLabel(p, "lblTagNolbl", "TAG-number:", 13);
-    lblTagNo = valueLabel(p, "lblTagNo", "-------", 13);
-    lblSeriallbl = captionLabel(p, "lblSeriallbl", "Serial number:", 13);
-    lblSerialNo = valueLabel(p, "lblSerialNo", "-------", 13);
-    lblBrandlbl = captionLabel(p, "lblBrandlbl", "Brand:", 13);
-    lblCompanyName = valueLabel(p, "lblCompanyName", "- - -", 13);
-    lblUnitStatuslbl = captionLabel(p, "lblUnitStatuslbl", "Status:", 13);
-    lblUnitStatus = valueLabel(p, "lblUnitStatus", "- - -", 13);
-    lblProdVersionlbl = captionLabel(p, "lblProdVersionlbl", "Product version:", 13);
-    lblProdVersion = valueLabel(p, "lblProdVersion", "-", 13);
-    lblFirmwarelbl = captionLabel(p, "lblFirmwarelbl", "Firmware version:", 13);
-    lblFirmware = valueLabel(p, "lblFirmware", "-", 13);
-    for (QLabel* value : {lblModelNo, lblModelDesc, lblTagNo, lblSerialNo, lblCompanyName, lblUnitStatus,
-                          lblProdVersion, lblFirmware})
-        setTextColour(value, QApplication::palette().color(QPalette::WindowText));
-
-    grid->addWidget(lblModellbl, 0, 0);
-    grid->addWidget(lblModelNo, 0, 1, 1, 3);
-    grid->addWidget(lblModelDesclbl, 1, 0, Qt::AlignTop);
-    grid->addWidget(lblModelDesc, 1, 1, 1, 3, Qt::AlignTop);
-    grid->addWidget(lblTagNolbl, 2, 0);
-    grid->addWidget(lblTagNo, 2, 1);
-    grid->addWidget(lblSeriallbl, 3, 0);
-    grid->addWidget(lblSerialNo, 3, 1);
-    grid->addWidget(lblBrandlbl, 4, 0);
-    grid->addWidget(lblCompanyName, 4, 1);
-    grid->addWidget(lblUnitStatuslbl, 2, 2);
-    grid->addWidget(lblUnitStatus, 2, 3);
-    grid->addWidget(lblProdVersionlbl, 3, 2);
-    grid->addWidget(lblProdVersion, 3, 3);
-    grid->addWidget(lblFirmwarelbl, 4, 2);
-    grid->addWidget(lblFirmware, 4, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnMinimumWidth(1, 228);
-    row->addLayout(grid, 1);
-
-    imgCompanyID = new QLabel(PanelIdentificationArea);
-    imgCompanyID->setObjectName("imgCompanyID");
-    imgCompanyID->setAccessibleName("Company logo");
-    imgCompanyID->setAlignment(Qt::AlignCenter);
-    row->addWidget(imgCompanyID);
-}
-
-void TEConfigForm::buildStatusLine()
-{
-    gbTopButtons = new QWidget(workArea_);
-    gbTopButtons->setObjectName("gbTopButtons");
-    auto* layout = new QHBoxLayout(gbTopButtons);
-    layout->setContentsMargins(0, 0, 0, 0);
-    StatusBar1 = new QStatusBar(gbTopButtons);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    auto field = [this](const char* name, const char* text, int width) {
-        QLabel* label = makeLabel(StatusBar1, name, text);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        label->setFixedWidth(width);
-        StatusBar1->addWidget(label);
-    };
-    field("StatusBar1Field1", " Current Device: no device detected", 320);
-    field("StatusBar1Field2", " Status: no device detected", 370);
-    layout->addWidget(StatusBar1);
-    gbTopButtons->hide();
-}
-
-std::string TEConfigForm::StatusText(int field) const
-{
-    const auto* label = StatusBar1->findChild<QLabel*>(field == 1 ? "StatusBar1Field1" : "StatusBar1Field2");
-    return label != nullptr ? label->text().toStdString() : std::string();
-}
-
-void TEConfigForm::SetStatusText(int field, const std::string& text)
-{
-    if (auto* label = StatusBar1->findChild<QLabel*>(field == 1 ? "StatusBar1Field1" : "StatusBar1Field2"))
-        label->setText(QString::fromLocal8Bit(text));
-}
+void TEConfigForm::SetStatusText(int field, const std::string& text) { identificationArea_->setStatusText(field, text); }
 
 void TEConfigForm::buildBody()
 {
@@ -376,8 +225,6 @@ void TEConfigForm::buildBody()
         "QTreeWidget#navigationTree::item { padding: 3px 2px; }"
         "QTreeWidget#navigationTree::item:hover { background: rgb(190, 210, 234); }"
         "QTreeWidget#navigationTree::item:selected { background: rgb(0, 108, 171); color: white; }");
-    connect(navigationTree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { navigationTreeChange(current); });
     row->addWidget(navigationTree);
 
     pcMainPageControl = new QStackedWidget(body);
@@ -391,7 +238,12 @@ void TEConfigForm::buildBody()
     homeSheet->setPalette(white);
     pcMainPageControl->addWidget(homeSheet);
     row->addWidget(pcMainPageControl, 1);
-    connectPageChanges();
+    navigation_ = std::make_unique<app::PageNavigation>(*navigationTree, *pcMainPageControl, *homeSheet, [this] {
+        pcMainPageControlChanging();
+        pcMainPageControlChange();
+    });
+    connect(navigationTree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { navigationTreeChange(current); });
 
     static_cast<QVBoxLayout*>(workArea_->layout())->addWidget(body, 1);
 }
@@ -410,7 +262,7 @@ void TEConfigForm::updatePortSetup()
 {
     modbus::TModConfigForm* form = modbus->ConfigForm();
     if (form == nullptr) return;
-    if (sessionMode == SessionMode::smDevice) {
+    if (session_.sessionMode == SessionMode::smDevice) {
         form->close();
         return;
     }
@@ -432,16 +284,6 @@ void TEConfigForm::setWorkAreaEnabled(bool enabled)
     }
     // The strip stays readable, but Port Setup cannot be opened from it meanwhile.
     modbus->setContextMenuPolicy(enabled ? Qt::DefaultContextMenu : Qt::PreventContextMenu);
-}
-
-void TEConfigForm::setUnitPicture(const std::string& relative)
-{
-    const QPixmap picture = dialogs::programPicture(relative);
-    if (picture.isNull()) return;
-    const int height = kIdentificationHeight - 4;
-    imgUnitID->setPixmap(picture.height() > height || picture.width() > kUnitPictureWidth
-                             ? picture.scaled(kUnitPictureWidth, height, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                             : picture);
 }
 
 void TEConfigForm::runCommand(void (TEConfigForm::*handler)())

@@ -1,16 +1,21 @@
 // The main window: tool bar, identification area, navigation tree with the
-// page control, and the Modbus status strip at the bottom. It holds the
-// session state every command reads and changes, and owns the controller and
-// the Modbus master for the whole run.
+// page control, and the Modbus status strip at the bottom. It owns the
+// controller and the Modbus master for the whole run, and the session state
+// every command reads and changes.
 //
-// Its sources are split by concern: Configform.cpp builds the window,
-// ConfigformStartup.cpp runs start-up, show and close, ConfigformCommands.cpp
-// holds the commands, ConfigformSession.cpp the identification area and the
-// command states, ConfigformNavigation.cpp the tree and page changes,
-// ConfigformPages.cpp building, refreshing and deleting the pages.
+// Its concerns live in collaborating classes: app::SessionState (the session's
+// mode and flags), app::IdentificationArea, app::PageNavigation (tree, page
+// control, the pages), app::ConfigurationFileCommands (load, save, export,
+// defaults, report), app::CommandStates, app::CompareCommands and
+// app::MonitorAccess. The window's handlers keep their names and forward.
+// Its own sources: Configform.cpp builds the window, ConfigformStartup.cpp runs
+// start-up, show and close, ConfigformCommands.cpp the device commands,
+// ConfigformModel.cpp the model set-up and the offline session,
+// ConfigformSession.cpp the identification and command states,
+// ConfigformPages.cpp the pages and their navigation.
 #pragma once
 
-#include "controller/SessionMode.h"
+#include "app/SessionState.h"
 #include "app/ToolbarImages.h"
 #include "controller/Datacontrollerclass.h"
 #include "platform/MessageSeam.h"
@@ -42,7 +47,10 @@ namespace app {
 class BusyGuard;
 class CommandStates;
 class CompareCommands;
+class ConfigurationFileCommands;
+class IdentificationArea;
 class MonitorAccess;
+class PageNavigation;
 }
 
 class TEConfigForm : public QMainWindow {
@@ -60,26 +68,17 @@ public:
     // ---- Session state -------------------------------------------------------
     DataController dataController;
     modbus::TModbus* modbus = nullptr;
-    std::vector<TabView*> pages;
-    SessionMode sessionMode = SessionMode::smNone;
-    bool busy = false;
-    bool configChanged = false;
-    bool selectOperationalAfterRead = true;
-    bool writing = false;
-    bool commandLineConfigLoaded = false;
-    bool modelReady = false;
-    int brandNumber = kBrandNumber;
+    // The program settings file: port settings and the choices remembered between runs.
     std::string settingsFileName;
-    std::string exportCompanyName;
-    std::string exportDeviceLocation;
-    // The export asked for holds captions, shown values and units.
-    bool exportWithCaptions = false;
-    std::string firmwareText;
-    bool runtimeRefreshActive = false;
-
     // The window icons chosen at start-up (null when the brand folder has none).
     QIcon smallIcon;
     QIcon largeIcon;
+
+    // The session's mode and flags (sessionMode, busy, configChanged, ...): one value, which the pages link to.
+    app::SessionState& session() { return session_; }
+    const app::SessionState& session() const { return session_; }
+    // The parameter pages built, in the page control's order (page index i + 1 is pages()[i]).
+    const std::vector<TabView*>& pages() const;
 
     // ---- Session state operations -------------------------------------------
     void UpdateIdentification();
@@ -111,27 +110,25 @@ public:
     // Identifies the device on the bus and sets its model up; asks whether to read it.
     void ConnectDevice();
 
-    // ---- Configuration files (ConfigformFiles.cpp) --------------------------------
-    // The save step the save or export dialog calls once it has prepared SaveDialog1.
+    // ---- Configuration files (app::ConfigurationFileCommands) ---------------------
+    // The save step the save or export dialog calls once it has prepared the save choice.
     void SaveConfigButtonClick();
     // The report step the same dialog calls: the report on a printer the user chooses.
     void PrintReport();
-    // The save-file dialog as the save or export dialog prepares it.
-    platform::FileRequest SaveDialog1;
     // Start options: the pass-code switch and a configuration file to open (run during start-up).
     void ProcessCommandLine(const std::vector<std::string>& arguments);
+    app::ConfigurationFileCommands& configurationFiles() { return *configurationFiles_; }
 
     // How long after a read or write its progress window stays before it is
     // closed; window events keep being processed meanwhile.
-    int progressTailMs = 3000;
+    void setProgressTailMs(int milliseconds) { progressTailMs_ = milliseconds; }
 
-    // ---- Navigation ------------------------------------------------------------
+    // ---- Navigation and pages (app::PageNavigation) -----------------------------
     // The tree back to its single node "Home", selected, with the home page shown.
     void ResetNavigation();
     void ShowHomePage();
     void navigationTreeChange(QTreeWidgetItem* node);
 
-    // ---- Pages (ConfigformPages.cpp) ---------------------------------------------
     // One page per menu and the tree's nodes for them, when the tree holds no
     // more than "Home"; then every page refreshed.
     void BuildPages();
@@ -219,6 +216,8 @@ protected:
 
 private:
     friend class app::BusyGuard;
+    // A file that names its model finishes the model set-up and chooses the first page as a read does.
+    friend class app::ConfigurationFileCommands;
 
     // Start-up, show and close (ConfigformStartup.cpp).
     void FormCreate();
@@ -235,8 +234,6 @@ private:
     void buildActions();
     // The command states over the tool bar's actions and the status strip's Port Setup item.
     void buildCommandStates();
-    void buildIdentificationArea();
-    void buildStatusLine();
     void buildBody();
     void buildStatusStrip();
     // The Port Setup dialog follows the session: usable without a device, closed with one.
@@ -245,7 +242,6 @@ private:
     void setWorkAreaEnabled(bool enabled);
     // Every command of the tool bar and the menu runs through here.
     void runCommand(void (TEConfigForm::*handler)());
-    void setUnitPicture(const std::string& relative);
     // The part of a model set-up after the definition loaded: ready, mode, firmware text, unit picture.
     void finishModelSetUp(SessionMode mode);
     // The session back to "no configuration": controller, tree, picture.
@@ -257,23 +253,23 @@ private:
     void closeProgressAfterTail();
     // The node of the first page under "Operational", when there is one.
     void selectFirstOperationalPage();
-    // The page-change handling around every change of the active page (ConfigformNavigation.cpp).
-    void connectPageChanges();
 
+    app::SessionState session_;
+    int brandNumber = kBrandNumber;
+    int progressTailMs_ = 3000;
     QWidget* workArea_ = nullptr;
     QActionGroup* commands_ = nullptr;
     app::ToolbarImages toolbarImages_;
+    std::unique_ptr<app::IdentificationArea> identificationArea_;
+    std::unique_ptr<app::PageNavigation> navigation_;
     std::unique_ptr<app::CommandStates> commandStates_;
     std::unique_ptr<app::MonitorAccess> monitorAccess_;
     std::unique_ptr<app::CompareCommands> compareCommands_;
+    std::unique_ptr<app::ConfigurationFileCommands> configurationFiles_;
     bool shown_ = false;
     // The log data window while its command runs; the main window closed meanwhile closes after it.
     QWidget* logWindow_ = nullptr;
     bool closeAfterLogData_ = false;
-    // The page control has no "changing" event of its own: the index before a change.
-    int previousPageIndex_ = 0;
-    // Pages leaving the page control are no page change.
-    bool deletingPages_ = false;
     // The progress windows of this window's reads and writes replace the plain
     // view for as long as the window lives; the one before comes back after.
     ProgressViewFactory previousProgressFactory_;

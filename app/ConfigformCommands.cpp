@@ -4,6 +4,7 @@
 #include "app/Configform.h"
 
 #include "app/BusyGuard.h"
+#include "app/ConfigurationFileCommands.h"
 #include "controller/ChangeLog.h"
 #include "controller/ValueOrigins.h"
 #include "app/MonitorAccess.h"
@@ -51,8 +52,8 @@ void TEConfigForm::btnModbusConfigClick()
 
 void TEConfigForm::btnConnectDeviceClick()
 {
-    if (busy) {
-        runtimeRefreshActive = false;
+    if (session_.busy) {
+        session_.runtimeRefreshActive = false;
         dataController.transfer().requestCancel();
         platform::showMessage({"Setwright", "Device is busy, please try again."});
         return;
@@ -61,13 +62,13 @@ void TEConfigForm::btnConnectDeviceClick()
         ConnectDevice();
         return;
     }
-    if (configChanged &&
+    if (session_.configChanged &&
         !confirmed("Disconnect device",
                    "The current configuration was not written to the device and will be lost. Disconnect anyway?\r\n",
                    platform::MessageIcon::Warning, platform::MessageButtons::OkCancel))
         return;
     endSession();
-    selectOperationalAfterRead = true;
+    session_.selectOperationalAfterRead = true;
 }
 
 void TEConfigForm::ConnectDevice()
@@ -79,41 +80,41 @@ void TEConfigForm::ConnectDevice()
         app::BusyGuard guard(*this);
         identified = dataController.IdentifyDevice(message);
     }
-    sessionMode = identified ? SessionMode::smDevice : SessionMode::smNone;
+    session_.sessionMode = identified ? SessionMode::smDevice : SessionMode::smNone;
     if (!message.empty()) {
         ResetController();
         UpdateIdentification();
         showError("Connect Device", message);
     } else {
-        dataController.SetSessionMode(sessionMode);
+        dataController.SetSessionMode(session_.sessionMode);
         Device& device = dataController.device;
         const std::string serial = device.getSerialText();
         const std::string model = device.getModel();
         const std::string display = device.getDisplayName();
         if (identified && SetUpModel(SessionMode::smDevice, model)) {
             UpdateCommandStates();
-            SetStatusText(1, " Current device: " + serial + "/" + display + "/" + firmwareText);
+            SetStatusText(1, " Current device: " + serial + "/" + display + "/" + session_.firmwareText);
             SetStatusText(2, " Status: values need to be read from or written to the device");
             const platform::MessageAnswer answer = platform::showMessage(
                 {"Connect Device",
                  "Found a device!\r\n\r\nSerialnumber:\t" + serial + "\r\nModel:\t\t" + display + "\r\nVersion:\t\t" +
-                     firmwareText + "\r\n\r\nRead current configuration from device?",
+                     session_.firmwareText + "\r\n\r\nRead current configuration from device?",
                  platform::MessageIcon::Information, platform::MessageButtons::YesNo});
             bool showModelValues = answer != platform::MessageAnswer::Yes;
             if (!showModelValues) {
-                selectOperationalAfterRead = true;
+                session_.selectOperationalAfterRead = true;
                 btnReadFromDeviceClick();
                 // A read that failed built no pages: the model's values are shown
                 // instead, as unwritten, so a write or a disconnect asks first.
-                showModelValues = pages.empty();
+                showModelValues = pages().empty();
             }
             if (showModelValues) {
                 BuildPages();
                 // The pages show values that were not read from this device.
-                configChanged = true;
+                session_.configChanged = true;
             }
         } else {
-            sessionMode = SessionMode::smNone;
+            session_.sessionMode = SessionMode::smNone;
             ResetController();
             dataController.device.setSerialNumber(-1);
             dataController.SetSessionMode(SessionMode::smNone);
@@ -121,13 +122,13 @@ void TEConfigForm::ConnectDevice()
         }
         UpdateCommandStates();
     }
-    if (sessionMode == SessionMode::smNone) ResetNavigation();
+    if (session_.sessionMode == SessionMode::smNone) ResetNavigation();
 }
 
 void TEConfigForm::btnReadFromDeviceClick()
 {
-    if (busy) return;
-    if (configChanged &&
+    if (session_.busy) return;
+    if (session_.configChanged &&
         !confirmed("Read from device", "The current configuration will be lost. Read from device anyway?\r\n",
                    platform::MessageIcon::Warning, platform::MessageButtons::OkCancel)) {
         closeProgressAfterTail();
@@ -151,13 +152,13 @@ void TEConfigForm::readConfigurationShown()
             dataController.files().forgetLoadFindings();
             BuildPages();
             // After the refresh the pages did: it marks every value it shows as changed.
-            configChanged = false;
+            session_.configChanged = false;
             UpdateCommandStates();
-            if (selectOperationalAfterRead)
+            if (session_.selectOperationalAfterRead)
                 selectFirstOperationalPage();
             else
                 SelectPage(shownPage);
-            selectOperationalAfterRead = false;
+            session_.selectOperationalAfterRead = false;
         } else {
             showError("Read Device", message.empty() ? kCommunicationError : message);
         }
@@ -167,7 +168,7 @@ void TEConfigForm::readConfigurationShown()
 
 void TEConfigForm::btnWriteToDeviceClick()
 {
-    if (busy) return;
+    if (session_.busy) return;
     const bool readBackBefore = app::readBackAfterWriting(settingsFileName);
     bool readBack = readBackBefore;
     // Named before the write: a read-back replaces the defaults that stand for them.
@@ -185,13 +186,13 @@ void TEConfigForm::btnWriteToDeviceClick()
         if (dataController.device.getSerialNumber() == -1) {
             showError("Error", "No device was found.");
         } else {
-            writing = true;
+            session_.writing = true;
             std::string message;
             changelog::Recorder changes(dataController, "window");
             if (readBack) {
                 app::writeReadingBack(*this, changes, unreadable);
             } else if (dataController.WriteConfiguration(message, {}, true) && message.empty()) {
-                configChanged = false;
+                session_.configChanged = false;
                 if (unreadable.empty()) {
                     SetStatusText(2, " Status: values were written correctly to the device.");
                 } else {
@@ -205,7 +206,7 @@ void TEConfigForm::btnWriteToDeviceClick()
                 showError("Write Device", kCommunicationError);
                 SetStatusText(2, " Status: " + message);
             }
-            writing = false;
+            session_.writing = false;
             dataController.device.setTimeSettingsPending(false);
             pcMainPageControlChange();
         }
@@ -269,15 +270,22 @@ void TEConfigForm::closeProgressAfterTail()
     if (progress == nullptr) return;
     // A timer rather than a wait: the window keeps handling events, and a
     // command that starts meanwhile is not held up by this one's tail.
-    QTimer::singleShot(progressTailMs, &tailContext_, [this, progress] {
-        if (busy || dataController.ProgressDialog() != progress) return;
+    QTimer::singleShot(progressTailMs_, &tailContext_, [this, progress] {
+        if (session_.busy || dataController.ProgressDialog() != progress) return;
         progress->Cancel();
         progress->Close();
     });
 }
 
-void TEConfigForm::selectFirstOperationalPage()
+// The configuration-file commands live in app::ConfigurationFileCommands.
+void TEConfigForm::btnLoadConfigurationClick() { configurationFiles_->load(); }
+void TEConfigForm::btnSaveConfigurationClick() { configurationFiles_->save(); }
+void TEConfigForm::SaveConfigButtonClick() { configurationFiles_->saveChosen(); }
+void TEConfigForm::PrintReport() { configurationFiles_->printReport(); }
+void TEConfigForm::btnFactoryConfigurationClick() { configurationFiles_->loadFactoryDefaults(); }
+void TEConfigForm::btnLoadDefaultConfigClick() { configurationFiles_->loadDefault(); }
+void TEConfigForm::btnSaveDefaultConfigClick() { configurationFiles_->saveAsDefault(); }
+void TEConfigForm::ProcessCommandLine(const std::vector<std::string>& arguments)
 {
-    QTreeWidgetItem* operational = navigationTree->topLevelItemCount() > 1 ? navigationTree->topLevelItem(1) : nullptr;
-    if (operational != nullptr && operational->childCount() > 0) navigationTree->setCurrentItem(operational->child(0));
+    configurationFiles_->openFromCommandLine(arguments);
 }

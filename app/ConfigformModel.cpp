@@ -2,6 +2,8 @@
 // device ("New configuration") or left again.
 #include "app/Configform.h"
 
+#include "app/IdentificationArea.h"
+
 #include "definitions/Stringhelperclass.h"
 #include "dialogs/Offlineconfigform.h"
 #include "platform/MessageSeam.h"
@@ -16,56 +18,51 @@ bool TEConfigForm::SetUpModel(SessionMode mode, const std::string& modelName)
         device.setModel(modelName);
         device.setModelCode(Device::modelCodeOfName(modelName));
     }
-    firmwareText = device.getVersionText();
-    const std::string version = stringhelper::replaceAll(firmwareText, ':', "");
+    session_.firmwareText = device.getVersionText();
+    const std::string version = stringhelper::replaceAll(session_.firmwareText, ':', "");
     if (!dataController.LoadModelDefinition(device.model, device.typeDesignation, version, message)) {
         platform::showMessage({"Setwright", message});
-        modelReady = false;
+        session_.modelReady = false;
         UpdateIdentification();
         return false;
     }
     finishModelSetUp(mode);
-    if (!device.model.empty() && !commandLineConfigLoaded) {
-        if (mode == SessionMode::smDevice) runtimeRefreshActive = true;
+    if (!device.model.empty() && !session_.commandLineConfigLoaded) {
+        if (mode == SessionMode::smDevice) session_.runtimeRefreshActive = true;
         // Whether a default configuration was there or had to be made, the model's values are usable;
         // one that does not load leaves the model's own defaults.
         static_cast<void>(dataController.loadDefaultConfiguration());
         if (mode == SessionMode::smOffline) BuildPages();
-        selectOperationalAfterRead = false;
+        session_.selectOperationalAfterRead = false;
     }
     return true;
 }
 
 void TEConfigForm::finishModelSetUp(SessionMode mode)
 {
-    modelReady = true;
-    sessionMode = mode;
-    firmwareText = dataController.device.getVersionText();
-    setUnitPicture("img/units/" + dataController.device.image);
+    session_.modelReady = true;
+    session_.sessionMode = mode;
+    session_.firmwareText = dataController.device.getVersionText();
+    identificationArea_->setUnitPicture("img/units/" + dataController.device.image);
 }
 
 void TEConfigForm::endSession()
 {
     DeletePages();
-    sessionMode = SessionMode::smNone;
+    session_.endSession();
     ResetController();
     dataController.SetSessionMode(SessionMode::smNone);
     dataController.device.setSerialNumber(-1);
-    configChanged = false;
-    commandLineConfigLoaded = false;
-    busy = false;
-    writing = false;
-    modelReady = false;
     ResetNavigation();
     UpdateCommandStates();
-    setUnitPicture("img/units/all-series.jpg");
+    identificationArea_->setUnitPicture("img/units/all-series.jpg");
 }
 
 void TEConfigForm::btnOfflineConfigurationClick()
 {
-    if (sessionMode == SessionMode::smOffline) {
+    if (session_.sessionMode == SessionMode::smOffline) {
         const bool leave =
-            !configChanged ||
+            !session_.configChanged ||
             platform::showMessage({"Leave configuration",
                                    "The current configuration was not saved and will be lost. Quit anyway?\r\n",
                                    platform::MessageIcon::Warning, platform::MessageButtons::OkCancel}) ==
@@ -80,10 +77,10 @@ void TEConfigForm::btnOfflineConfigurationClick()
             ResetController();
         }
         if (!modelName.empty() && SetUpModel(SessionMode::smOffline, modelName)) {
-            sessionMode = SessionMode::smOffline;
+            session_.sessionMode = SessionMode::smOffline;
             dataController.SetSessionMode(SessionMode::smOffline);
             dataController.device.setSerialNumber(0);
-            firmwareText = dataController.device.getVersionText();
+            session_.firmwareText = dataController.device.getVersionText();
             selectFirstOperationalPage();
         }
     }

@@ -5,9 +5,12 @@
 #include "app/ChangedMarks.h"
 #include "app/CommandStates.h"
 #include "app/CompareCommands.h"
+#include "app/ConfigurationFileCommands.h"
 #include "app/FindField.h"
+#include "app/IdentificationArea.h"
 #include "app/MenuKey.h"
 #include "app/MonitorAccess.h"
+#include "app/PageNavigation.h"
 #include "app/WindowClosing.h"
 #include "dialogs/ControlNames.h"
 #include "dialogs/Pictures.h"
@@ -73,9 +76,8 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     column->addWidget(workArea_, 1);
 
     buildActions();
-    buildIdentificationArea();
+    identificationArea_ = std::make_unique<app::IdentificationArea>(*this, workArea_);
     workColumn->addWidget(PanelIdentificationArea);
-    buildStatusLine();
     workColumn->addWidget(gbTopButtons);
     buildBody();
     // 4. The master with its status strip at the bottom, then a controller bound to it.
@@ -85,6 +87,7 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     buildCommandStates();
     monitorAccess_ = std::make_unique<app::MonitorAccess>(*this, *modbus, settingsFileName);
     compareCommands_ = std::make_unique<app::CompareCommands>(*this);
+    configurationFiles_ = std::make_unique<app::ConfigurationFileCommands>(*this);
     // These live as long as the window, as its children.
     new app::ChangedMarks(*this);
     new app::FindField(*this);
@@ -104,15 +107,13 @@ void TEConfigForm::FormCreate()
     // 5.
     brandNumber = kBrandNumber;
     loadWindowIcons();
-    const std::string brandFolder = "img/" + std::to_string(brandNumber) + "/";
-    const QPixmap companyLogo = dialogs::programPicture(brandFolder + "logo_ID.png");
-    if (!companyLogo.isNull()) imgCompanyID->setPixmap(companyLogo);
+    identificationArea_->setCompanyLogo("img/" + std::to_string(brandNumber) + "/logo_ID.png");
 
     // 6. to 10.
     showSplashAndWait();
 
     // 11.
-    setUnitPicture("img/units/all-series.jpg");
+    identificationArea_->setUnitPicture("img/units/all-series.jpg");
 
     // 12.
     modbus->SetRtuTimeout(kRtuTimeoutMs);
@@ -155,14 +156,9 @@ void TEConfigForm::showSplashAndWait()
     if (modbus->ConfigForm() != nullptr) modbus->ConfigForm()->setWindowTitle("Port Setup");
     // 8.
     dataController.device.setSerialNumber(-1);
-    selectOperationalAfterRead = true;
-    configChanged = false;
-    commandLineConfigLoaded = false;
-    sessionMode = SessionMode::smNone;
+    session_.endSession();
+    session_.selectOperationalAfterRead = true;
     dataController.SetSessionMode(SessionMode::smNone);
-    busy = false;
-    writing = false;
-    modelReady = false;
     // 9.
     setPortSetupDefaults();
 
@@ -260,12 +256,12 @@ void TEConfigForm::closeEvent(QCloseEvent* event)
     event->ignore();
     // The log data window holds the window busy while it is open: it closes first (asking about data not
     // exported), and this window once the command that opened it has ended.
-    if (busy && logWindow_ != nullptr) {
+    if (session_.busy && logWindow_ != nullptr) {
         closeAfterLogData_ = logWindow_->close();
         return;
     }
     // A device operation holds the window until it ends; closing half-way would leave the device half-written.
-    if (busy || !app::closeOtherWindows(*this)) return;
+    if (session_.busy || !app::closeOtherWindows(*this)) return;
     FormClose();
     // The port is free for another program at once, not only when the process has gone.
     if (modbus::TModThread* master = modbus->ModThread()) master->ClosePort();

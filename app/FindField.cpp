@@ -126,7 +126,7 @@ void FindField::listMatches()
     matches_->clear();
     const QString wanted = field_->text().trimmed();
     if (wanted.isEmpty()) return;
-    for (TabView* page : window_.pages) {
+    for (TabView* page : window_.pages()) {
         std::set<QString> listed;
         for (QGroupBox* box : page->boxes()) {
             for (QWidget* control : box->findChildren<QWidget*>()) {
@@ -171,7 +171,7 @@ bool FindField::goTo(QListWidgetItem* match)
 {
     if (match == nullptr) return false;
     auto* page = qobject_cast<TabView*>(match->data(kPageRole).value<QObject*>());
-    if (page == nullptr || std::find(window_.pages.begin(), window_.pages.end(), page) == window_.pages.end())
+    if (page == nullptr || std::find(window_.pages().begin(), window_.pages().end(), page) == window_.pages().end())
         return false;
     QTreeWidgetItem* node = nodeOf(window_.navigationTree, page);
     if (node == nullptr) return false;

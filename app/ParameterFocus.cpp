@@ -30,7 +30,7 @@ QWidget* showParameter(TEConfigForm& window, const std::string& name)
 {
     const Parameter* parameter = window.dataController.FindParameter(name);
     if (parameter == nullptr) return nullptr;
-    for (TabView* page : window.pages) {
+    for (TabView* page : window.pages()) {
         if (page->menuNumber() != parameter->getMenu()) continue;
         window.SelectPage(window.pcMainPageControl->indexOf(page));
         // Looked up after the page change: showing a page may build its controls anew.

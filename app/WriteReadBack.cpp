@@ -32,9 +32,9 @@ void keepValuesNotWritten(TEConfigForm& window, const verify::Outcome& outcome)
     for (const std::string& name : outcome.meantKept)
         if (Parameter* parameter = controller.FindParameter(name)) byMenu[parameter->getMenu()].push_back(parameter);
     for (const auto& [menu, parameters] : byMenu) {
-        const auto page = std::find_if(window.pages.begin(), window.pages.end(),
+        const auto page = std::find_if(window.pages().begin(), window.pages().end(),
                                        [menu](const TabView* shown) { return shown->menuNumber() == menu; });
-        if (page != window.pages.end()) {
+        if (page != window.pages().end()) {
             (*page)->TakeValues(parameters, meantOf);
             continue;
         }
@@ -42,7 +42,7 @@ void keepValuesNotWritten(TEConfigForm& window, const verify::Outcome& outcome)
         for (Parameter* parameter : parameters) {
             if (const ValueSnapshot* meant = meantOf(*parameter)) parameter->restore(*meant);
             parameter->setOrigin(ValueSource::Typed);
-            window.configChanged = true;
+            window.session().configChanged = true;
         }
     }
 }
@@ -85,7 +85,7 @@ bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes,
     // but for the values it never took, which are the user's still.
     window.dataController.files().forgetLoadFindings();
     window.BuildPages();
-    window.configChanged = false;
+    window.session().configChanged = false;
     keepValuesNotWritten(window, outcome);
     const bool written = outcome.writeMessage.empty();
     std::string text = verify::readBackText(outcome);

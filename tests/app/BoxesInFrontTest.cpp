@@ -68,10 +68,10 @@ protected:
 
 TEST_F(BoxesInFront, TheErrorBoxAfterAWriteWithErrorsIsInFrontOfTheResultAndTheResultClosesAfterIt)
 {
-    window->progressTailMs = 600000;
+    window->setProgressTailMs(600000);
     apptest::MouseAnsweredBoxes boxes({Button::Yes, Button::Ok, Button::Ok});
     clickTool(window->menuConnectDevice);
-    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
     TRWProgress* readResult = progressWindow();
     ASSERT_NE(readResult, nullptr);
     EXPECT_TRUE(readResult->isVisible()) << "the read's result stays up while the write question is asked";
@@ -94,13 +94,13 @@ TEST_F(BoxesInFront, TheErrorBoxAfterAWriteWithErrorsIsInFrontOfTheResultAndTheR
 TEST_F(BoxesInFront, AfterAFactoryResetTheWindowIsAsAfterARead)
 {
     // The connect's read result stays up over the reset's questions; the reset's own read closes as a Read's does.
-    window->progressTailMs = 600000;
+    window->setProgressTailMs(600000);
     apptest::MouseAnsweredBoxes boxes({Button::Yes, Button::Yes, Button::Yes});
     clickTool(window->menuConnectDevice);
-    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
     EXPECT_EQ(window->lblTagNo->text(), "0004711");
     window->dataController.commands().setSettlingMs(1500);
-    window->progressTailMs = 300;
+    window->setProgressTailMs(300);
 
     clickNode("Device Info");
     auto* reset = window->pcMainPageControl->currentWidget()->findChild<QPushButton*>("btnFactoryReset");
@@ -112,10 +112,10 @@ TEST_F(BoxesInFront, AfterAFactoryResetTheWindowIsAsAfterARead)
     bool noteFits = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!window->busy || progressWindow() == nullptr || progressWindow()->isVisible()) {
+        if (!window->session().busy || progressWindow() == nullptr || progressWindow()->isVisible()) {
             auto* workArea = window->findChild<QWidget*>("workArea");
-            if (window->busy && workArea->cursor().shape() == Qt::BusyCursor) busyPointerSeen = true;
-            if (window->busy && noteSeen.isEmpty() && window->lblUnitStatus->text() != "Normal") {
+            if (window->session().busy && workArea->cursor().shape() == Qt::BusyCursor) busyPointerSeen = true;
+            if (window->session().busy && noteSeen.isEmpty() && window->lblUnitStatus->text() != "Normal") {
                 noteSeen = window->lblUnitStatus->text();
                 noteExplained = window->lblUnitStatus->toolTip();
                 noteFits = window->lblUnitStatus->fontMetrics().horizontalAdvance(noteSeen) <=
@@ -142,7 +142,7 @@ TEST_F(BoxesInFront, AfterAFactoryResetTheWindowIsAsAfterARead)
     EXPECT_TRUE(window->lblUnitStatus->toolTip().isEmpty());
     EXPECT_NE(window->lblTagNo->text(), "0004711");
     EXPECT_EQ(window->navigationTree->currentItem()->text(0), "Device Info");
-    EXPECT_FALSE(window->configChanged);
+    EXPECT_FALSE(window->session().configChanged);
     TRWProgress* result = progressWindow();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->lblTitle->text(), "Read all values correctly.\nYou can close this window.");
@@ -150,7 +150,7 @@ TEST_F(BoxesInFront, AfterAFactoryResetTheWindowIsAsAfterARead)
 
     // Nothing was left unwritten: releasing asks nothing.
     clickTool(window->menuConnectDevice);
-    EXPECT_EQ(window->sessionMode, SessionMode::smNone);
+    EXPECT_EQ(window->session().sessionMode, SessionMode::smNone);
     for (std::size_t i = 3; i < boxes.boxes().size(); ++i)
         ADD_FAILURE() << "asked: " << boxes.boxes()[i].text.toStdString();
 }
@@ -171,7 +171,7 @@ TEST_F(SilentDevice, NoDeviceFoundSaysWhichPortAddressesLinesAndModesWereTried)
     apptest::MouseAnsweredBoxes boxes({Button::Ok});
     boxes.grabAs("box-no-device-found");
     QTest::mouseClick(window->mainMenuToolBar->widgetForAction(window->menuConnectDevice), Qt::LeftButton);
-    EXPECT_EQ(window->sessionMode, SessionMode::smNone);
+    EXPECT_EQ(window->session().sessionMode, SessionMode::smNone);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     const apptest::AnsweredBox& box = boxes.boxes().front();
     EXPECT_EQ(box.title, "Connect Device");
@@ -197,10 +197,10 @@ protected:
 
 TEST_F(ShelfModeBoxes, TheShelfModeMessageIsInFrontOfTheWritesResult)
 {
-    window->progressTailMs = 600000;
+    window->setProgressTailMs(600000);
     apptest::MouseAnsweredBoxes boxes({Button::Yes, Button::Yes, Button::Ok});
     clickTool(window->menuConnectDevice);
-    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
     window->dataController.commands().setSettlingMs(200);
     clickNode("Device Info");
     auto* shelf = window->pcMainPageControl->currentWidget()->findChild<QPushButton*>("btnShelf");

@@ -94,7 +94,7 @@ protected:
         dumpFolder = std::make_unique<testsupport::TempDir>();
         startSuite({"--set", "FLOWRATECUTOFF=45", "--set", "ANALOGOUTPUT=1", "--set", "ALARMHIGH=250000", "--set", "TAGNUMBER=4711", "--dump",
                     dumpFolder->file("dump.txt")});
-        window->progressTailMs = 0;
+        window->setProgressTailMs(0);
     }
     static void TearDownTestSuite()
     {
@@ -111,7 +111,7 @@ protected:
     {
         person.messages.answerWith({MessageAnswer::Yes});
         person.press(window->menuConnectDevice);
-        ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+        ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
         person.activate();
     }
     static void readAgain(WindowDriver& person)

@@ -124,7 +124,7 @@ TEST(ClosingTheMainWindow, AWindowThatRefusesKeepsTheProgramOpen)
     closeAsTheWindowManagerDoes(window);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(asking.isVisible());
-    EXPECT_EQ(window.sessionMode, SessionMode::smDevice);
+    EXPECT_EQ(window.session().sessionMode, SessionMode::smDevice);
     int error = 0;
     EXPECT_FALSE(portOpensFor(session.program.folder.file("ports/COM9"), error)) << "the session still has its port";
     asking.removeEventFilter(&refuser);

@@ -95,7 +95,7 @@ protected:
     {
         if (auto* dialog = commands().shownCompareDialog()) dialog->close();
         apptest::leaveOffline(window());
-        if (window().sessionMode != SessionMode::smDevice) return;
+        if (window().session().sessionMode != SessionMode::smDevice) return;
         testsupport::ScriptedMessages quiet;
         quiet.answerWith({MessageAnswer::Ok});
         window().btnConnectDeviceClick();
@@ -111,7 +111,7 @@ protected:
             testsupport::ScriptedMessages loading;
             loading.chooseFiles({mine});
             window().btnLoadConfigurationClick();
-            EXPECT_EQ(window().sessionMode, SessionMode::smOffline);
+            EXPECT_EQ(window().session().sessionMode, SessionMode::smOffline);
         }
         testsupport::ScriptedMessages messages;
         messages.chooseFiles({other});
@@ -256,8 +256,8 @@ TEST_F(CompareWindow, TheDeviceAfterItChangedThreeValues)
         connecting.answerWith({MessageAnswer::No});
         window().btnConnectDeviceClick();
     }
-    ASSERT_EQ(window().sessionMode, SessionMode::smDevice);
-    const bool changedBefore = window().configChanged;
+    ASSERT_EQ(window().session().sessionMode, SessionMode::smDevice);
+    const bool changedBefore = window().session().configChanged;
     const std::int64_t unitBefore = window().dataController.FindParameter("TOTALUNIT")->getValue();
     testsupport::ScriptedMessages messages;
     commands().compareDeviceAction()->trigger();
@@ -274,8 +274,8 @@ TEST_F(CompareWindow, TheDeviceAfterItChangedThreeValues)
     EXPECT_EQ(dialog->table()->headerItem()->text(4), "Device");
     testsupport::saveScreenshot(dialog, "compare-with-device");
 
-    EXPECT_EQ(window().sessionMode, SessionMode::smDevice);
-    EXPECT_EQ(window().configChanged, changedBefore);
+    EXPECT_EQ(window().session().sessionMode, SessionMode::smDevice);
+    EXPECT_EQ(window().session().configChanged, changedBefore);
     EXPECT_EQ(window().dataController.FindParameter("PULSEWIDTH")->getValue(), 15);
     EXPECT_EQ(window().dataController.FindParameter("TOTALUNIT")->getValue(), unitBefore);
     EXPECT_EQ(session->deviceValue("PULSEWIDTH"), "20");
@@ -290,7 +290,7 @@ TEST_F(CompareWindow, ADeviceOfAnotherModelIsNamedBeforeItIsCompared)
         testsupport::ScriptedMessages loading;
         loading.chooseFiles({older});
         window().btnLoadConfigurationClick();
-        ASSERT_EQ(window().sessionMode, SessionMode::smOffline);
+        ASSERT_EQ(window().session().sessionMode, SessionMode::smOffline);
         ASSERT_EQ(window().dataController.device.model, "R145-B");
     }
     struct Case {
@@ -315,7 +315,7 @@ TEST_F(CompareWindow, ADeviceOfAnotherModelIsNamedBeforeItIsCompared)
         if (c.listed && dialog != nullptr) {
             EXPECT_GT(dialog->table()->topLevelItemCount(), 0);
         }
-        EXPECT_EQ(window().sessionMode, SessionMode::smOffline);
+        EXPECT_EQ(window().session().sessionMode, SessionMode::smOffline);
         EXPECT_EQ(window().dataController.device.model, "R145-B") << "the configuration stays as it was";
     }
 }
@@ -323,7 +323,7 @@ TEST_F(CompareWindow, ADeviceOfAnotherModelIsNamedBeforeItIsCompared)
 // Without a configuration there is nothing to compare; the change log needs a device.
 TEST_F(CompareWindow, TheCommandsFollowTheSession)
 {
-    ASSERT_EQ(window().sessionMode, SessionMode::smNone);
+    ASSERT_EQ(window().session().sessionMode, SessionMode::smNone);
     EXPECT_FALSE(commands().compareFileAction()->isEnabled());
     EXPECT_FALSE(commands().compareDeviceAction()->isEnabled());
     EXPECT_FALSE(commands().changeLogAction()->isEnabled());
@@ -384,7 +384,7 @@ TEST(WriteReadBack, ADeviceThatDidNotKeepAValueIsNamedInTheResult)
     driver.settle();
     ASSERT_TRUE(driver.openPageOf("PULSEWIDTH"));
     EXPECT_EQ(driver.shows("PULSEWIDTH"), "15");
-    EXPECT_FALSE(window.configChanged);
+    EXPECT_FALSE(window.session().configChanged);
     EXPECT_TRUE(app::readBackAfterWriting(window.settingsFileName));
 
     // Remembered: the next write reads back without being asked to, and the device holds what was sent.
@@ -498,7 +498,7 @@ TEST(WriteReadBack, AValueTheDeviceDidNotTakeStaysTheUsersAndIsNamed)
         EXPECT_TRUE(changes::isChanged(width));
         EXPECT_EQ(width.getOrigin(), ValueSource::Typed);
         EXPECT_FALSE(window.dataController.IsNotRead(width));
-        EXPECT_TRUE(window.configChanged);
+        EXPECT_TRUE(window.session().configChanged);
         ASSERT_TRUE(driver.openPageOf("ALARMHIGH"));
         EXPECT_EQ(driver.shows("ALARMHIGH"), "300000");
         EXPECT_FALSE(driver.control("ALARMHIGH")->property(TabView::kChanged).toBool());
@@ -524,7 +524,7 @@ TEST(WriteReadBack, AValueTheDeviceDidNotTakeStaysTheUsersAndIsNamed)
         EXPECT_EQ(window.StatusText(2), " Status: Error during writing of parameters.");
         EXPECT_EQ(session.deviceValue("PULSEWIDTH"), "15");
         EXPECT_TRUE(changes::isChanged(width));
-        window.configChanged = false;
+        window.session().configChanged = false;
     }
 }
 

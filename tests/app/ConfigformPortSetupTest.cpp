@@ -69,13 +69,13 @@ TEST(ConfigformPortSetup, CtrlMOpensPortSetupWithoutASessionListingTheSimulatedI
     EXPECT_FALSE(testsupport::saveScreenshot(portSetup, "port-setup-from-main-window").isEmpty());
 
     // A device session closes the dialog; it is not opened by the shortcut then.
-    window.sessionMode = SessionMode::smDevice;
+    window.session().sessionMode = SessionMode::smDevice;
     window.UpdateCommandStates();
     EXPECT_FALSE(portSetup->isVisible());
     QTest::keyClick(&window, Qt::Key_M, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_FALSE(portSetup->isVisible());
-    window.sessionMode = SessionMode::smNone;
+    window.session().sessionMode = SessionMode::smNone;
     window.UpdateCommandStates();
 }
 

@@ -85,12 +85,13 @@ TEST(ConfigformStartup, StartUpShowsTheSplashForASecondThenTheHomePageWithoutASe
     // Each row's picture sits beside its text.
     EXPECT_FALSE(window.homeSheet->findChild<QLabel*>("imgPortSetup")->pixmap().isNull());
 
-    EXPECT_EQ(window.sessionMode, SessionMode::smNone);
+    EXPECT_EQ(window.session().sessionMode, SessionMode::smNone);
     EXPECT_EQ(window.dataController.GetSessionMode(), SessionMode::smNone);
     EXPECT_EQ(window.dataController.device.getSerialNumber(), -1);
-    EXPECT_TRUE(window.selectOperationalAfterRead);
-    EXPECT_FALSE(window.busy || window.configChanged || window.writing || window.modelReady ||
-                 window.commandLineConfigLoaded);
+    EXPECT_TRUE(window.session().selectOperationalAfterRead);
+    const app::SessionState& session = window.session();
+    EXPECT_FALSE(session.busy || session.configChanged || session.writing || session.modelReady ||
+                 session.commandLineConfigLoaded);
     EXPECT_EQ(window.dataController.ToolVersionText(), "Version: 4.2");
     EXPECT_EQ(window.lblModelNo->text(), "No device connected");
     EXPECT_EQ(window.StatusText(2), " Status: no device detected.");

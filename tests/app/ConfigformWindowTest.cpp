@@ -31,7 +31,7 @@ class ConfigformWindow : public apptest::MainWindowSuite {
 protected:
     void SetUp() override
     {
-        window->sessionMode = SessionMode::smNone;
+        window->session().sessionMode = SessionMode::smNone;
         window->UpdateCommandStates();
     }
 };
@@ -67,7 +67,7 @@ TEST_F(ConfigformWindow, WhileBusyTheWorkAreaAndCommandsAreOffChildWindowsStayUs
     childWindow.show();
     {
         app::BusyGuard guard(*window);
-        EXPECT_TRUE(window->busy);
+        EXPECT_TRUE(window->session().busy);
         EXPECT_FALSE(window->PanelIdentificationArea->isEnabled());
         EXPECT_FALSE(window->navigationTree->isEnabled());
         EXPECT_FALSE(window->menuLoadConfig->isEnabled());
@@ -81,12 +81,12 @@ TEST_F(ConfigformWindow, WhileBusyTheWorkAreaAndCommandsAreOffChildWindowsStayUs
         {
             app::BusyGuard inner(*window);
         }
-        EXPECT_TRUE(window->busy) << "an inner guard must not end the outer one's hold";
+        EXPECT_TRUE(window->session().busy) << "an inner guard must not end the outer one's hold";
 
         EXPECT_FALSE(window->close());
         EXPECT_TRUE(window->isVisible());
     }
-    EXPECT_FALSE(window->busy);
+    EXPECT_FALSE(window->session().busy);
     EXPECT_TRUE(window->navigationTree->isEnabled());
     EXPECT_TRUE(window->menuLoadConfig->isEnabled());
     EXPECT_TRUE(window->menuBarPortSetup->isEnabled());
@@ -140,7 +140,7 @@ TEST_F(ConfigformWindow, ShortcutsWorkOnlyWhileTheirItemIsEnabled)
     QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);
     if (window->modbus->ConfigForm() != nullptr) window->modbus->ConfigForm()->close();
-    window->sessionMode = SessionMode::smOffline;
+    window->session().sessionMode = SessionMode::smOffline;
     window->UpdateCommandStates();
     QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);
@@ -202,7 +202,7 @@ TEST_F(ConfigformWindow, UnitStatusIsRedOnlyInTheErrorStateAndTurnsBack)
     controller.parameters.push_back(errors);
     controller.RebuildParameterIndex();
     controller.device.setModel("S482-P");
-    window->sessionMode = SessionMode::smDevice;
+    window->session().sessionMode = SessionMode::smDevice;
     window->UpdateCommandStates();
     EXPECT_EQ(window->lblUnitStatus->text(), "Error");
     EXPECT_EQ(window->lblUnitStatus->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -215,7 +215,7 @@ TEST_F(ConfigformWindow, UnitStatusIsRedOnlyInTheErrorStateAndTurnsBack)
     EXPECT_NE(window->lblUnitStatus->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
     window->ResetController();
-    window->sessionMode = SessionMode::smNone;
+    window->session().sessionMode = SessionMode::smNone;
     window->UpdateCommandStates();
     EXPECT_EQ(window->lblModelNo->text(), "No device connected");
 }

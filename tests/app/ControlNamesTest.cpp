@@ -63,7 +63,7 @@ TEST_F(ControlNames, PortSetupAndTheNetworkPortDialogNameEveryControlByItsLabel)
 TEST_F(ControlNames, EveryPageOfTheMainWindowNamesItsControlsAndSaysWhatWasNotRead)
 {
     connectWithoutReading();
-    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
     WindowDriver person(*window);
     const QString notRead = QString::fromLatin1(controller::kNotReadTip);
     int notReadSeen = 0;

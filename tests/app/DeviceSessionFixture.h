@@ -38,7 +38,7 @@ public:
         window->modbus->SelectPort(9);
         window->modbus->SetNumberOfTries(1);
         window->modbus->SetResponseTimeout(150);
-        window->progressTailMs = 10;
+        window->setProgressTailMs(10);
     }
     ~DeviceSession()
     {
@@ -54,7 +54,7 @@ public:
         testsupport::ScriptedMessages messages;
         messages.answerWith({platform::MessageAnswer::Yes});
         window->btnConnectDeviceClick();
-        return window->sessionMode == SessionMode::smDevice;
+        return window->session().sessionMode == SessionMode::smDevice;
     }
 
     SourceProgramFolder program;

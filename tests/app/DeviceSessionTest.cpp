@@ -43,7 +43,7 @@ TEST(DeviceSession, TheLoggerTimeIsWrittenOnceItIsTypedWhole)
     testsupport::ScriptedMessages messages;
     messages.answerWith({MessageAnswer::Yes});
     window.btnConnectDeviceClick();
-    ASSERT_EQ(window.sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window.session().sessionMode, SessionMode::smDevice);
 
     const auto found = window.navigationTree->findItems("Datalogging", Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_FALSE(found.isEmpty());
@@ -99,10 +99,10 @@ TEST(DeviceSession, AFailedReadAfterConnectShowsTheDefaultsAsUnwritten)
         for (const auto& message : messages.shown()) titles.push_back(message.title);
         EXPECT_EQ(titles, (std::vector<std::string>{"Connect Device", "Read Device"}));
     }
-    ASSERT_EQ(window.sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window.session().sessionMode, SessionMode::smDevice);
     // The pages show the model's defaults, which the device does not hold.
-    EXPECT_FALSE(window.pages.empty());
-    EXPECT_TRUE(window.configChanged);
+    EXPECT_FALSE(window.pages().empty());
+    EXPECT_TRUE(window.session().configChanged);
 
     // So leaving the device asks first.
     testsupport::ScriptedMessages messages;
@@ -110,7 +110,7 @@ TEST(DeviceSession, AFailedReadAfterConnectShowsTheDefaultsAsUnwritten)
     window.btnConnectDeviceClick();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].title, "Disconnect device");
-    EXPECT_EQ(window.sessionMode, SessionMode::smDevice);
+    EXPECT_EQ(window.session().sessionMode, SessionMode::smDevice);
 }
 
 // A configuration file loaded into a device session: a file cut short is
@@ -140,7 +140,7 @@ TEST(DeviceSession, AFileNamesEveryValueItDoesNotHold)
             << messages.shown()[0].text;
     }
     EXPECT_EQ(controller.FindParameter("TAGNUMBER")->getValue(), 4242);
-    EXPECT_FALSE(window.configChanged);
+    EXPECT_FALSE(window.session().configChanged);
 
     // Hand-edited: one value too large for its register, one that is no number, one line taken out.
     std::string edited;

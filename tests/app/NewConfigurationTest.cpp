@@ -25,8 +25,8 @@ class NewConfiguration : public apptest::MainWindowSuite {
 protected:
     void TearDown() override
     {
-        if (window->sessionMode == SessionMode::smOffline) {
-            window->configChanged = false;
+        if (window->session().sessionMode == SessionMode::smOffline) {
+            window->session().configChanged = false;
             window->menuOfflineConfiguration->trigger();
         }
     }
@@ -81,12 +81,12 @@ TEST_F(NewConfiguration, ConfirmedChoiceSetsTheModelUpOfflineWithItsMenusInTheTr
         choose(dialog, "T", "T263-P");
         dialog.btnConfirmOfflineConfigClick();
     });
-    EXPECT_EQ(window->sessionMode, SessionMode::smOffline);
+    EXPECT_EQ(window->session().sessionMode, SessionMode::smOffline);
     EXPECT_EQ(window->dataController.GetSessionMode(), SessionMode::smOffline);
-    EXPECT_TRUE(window->modelReady);
+    EXPECT_TRUE(window->session().modelReady);
     EXPECT_EQ(window->dataController.device.model, "T263-P-ZP");
     EXPECT_EQ(window->dataController.device.serialNumber, 0);
-    EXPECT_EQ(window->firmwareText, "03:09:01");
+    EXPECT_EQ(window->session().firmwareText, "03:09:01");
     EXPECT_NE(window->dataController.FindParameter("PRTHEADER1"), nullptr);
     EXPECT_EQ(window->dataController.FindParameter("COMMODE"), nullptr);
     EXPECT_EQ(children(1), (std::vector<std::string>{"Runtime", "Device Info"}));
@@ -102,7 +102,7 @@ TEST_F(NewConfiguration, ConfirmedChoiceSetsTheModelUpOfflineWithItsMenusInTheTr
 
     // Leaving needs no question while nothing was changed.
     window->menuOfflineConfiguration->trigger();
-    EXPECT_EQ(window->sessionMode, SessionMode::smNone);
+    EXPECT_EQ(window->session().sessionMode, SessionMode::smNone);
     EXPECT_EQ(window->dataController.GetSessionMode(), SessionMode::smNone);
     EXPECT_TRUE(window->dataController.parameters.empty());
     EXPECT_EQ(window->navigationTree->topLevelItemCount(), 1);
@@ -115,14 +115,14 @@ TEST_F(NewConfiguration, ChangedConfigurationAsksBeforeItIsLeft)
         choose(dialog, "S", "S482-P");
         dialog.btnConfirmOfflineConfigClick();
     });
-    ASSERT_EQ(window->sessionMode, SessionMode::smOffline);
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smOffline);
     EXPECT_EQ(window->dataController.device.model, "S482-P-EG-TA");
-    window->configChanged = true;
+    window->session().configChanged = true;
     messages.answerWith({platform::MessageAnswer::Cancel, platform::MessageAnswer::Ok});
     window->menuOfflineConfiguration->trigger();
-    EXPECT_EQ(window->sessionMode, SessionMode::smOffline);
+    EXPECT_EQ(window->session().sessionMode, SessionMode::smOffline);
     window->menuOfflineConfiguration->trigger();
-    EXPECT_EQ(window->sessionMode, SessionMode::smNone);
+    EXPECT_EQ(window->session().sessionMode, SessionMode::smNone);
     const auto shown = messages.shown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].title, "Leave configuration");
@@ -135,7 +135,7 @@ TEST_F(NewConfiguration, CancelledSelectionLeavesNoModelBehind)
         choose(dialog, "R", "R145-B");
         dialog.btnCancelOfflineConfigClick();
     });
-    EXPECT_EQ(window->sessionMode, SessionMode::smNone);
+    EXPECT_EQ(window->session().sessionMode, SessionMode::smNone);
     EXPECT_EQ(window->dataController.device.model, "");
     EXPECT_TRUE(window->dataController.parameters.empty());
     EXPECT_EQ(window->navigationTree->topLevelItemCount(), 1);
@@ -159,7 +159,7 @@ TEST_F(NewConfiguration, EveryShippedModelAndVersionOpensWithoutABox)
                 dialog.cbChooseSoftwareChange();
                 dialog.btnConfirmOfflineConfigClick();
             });
-            EXPECT_EQ(window->sessionMode, SessionMode::smOffline);
+            EXPECT_EQ(window->session().sessionMode, SessionMode::smOffline);
             EXPECT_GT(window->navigationTree->topLevelItemCount(), 1);
             window->menuOfflineConfiguration->trigger();
         }

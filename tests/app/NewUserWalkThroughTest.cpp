@@ -50,15 +50,15 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.modbus->SelectPort(9);
-    window.progressTailMs = 10;
+    window.setProgressTailMs(10);
     testsupport::saveScreenshot(&window, "walk-1-started");
 
     // Connect and read at once.
     testsupport::ScriptedMessages messages;
     messages.answerWith({MessageAnswer::Yes});
     window.btnConnectDeviceClick();
-    ASSERT_EQ(window.sessionMode, SessionMode::smDevice);
-    EXPECT_FALSE(window.configChanged);
+    ASSERT_EQ(window.session().sessionMode, SessionMode::smDevice);
+    EXPECT_FALSE(window.session().configChanged);
     testsupport::saveScreenshot(&window, "walk-2-read");
 
     // Change the tag number on its page, as the user types it, and write it.
@@ -66,8 +66,8 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     ASSERT_NE(tag, nullptr);
     auto* tagEdit = window.findChild<QLineEdit*>("TAGNUMBER");
     ASSERT_NE(tagEdit, nullptr);
-    for (std::size_t i = 0; i < window.pages.size(); ++i)
-        if (window.pages[i]->isAncestorOf(tagEdit)) window.SelectPage(static_cast<int>(i) + 1);
+    for (std::size_t i = 0; i < window.pages().size(); ++i)
+        if (window.pages()[i]->isAncestorOf(tagEdit)) window.SelectPage(static_cast<int>(i) + 1);
     tagEdit->setFocus();
     tagEdit->selectAll();
     QTest::keyClicks(tagEdit, "2468");
@@ -75,11 +75,11 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     tagEdit->clearFocus();
     QApplication::processEvents();
     EXPECT_EQ(tag->getValue(), 2468);
-    EXPECT_TRUE(window.configChanged);
+    EXPECT_TRUE(window.session().configChanged);
     testsupport::saveScreenshot(&window, "walk-2b-edited");
     messages.answerWith({MessageAnswer::Ok});
     window.btnWriteToDeviceClick();
-    EXPECT_FALSE(window.configChanged);
+    EXPECT_FALSE(window.session().configChanged);
     EXPECT_EQ(window.StatusText(2), " Status: values were written correctly to the device.");
     EXPECT_EQ(simtest::dumpValue(sim.dump(dumpPath), "TAGNUMBER"), "2468");
 
@@ -96,14 +96,14 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     // Disconnect; nothing is unsaved, so nothing is asked.
     const auto askedBefore = messages.shown().size();
     window.btnConnectDeviceClick();
-    EXPECT_EQ(window.sessionMode, SessionMode::smNone);
+    EXPECT_EQ(window.session().sessionMode, SessionMode::smNone);
     EXPECT_EQ(messages.shown().size(), askedBefore);
 
     // Load the file without the device.
     messages.chooseFiles({kvc});
     window.btnLoadConfigurationClick();
     EXPECT_EQ(messages.shown().back().text, "Loaded configuration from " + kvc + ".");
-    ASSERT_EQ(window.sessionMode, SessionMode::smOffline);
+    ASSERT_EQ(window.session().sessionMode, SessionMode::smOffline);
     ASSERT_NE(window.dataController.FindParameter("TAGNUMBER"), nullptr);
     EXPECT_EQ(window.dataController.FindParameter("TAGNUMBER")->getValue(), 2468);
     testsupport::saveScreenshot(&window, "walk-3-loaded-offline");
@@ -151,10 +151,10 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     // Leave, connect again without reading, and read a logbook.
     messages.answerWith({MessageAnswer::Ok});
     window.btnOfflineConfigurationClick();
-    ASSERT_EQ(window.sessionMode, SessionMode::smNone);
+    ASSERT_EQ(window.session().sessionMode, SessionMode::smNone);
     messages.answerWith({MessageAnswer::No});
     window.btnConnectDeviceClick();
-    ASSERT_EQ(window.sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window.session().sessionMode, SessionMode::smDevice);
     int logLines = 0;
     int books = 0;
     QTimer readWhenListed;
@@ -178,10 +178,10 @@ TEST(NewUserWalkThrough, EveryStepWorksAndTheFilesAreRight)
     EXPECT_TRUE(opened);
     EXPECT_GT(books, 0);
     EXPECT_GT(logLines, 4);
-    EXPECT_FALSE(window.busy);
+    EXPECT_FALSE(window.session().busy);
 
     messages.answerWith({MessageAnswer::Ok});
-    window.configChanged = false;
+    window.session().configChanged = false;
     window.btnConnectDeviceClick();
     ::unsetenv("SETWRIGHT_PORTS_DIR");
 }

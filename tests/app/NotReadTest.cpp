@@ -81,7 +81,7 @@ protected:
         window->modbus->SetNumberOfTries(1);
         window->modbus->SetResponseTimeout(150);
         // The result stays up until the person closes it.
-        window->progressTailMs = 600000;
+        window->setProgressTailMs(600000);
     }
     static void TearDownTestSuite()
     {
@@ -173,7 +173,7 @@ TEST_F(NotReadAfterCancel, AWriteAfterACancelledReadLeavesEveryValueNotReadOnThe
         WindowDriver person(*window);
         const auto before = deviceValues();
         connectAndCancelAfter(person, c.menusDone);
-        ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+        ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
         EXPECT_EQ(closeResult(*window), kCancelled);
         const std::set<std::string> notRead = notReadNames();
         EXPECT_EQ(notRead.count("TAGNUMBER"), 1u);
@@ -210,7 +210,7 @@ TEST_F(NotReadAfterCancel, AWriteAfterACancelledReadLeavesEveryValueNotReadOnThe
         for (const std::string& name : notRead) EXPECT_EQ(changed.count(name), 0u) << name << " was not read";
         EXPECT_EQ(deviceValues().at("TAGNUMBER"), "4711");
         window->btnConnectDeviceClick();
-        ASSERT_EQ(window->sessionMode, SessionMode::smNone);
+        ASSERT_EQ(window->session().sessionMode, SessionMode::smNone);
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(NotReadAfterCancel, AFileLoadedAfterACancelledReadIsWrittenAndNothingElse
         person.activate();
         ASSERT_TRUE(person.save(file));
         window->btnConnectDeviceClick();
-        ASSERT_EQ(window->sessionMode, SessionMode::smNone);
+        ASSERT_EQ(window->session().sessionMode, SessionMode::smNone);
     }
     // The file edited by hand: a new alarm limit.
     std::string text = simtest::readFile(file);
@@ -271,7 +271,7 @@ TEST_F(NotReadAfterCancel, AReadCancelledAfterALoadLeavesTheFilesValuesUnsent)
         WindowDriver person(*window);
         person.messages.answerWith({MessageAnswer::Yes});
         person.press(window->menuConnectDevice);
-        ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+        ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
         closeResult(*window);
         person.activate();
         ASSERT_TRUE(person.save(file));
@@ -301,7 +301,7 @@ TEST_F(NotReadAfterCancel, AReadCancelledAfterALoadLeavesTheFilesValuesUnsent)
     EXPECT_EQ(notRead.count("TAGNUMBER"), 1u);
     EXPECT_EQ(notRead.count("COMDELAY"), 1u);
     EXPECT_EQ(window->lblTagNo->text(), "-------") << "the file's tag is not the device's";
-    EXPECT_FALSE(window->configChanged);
+    EXPECT_FALSE(window->session().configChanged);
     ASSERT_TRUE(person.openPageOf("COMDELAY"));
     QWidget* delay = person.control("COMDELAY");
     ASSERT_NE(delay, nullptr);
@@ -327,7 +327,7 @@ TEST_F(NotReadSilentRegister, AValueWhoseReadFailedIsMarkedAndLeftUntilTyped)
     WindowDriver person(*window);
     person.messages.answerWith({MessageAnswer::Yes});
     person.press(window->menuConnectDevice);
-    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
     EXPECT_TRUE(closeResult(*window).startsWith("There were read errors.\nPlease check the error log: "));
     EXPECT_EQ(notReadNames(), std::set<std::string>{"ALARMHIGH"});
     EXPECT_EQ(window->lblTagNo->text(), "0004711");
@@ -367,7 +367,7 @@ TEST_F(NotReadSilentRegister, AValueWhoseReadFailedIsMarkedAndLeftUntilTyped)
     person.press(window->menuWriteToDevice);
     EXPECT_EQ(writeQuestion(person), "This will change the configuration in the device. Do you want to continue?\r\n");
     EXPECT_EQ(deviceValues().at("ALARMHIGH"), "250000") << "the write was cancelled";
-    window->configChanged = false;
+    window->session().configChanged = false;
 }
 
 }  // namespace

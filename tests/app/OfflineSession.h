@@ -52,8 +52,8 @@ inline bool openOffline(TEConfigForm& window, const std::string& name, const std
 
 inline void leaveOffline(TEConfigForm& window)
 {
-    if (window.sessionMode != SessionMode::smOffline) return;
-    window.configChanged = false;
+    if (window.session().sessionMode != SessionMode::smOffline) return;
+    window.session().configChanged = false;
     window.menuOfflineConfiguration->trigger();
 }
 

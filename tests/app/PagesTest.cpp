@@ -49,20 +49,20 @@ TEST_F(Pages, OfflineConfigurationBuildsOnePagePerMenuBehindTheTree)
 {
     ASSERT_TRUE(apptest::openOffline(*window, "T263-P"));
     const auto& titles = window->dataController.device.menuTitles;
-    ASSERT_EQ(window->pages.size(), titles.size());
+    ASSERT_EQ(window->pages().size(), titles.size());
     std::size_t position = 0;
     for (const auto& [number, title] : titles) {
-        const TabView* page = window->pages[position++];
+        const TabView* page = window->pages()[position++];
         EXPECT_EQ(page->menuNumber(), number);
         EXPECT_EQ(page->caption(), title);
         EXPECT_EQ(window->pcMainPageControl->indexOf(const_cast<TabView*>(page)), static_cast<int>(position));
-        EXPECT_EQ(page->hooks().changed, &window->configChanged);
+        EXPECT_EQ(page->hooks().changed, &window->session().configChanged);
         // Every page's device operations (clock writes, clear buttons) hold the window's busy guard.
-        EXPECT_EQ(page->hooks().busy, &window->busy);
-        EXPECT_EQ(page->hooks().refresh, number == 10 ? &window->runtimeRefreshActive : nullptr);
+        EXPECT_EQ(page->hooks().busy, &window->session().busy);
+        EXPECT_EQ(page->hooks().refresh, number == 10 ? &window->session().runtimeRefreshActive : nullptr);
     }
     // The first page under "Operational" is shown after the set-up.
-    EXPECT_EQ(shownPage(), window->pages.front());
+    EXPECT_EQ(shownPage(), window->pages().front());
     EXPECT_TRUE(window->pcMainPageControl->isVisible());
     // An offline page has no command buttons.
     EXPECT_EQ(window->findChild<QPushButton*>("btnRefresh"), nullptr);
@@ -81,7 +81,7 @@ TEST_F(Pages, OfflineConfigurationBuildsOnePagePerMenuBehindTheTree)
 
     // Leaving the configuration takes the pages away with the tree.
     apptest::leaveOffline(*window);
-    EXPECT_TRUE(window->pages.empty());
+    EXPECT_TRUE(window->pages().empty());
     EXPECT_EQ(window->pcMainPageControl->count(), 1);
     EXPECT_EQ(window->navigationTree->topLevelItemCount(), 1);
 }
@@ -90,9 +90,9 @@ TEST_F(Pages, OfflineConfigurationBuildsOnePagePerMenuBehindTheTree)
 TEST_F(Pages, PageChangesRebuildOrRefreshByIndex)
 {
     ASSERT_TRUE(apptest::openOffline(*window, "S482-P"));
-    ASSERT_GE(window->pages.size(), 8u);
+    ASSERT_GE(window->pages().size(), 8u);
     std::vector<int> before;
-    for (const TabView* page : window->pages) before.push_back(page->buildCount());
+    for (const TabView* page : window->pages()) before.push_back(page->buildCount());
 
     window->SelectPage(3);
     EXPECT_EQ(window->pcMainPageControl->currentIndex(), 3);
@@ -100,10 +100,10 @@ TEST_F(Pages, PageChangesRebuildOrRefreshByIndex)
     ASSERT_NE(window->navigationTree->currentItem(), nullptr);
     EXPECT_EQ(window->navigationTree->currentItem()->data(0, Qt::UserRole).value<QObject*>(),
               window->pcMainPageControl->widget(3));
-    EXPECT_EQ(window->pages[0]->buildCount(), before[0]);
+    EXPECT_EQ(window->pages()[0]->buildCount(), before[0]);
     for (std::size_t position = 1; position <= 4; ++position)
-        EXPECT_EQ(window->pages[position]->buildCount(), before[position] + 1) << position;
-    EXPECT_EQ(window->pages[5]->buildCount(), before[5]);
+        EXPECT_EQ(window->pages()[position]->buildCount(), before[position] + 1) << position;
+    EXPECT_EQ(window->pages()[5]->buildCount(), before[5]);
 
     // A value changed behind a page's back shows once the page is selected: page 7 by its own refresh, pages 1 and
     // 10 (the first is no rebuilt page) beside the rebuild of the pages that follow the first pages' values.
@@ -115,8 +115,8 @@ TEST_F(Pages, PageChangesRebuildOrRefreshByIndex)
     };
     std::vector<int> checked;
     for (const int index : {7, 1, 10}) {
-        if (static_cast<std::size_t>(index) > window->pages.size()) continue;
-        const TabView* page = window->pages[static_cast<std::size_t>(index - 1)];
+        if (static_cast<std::size_t>(index) > window->pages().size()) continue;
+        const TabView* page = window->pages()[static_cast<std::size_t>(index - 1)];
         Parameter* parameter = nullptr;
         for (Parameter* candidate : window->dataController.ParametersOfMenu(page->menuNumber()))
             if (!candidate->hasChoices() && !candidate->isText() && shownText(page, candidate)) {
@@ -127,11 +127,11 @@ TEST_F(Pages, PageChangesRebuildOrRefreshByIndex)
         parameter->setValue(4321);
         parameter->setFloatValue(4321.0f);
         std::vector<int> counts;
-        for (const TabView* each : window->pages) counts.push_back(each->buildCount());
+        for (const TabView* each : window->pages()) counts.push_back(each->buildCount());
         window->SelectPage(index);
         const bool layoutFollows = index != 7;
-        for (std::size_t position = 0; position < window->pages.size(); ++position)
-            EXPECT_EQ(window->pages[position]->buildCount(),
+        for (std::size_t position = 0; position < window->pages().size(); ++position)
+            EXPECT_EQ(window->pages()[position]->buildCount(),
                       counts[position] + (layoutFollows && position >= 1 && position <= 4 ? 1 : 0))
                 << "index " << index << ", page " << position;
         // Shown with the parameter's decimals and unit: "43.21 l" is 4321 too.
@@ -148,8 +148,8 @@ TEST_F(Pages, ACommandAppliesTheLimitsOfTheEditBeingTypedInFirst)
     // Tool buttons and shortcuts leave the focus in the edit: its limits must apply before the command reads values.
     ASSERT_TRUE(apptest::openOffline(*window, "S482-P"));
     QLineEdit* edit = nullptr;
-    for (std::size_t position = 0; position < window->pages.size() && edit == nullptr; ++position)
-        if ((edit = window->pages[position]->findChild<QLineEdit*>("COMADDRESS")) != nullptr)
+    for (std::size_t position = 0; position < window->pages().size() && edit == nullptr; ++position)
+        if ((edit = window->pages()[position]->findChild<QLineEdit*>("COMADDRESS")) != nullptr)
             window->SelectPage(static_cast<int>(position) + 1);
     ASSERT_NE(edit, nullptr);
     window->activateWindow();
@@ -196,9 +196,9 @@ TEST_F(Pages, EveryPageOfEveryShippedModel)
         for (const std::string& version : library.ListFirmwareVersions(library.FindModelKeyById(id))) {
             SCOPED_TRACE(name + " " + version);
             ASSERT_TRUE(apptest::openOffline(*window, name, version));
-            ASSERT_EQ(window->sessionMode, SessionMode::smOffline);
-            ASSERT_FALSE(window->pages.empty());
-            for (TabView* page : window->pages) {
+            ASSERT_EQ(window->session().sessionMode, SessionMode::smOffline);
+            ASSERT_FALSE(window->pages().empty());
+            for (TabView* page : window->pages()) {
                 QTreeWidgetItem* pageNode = nullptr;
                 for (QTreeWidgetItemIterator it(window->navigationTree); *it != nullptr; ++it)
                     if ((*it)->data(0, Qt::UserRole).value<QObject*>() == page) pageNode = *it;

@@ -61,7 +61,7 @@ TEST_F(PortSetupInSession, TheStatusStripOpensPortSetupOnlyWithoutASession)
     modbus::TModConfigForm* portSetup = window->modbus->ConfigForm();
     ASSERT_NE(portSetup, nullptr);
     connectWithoutReading();
-    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
     EXPECT_FALSE(window->menuPortSetup->isEnabled());
 
     bool offered = true;
@@ -81,7 +81,7 @@ TEST_F(PortSetupInSession, TheStatusStripOpensPortSetupOnlyWithoutASession)
         messages.answerWith({MessageAnswer::Ok});
         window->btnConnectDeviceClick();
     }
-    ASSERT_EQ(window->sessionMode, SessionMode::smNone);
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smNone);
     rightClickStrip([&](QMenu& menu) {
         QAction* item = setupItem(menu);
         offered = item != nullptr && item->isEnabled();
@@ -97,7 +97,7 @@ TEST_F(PortSetupInSession, TheLogDataWindowsPortButtonIsGreyedInADeviceSession)
     modbus::TModConfigForm* portSetup = window->modbus->ConfigForm();
     ASSERT_NE(portSetup, nullptr);
     connectWithoutReading();
-    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
     ASSERT_TRUE(window->menuReadLogData->isEnabled());
 
     bool seen = false;

@@ -61,7 +61,7 @@ protected:
         window->modbus->SetNumberOfTries(1);
         window->modbus->SetResponseTimeout(150);
         // The result stays up until the test has looked at it.
-        window->progressTailMs = 600000;
+        window->setProgressTailMs(600000);
     }
 
     // Runs `command`; `whileRunning` acts once on the progress window as soon as it shows with its Cancel button.
@@ -96,7 +96,7 @@ TEST_F(ProgressWindow, AReadAfterConnectShowsItsProgressAndTheParameterThatFaile
     const SeenRunning seen = runWatching([] { window->btnConnectDeviceClick(); }, [](TRWProgress& progress) {
         saveWindowWithProgress(*window, progress, "main-window-reading");
     });
-    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
 
     EXPECT_TRUE(seen.seen) << "no progress window while reading";
     EXPECT_EQ(seen.caption, "Read from device - Progress");
@@ -127,8 +127,8 @@ TEST_F(ProgressWindow, CancelStopsTheReadAndTheResultSaysSo)
         messages.answerWith({MessageAnswer::No});
         window->btnConnectDeviceClick();
     }
-    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
-    window->configChanged = false;
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
+    window->session().configChanged = false;
 
     testsupport::ScriptedMessages messages;
     // The cancel question is answered Yes.
@@ -142,7 +142,7 @@ TEST_F(ProgressWindow, CancelStopsTheReadAndTheResultSaysSo)
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->lblTitle->text(), "There were read errors.\nRead operation incomplete, canceled by user.");
     EXPECT_LT(progress->MenusDone(), progress->MenuCount());
-    EXPECT_FALSE(window->busy);
+    EXPECT_FALSE(window->session().busy);
 }
 
 TEST_F(ProgressWindow, AWriteShowsItsProgressAndItsResult)
@@ -152,7 +152,7 @@ TEST_F(ProgressWindow, AWriteShowsItsProgressAndItsResult)
         messages.answerWith({MessageAnswer::No});
         window->btnConnectDeviceClick();
     }
-    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
 
     testsupport::ScriptedMessages messages;
     // Nothing was read: the user chooses the factory defaults, so the write has values to send.

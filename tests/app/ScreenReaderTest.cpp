@@ -35,7 +35,7 @@ TEST_F(ScreenReader, ButtonsLightAndPortAreSpokenAsTheyNowRead)
     EXPECT_TRUE(spokenName(light).startsWith("Modbus state: ")) << spokenName(light).toStdString();
 
     connectWithoutReading();
-    ASSERT_EQ(window->sessionMode, SessionMode::smDevice);
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
     EXPECT_EQ(spokenName(connect), "Release device");
     EXPECT_EQ(apptest::spokenText(connect, QAccessible::Description), "Disconnect device (ctrl+D)");
     EXPECT_EQ(spokenName(port), "Port: COM9");

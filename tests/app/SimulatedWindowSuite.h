@@ -64,9 +64,9 @@ protected:
         if (window == nullptr) return;
         testsupport::ScriptedMessages quiet;
         quiet.answerWith({platform::MessageAnswer::Ok, platform::MessageAnswer::Ok});
-        if (window->sessionMode == SessionMode::smDevice) window->btnConnectDeviceClick();
-        if (window->sessionMode == SessionMode::smOffline) window->btnOfflineConfigurationClick();
-        ASSERT_EQ(window->sessionMode, SessionMode::smNone);
+        if (window->session().sessionMode == SessionMode::smDevice) window->btnConnectDeviceClick();
+        if (window->session().sessionMode == SessionMode::smOffline) window->btnOfflineConfigurationClick();
+        ASSERT_EQ(window->session().sessionMode, SessionMode::smNone);
     }
 
     static inline std::unique_ptr<SourceProgramFolder> program;

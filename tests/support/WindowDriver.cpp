@@ -102,7 +102,7 @@ bool WindowDriver::openPage(const std::string& caption)
 bool WindowDriver::openPageOf(const std::string& parameter)
 {
     const QString name = QString::fromStdString(parameter);
-    for (TabView* page : window_.pages) {
+    for (TabView* page : window_.pages()) {
         if (controlOnPage(*page, name) == nullptr) continue;
         const QTreeWidgetItem* node = nodeOf(page);
         if (node != nullptr && openPage(node->text(0).toStdString()) && control(parameter) != nullptr) return true;

@@ -105,18 +105,18 @@ TypedSession::TypedSession(const std::string& model, bool device, const std::str
         if (!sim_->started()) return;
     }
     window_ = std::make_unique<TEConfigForm>();
-    window_->progressTailMs = 10;
+    window_->setProgressTailMs(10);
     window_->show();
     person_ = std::make_unique<testsupport::WindowDriver>(*window_);
     if (device) {
         window_->modbus->SelectPort(9);
         person_->messages.answerWith({MessageAnswer::Yes});
         person_->press(window_->menuConnectDevice);
-        ready_ = window_->sessionMode == SessionMode::smDevice && !window_->pages.empty();
+        ready_ = window_->session().sessionMode == SessionMode::smDevice && !window_->pages().empty();
     } else {
-        ready_ = apptest::openOffline(*window_, model) && window_->sessionMode == SessionMode::smOffline;
+        ready_ = apptest::openOffline(*window_, model) && window_->session().sessionMode == SessionMode::smOffline;
     }
-    window_->configChanged = false;
+    window_->session().configChanged = false;
     reader_ = std::make_unique<TEConfigForm>();
     reader_->show();
     person_->activate();
@@ -125,10 +125,10 @@ TypedSession::TypedSession(const std::string& model, bool device, const std::str
 TypedSession::~TypedSession()
 {
     if (window_ != nullptr) {
-        window_->configChanged = false;
+        window_->session().configChanged = false;
         person_->messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
-        if (window_->sessionMode == SessionMode::smDevice) window_->btnConnectDeviceClick();
-        if (window_->sessionMode == SessionMode::smOffline) apptest::leaveOffline(*window_);
+        if (window_->session().sessionMode == SessionMode::smDevice) window_->btnConnectDeviceClick();
+        if (window_->session().sessionMode == SessionMode::smOffline) apptest::leaveOffline(*window_);
     }
     person_.reset();
     reader_.reset();
@@ -254,7 +254,7 @@ std::string TypedSession::shownAfterLoading(const std::vector<std::string>& name
     {
         testsupport::WindowDriver reader(*reader_);
         reader.messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
-        if (reader_->sessionMode != SessionMode::smNone) apptest::leaveOffline(*reader_);
+        if (reader_->session().sessionMode != SessionMode::smNone) apptest::leaveOffline(*reader_);
         reader.load(kvc);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string& name = names[i];
@@ -282,7 +282,7 @@ std::string TypedSession::mismatches(const std::vector<std::string>& names, Leav
     if (!found.empty()) return found;
     if (sim_ != nullptr) {
         if (left != Leave::Write) person_->write();
-        if (window_->configChanged) found += "Write left the configuration unwritten\n";
+        if (window_->session().configChanged) found += "Write left the configuration unwritten\n";
         for (const std::string& name : names) found += shownAgainstDevice(name);
     }
     std::string kvc = file("left-by-save.kvc");
