@@ -14,14 +14,17 @@ Commands
   read --port P --out FILE.kvc           identify, read the whole configuration, save it (when some
                                          parameters failed, an existing FILE is replaced only on yes);
                                          --pdf REPORT.pdf also (or instead) writes the as-left report
-  write --port P FILE.kvc [--menus N,M] [--verify]
+  write --port P FILE.kvc [--menus N,M] [--verify] [--changed-only [--dry-run]]
                                          identify, load the file with the window's checks, write it
                                          (all menus, or the menus given by their numbers in the model's
                                          definition, e.g. 13,15: Flowmeter and Analog Output of an
                                          S482-P); the device's clock is not set; --verify reads the
                                          written parameters back and names (exit 3) every one the
                                          device did not keep; a value of the file that does not read
-                                         is never sent (the device keeps its own; exit 3 names it)
+                                         is never sent (the device keeps its own; exit 3 names it);
+                                         --changed-only reads the device first and writes only the
+                                         values it holds otherwise (with what they bring along);
+                                         --dry-run prints that plan as diff does and writes nothing
   logbook --port P --list                the device's logbooks, "INDEX: NAME"
   logbook --port P --book NAME|INDEX --out FILE.csv [--chart FILE.png]
                                          read a logbook into a CSV file (as the log data window saves it);

@@ -137,8 +137,9 @@ DeviceRead readDevice(DataController& controller, const std::vector<Parameter*>&
         kept.push_back({parameter, parameter->snapshot(), parameter->origin, factor,
                         factor != nullptr ? factor->snapshot() : ValueSnapshot{},
                         factor != nullptr ? factor->origin : ValueOrigin{}});
-        // A read that succeeds says so; one that fails leaves this.
+        // A read that succeeds says so; one that fails leaves this, and so does a factor the read did not reach.
         parameter->origin.source = ValueSource::NotRead;
+        if (factor != nullptr) factor->origin.source = ValueSource::NotRead;
     }
     {
         LimitScope limit(controller);
@@ -151,7 +152,8 @@ DeviceRead readDevice(DataController& controller, const std::vector<Parameter*>&
         const bool arrived = read.started && parameter.getOrigin() == ValueSource::Device;
         if (arrived) {
             DeviceValue device{parameter.snapshot(), std::nullopt};
-            if (k.factor != nullptr) device.factor = k.factor->snapshot();
+            // A factor the read did not fill is not known: its point goes as a full write sends it.
+            if (k.factor != nullptr && k.factor->getOrigin() == ValueSource::Device) device.factor = k.factor->snapshot();
             read.values.emplace(&parameter, device);
         }
         // The configuration stays as it was; what the device gave is what it held before the write.
@@ -163,7 +165,7 @@ DeviceRead readDevice(DataController& controller, const std::vector<Parameter*>&
         if (k.factor != nullptr) {
             k.factor->restore(k.factorValue);
             k.factor->origin = k.factorOrigin;
-            if (read.started) k.factor->origin.lastRead = arrived ? read.values.at(&parameter).factor : std::nullopt;
+            if (read.started && arrived) k.factor->origin.lastRead = read.values.at(&parameter).factor;
         }
     }
     return read;
@@ -215,18 +217,20 @@ void limitWritesTo(DataController& controller, const WritePlan& plan)
 
 }  // namespace
 
-bool writePlan(DataController& controller, const WritePlan& plan, std::string& message, bool showProgress)
+bool writePlan(DataController& controller, const WritePlan& plan, std::string& message, bool showProgress,
+               const std::vector<int>& menus)
 {
     LimitScope limit(controller);
     limitWritesTo(controller, plan);
-    return controller.WriteConfiguration(message, {}, showProgress);
+    return controller.WriteConfiguration(message, menus, showProgress);
 }
 
-verify::Outcome writePlanReadingBack(DataController& controller, const WritePlan& plan, bool showProgress)
+verify::Outcome writePlanReadingBack(DataController& controller, const WritePlan& plan, bool showProgress,
+                                     const std::vector<int>& menus)
 {
     LimitScope limit(controller);
     limitWritesTo(controller, plan);
-    return verify::writeAndReadBack(controller, {}, showProgress);
+    return verify::writeAndReadBack(controller, menus, showProgress);
 }
 
 std::vector<configdiff::Difference> planTable(DataController& controller, const WritePlan& plan)

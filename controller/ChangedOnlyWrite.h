@@ -81,11 +81,13 @@ DeviceRead readDevice(DataController& controller, const std::vector<Parameter*>&
 // would change on the device, one that could not be read, and their ties.
 WritePlan planOf(const DataController& controller, const std::vector<Parameter*>& scope, const DeviceValues& device);
 
-// Writes exactly the plan as DataController::WriteConfiguration writes (same
-// message and result texts); with `readBack`, as verify::writeAndReadBack
-// does, reading back every menu written.
-bool writePlan(DataController& controller, const WritePlan& plan, std::string& message, bool showProgress);
-verify::Outcome writePlanReadingBack(DataController& controller, const WritePlan& plan, bool showProgress);
+// Writes exactly the plan as DataController::WriteConfiguration writes
+// `menus` (same message and result texts); the second as
+// verify::writeAndReadBack does, reading back the menus whole.
+bool writePlan(DataController& controller, const WritePlan& plan, std::string& message, bool showProgress,
+               const std::vector<int>& menus = {});
+verify::Outcome writePlanReadingBack(DataController& controller, const WritePlan& plan, bool showProgress,
+                                     const std::vector<int>& menus = {});
 
 // The plan as the table of differences shows it: menu, caption, the device's
 // value (this) and the value to be written (other).
