@@ -5,8 +5,10 @@
 #include "controller/Datacontrollerclass.h"
 #include "controller/ParameterRoles.h"
 #include "controller/WriteVerification.h"
+#include "modbus/Modthread.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace changedonly {
@@ -53,14 +55,21 @@ bool deviceHolds(const DataController& controller, const Parameter& parameter, c
     return device.factor && sameOnWire(*factor, factor->snapshot(), *device.factor);
 }
 
-// Whether the device still holds what the last read or load left (a parameter without such a value: yes).
-bool deviceHoldsBaseline(const DataController& controller, const Parameter& parameter, const DeviceValue& device)
+// Whether the device still holds what the program knew it to (nothing known: yes).
+bool deviceHoldsExpected(const DataController& controller, const Parameter& parameter, const DeviceValue& device)
 {
-    const auto& baseline = parameter.origin.baseline;
-    if (baseline && !sameOnWire(parameter, baseline->value, device.value)) return false;
+    if (device.expected && !sameOnWire(parameter, *device.expected, device.value)) return false;
     const Parameter* factor = pairedFactor(controller, parameter);
-    if (factor == nullptr || !factor->origin.baseline || !device.factor) return true;
-    return sameOnWire(*factor, factor->origin.baseline->value, *device.factor);
+    if (factor == nullptr || !device.expectedFactor || !device.factor) return true;
+    return sameOnWire(*factor, *device.expectedFactor, *device.factor);
+}
+
+// What the program knows the device to hold of a value, before a read replaces it.
+std::optional<ValueSnapshot> knownOnDevice(const ValueOrigin& origin)
+{
+    if (origin.lastRead) return origin.lastRead;
+    if (origin.baseline) return origin.baseline->value;
+    return std::nullopt;
 }
 
 bool tiedToKFactorUnit(const Parameter& parameter)
@@ -151,7 +160,8 @@ DeviceRead readDevice(DataController& controller, const std::vector<Parameter*>&
         Parameter& parameter = *k.parameter;
         const bool arrived = read.started && parameter.getOrigin() == ValueSource::Device;
         if (arrived) {
-            DeviceValue device{parameter.snapshot(), std::nullopt};
+            DeviceValue device{parameter.snapshot(), std::nullopt, knownOnDevice(k.origin), std::nullopt};
+            if (k.factor != nullptr) device.expectedFactor = knownOnDevice(k.factorOrigin);
             // A factor the read did not fill is not known: its point goes as a full write sends it.
             if (k.factor != nullptr && k.factor->getOrigin() == ValueSource::Device) device.factor = k.factor->snapshot();
             read.values.emplace(&parameter, device);
@@ -181,7 +191,7 @@ WritePlan planOf(const DataController& controller, const std::vector<Parameter*>
             plan.writes.push_back({parameter, PlannedWrite::Why::NotRead, std::nullopt});
         } else if (!deviceHolds(controller, *parameter, found->second)) {
             plan.writes.push_back({parameter, PlannedWrite::Why::Differs, found->second});
-            if (!deviceHoldsBaseline(controller, *parameter, found->second))
+            if (!deviceHoldsExpected(controller, *parameter, found->second))
                 plan.changedOnDevice.push_back(parameter);
         } else {
             continue;
@@ -208,28 +218,49 @@ WritePlan planOf(const DataController& controller, const std::vector<Parameter*>
 
 namespace {
 
-void limitWritesTo(DataController& controller, const WritePlan& plan)
-{
-    std::set<const Parameter*> planned;
-    for (const PlannedWrite& write : plan.writes) planned.insert(write.parameter);
-    controller.transfer().limitWrites(std::move(planned));
-}
+// For one write of the plan: only its values are sent, and each the device
+// acknowledged is from then on what the program knows the device to hold.
+class PlannedWriteScope {
+public:
+    PlannedWriteScope(DataController& controller, const WritePlan& plan)
+        : controller_(controller), previous_(controller.parameterSent)
+    {
+        std::set<const Parameter*> planned;
+        for (const PlannedWrite& write : plan.writes) planned.insert(write.parameter);
+        controller.transfer().limitWrites(std::move(planned));
+        controller.parameterSent = [this](const Parameter& parameter, int result) {
+            if (previous_) previous_(parameter, result);
+            if (result != modbus::TransactionOk) return;
+            for (Parameter* sent : {controller_.FindParameter(parameter.getName()), pairedFactor(controller_, parameter)})
+                if (sent != nullptr) sent->origin.lastRead = sent->snapshot();
+        };
+    }
+    ~PlannedWriteScope()
+    {
+        controller_.parameterSent = previous_;
+        controller_.transfer().clearLimits();
+    }
+    PlannedWriteScope(const PlannedWriteScope&) = delete;
+    PlannedWriteScope& operator=(const PlannedWriteScope&) = delete;
+
+private:
+    DataController& controller_;
+    std::function<void(const Parameter&, int)> previous_;
+};
 
 }  // namespace
 
 bool writePlan(DataController& controller, const WritePlan& plan, std::string& message, bool showProgress,
                const std::vector<int>& menus)
 {
-    LimitScope limit(controller);
-    limitWritesTo(controller, plan);
+    const PlannedWriteScope scope(controller, plan);
     return controller.WriteConfiguration(message, menus, showProgress);
 }
 
 verify::Outcome writePlanReadingBack(DataController& controller, const WritePlan& plan, bool showProgress,
                                      const std::vector<int>& menus)
 {
-    LimitScope limit(controller);
-    limitWritesTo(controller, plan);
+    const PlannedWriteScope scope(controller, plan);
     return verify::writeAndReadBack(controller, menus, showProgress);
 }
 

@@ -30,6 +30,10 @@ struct DeviceValue {
     ValueSnapshot value;
     // A linearization point's factor, which comes with the point.
     std::optional<ValueSnapshot> factor;
+    // What the program knew the device to hold before this read: the value
+    // last read or written by a changed-only write, else what the last read or load left.
+    std::optional<ValueSnapshot> expected;
+    std::optional<ValueSnapshot> expectedFactor;
 };
 
 // The device's values of the parameters read; a parameter whose read failed is absent.
@@ -48,9 +52,8 @@ struct PlannedWrite {
 
 struct WritePlan {
     std::vector<PlannedWrite> writes;  // in the order the write sends them
-    // Of the values that were asked for: those the device no longer holds as
-    // their last read or load left them (changed on the device since), when
-    // the configuration holds yet another value.
+    // Of the values planned because they differ: those the device no longer
+    // holds as the program knew it to (changed on the device since).
     std::vector<Parameter*> changedOnDevice;
     bool empty() const { return writes.empty(); }
     bool holds(const Parameter& parameter) const;
@@ -83,7 +86,8 @@ WritePlan planOf(const DataController& controller, const std::vector<Parameter*>
 
 // Writes exactly the plan as DataController::WriteConfiguration writes
 // `menus` (same message and result texts); the second as
-// verify::writeAndReadBack does, reading back the menus whole.
+// verify::writeAndReadBack does, reading back the menus whole. A value the
+// device acknowledged becomes the value last known on the device.
 bool writePlan(DataController& controller, const WritePlan& plan, std::string& message, bool showProgress,
                const std::vector<int>& menus = {});
 verify::Outcome writePlanReadingBack(DataController& controller, const WritePlan& plan, bool showProgress,
