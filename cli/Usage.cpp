@@ -52,7 +52,7 @@ Commands
   site PLAN.csv --out DIR [--jobs N] [--resume]
                                          every instrument of a plan (lines: port, address, expected
                                          model or serial, configuration, backup|write|write+verify|
-                                         logbooks); one port's lines in turn, up to N ports (4) at
+                                         write-changed|logbooks); one port's lines in turn, up to N ports (4) at
                                          once; files and DIR/summary.csv in DIR; --resume skips the
                                          lines the summary names ok; exit 0 only when all succeeded;
                                          one run per DIR at a time; --traffic DIR2 gives one traffic
