@@ -27,6 +27,8 @@ void tellError(TEConfigForm& window, const std::string& status, const std::strin
 bool settleChangedOnDevice(TEConfigForm& window, changedonly::WritePlan& plan)
 {
     if (plan.changedOnDevice.empty()) return true;
+    // While the user answers, the device may be changed again or another put in its place.
+    plan.readJustBefore = false;
     const std::string text =
         "The device no longer holds what was read from it for these values; they were changed on the device "
         "since:\r\n" + changedonly::changedOnDeviceText(window.dataController, plan) +

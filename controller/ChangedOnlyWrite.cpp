@@ -201,6 +201,7 @@ WritePlan planOf(const DataController& controller, const std::vector<Parameter*>
     if (!unitPlanned) return plan;
     // A new unit has the device take the K-factors anew: they go too, in their place.
     WritePlan tied;
+    tied.readJustBefore = plan.readJustBefore;
     tied.changedOnDevice = std::move(plan.changedOnDevice);
     for (Parameter* parameter : scope) {
         const auto planned = std::find_if(plan.writes.begin(), plan.writes.end(),
@@ -228,6 +229,7 @@ public:
         std::set<const Parameter*> planned;
         for (const PlannedWrite& write : plan.writes) planned.insert(write.parameter);
         controller.transfer().limitWrites(std::move(planned));
+        if (plan.readJustBefore) controller.transfer().trustDeviceOnce();
         controller.parameterSent = [this](const Parameter& parameter, int result) {
             if (previous_) previous_(parameter, result);
             if (result != modbus::TransactionOk) return;
@@ -237,6 +239,7 @@ public:
     }
     ~PlannedWriteScope()
     {
+        (void)controller_.transfer().takeDeviceTrust();
         controller_.parameterSent = previous_;
         controller_.transfer().clearLimits();
     }

@@ -55,6 +55,9 @@ struct WritePlan {
     // Of the values planned because they differ: those the device no longer
     // holds as the program knew it to (changed on the device since).
     std::vector<Parameter*> changedOnDevice;
+    // The read it was made from found the device a moment ago and nothing came
+    // between (no question to the user): the write need not identify it again.
+    bool readJustBefore = true;
     bool empty() const { return writes.empty(); }
     bool holds(const Parameter& parameter) const;
 };

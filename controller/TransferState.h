@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace controller {
 
@@ -44,6 +45,12 @@ public:
         return !writeLimit_ || writeLimit_->count(&parameter) != 0;
     }
 
+    // The device answered as the one identified a moment ago, in the same
+    // operation (the read a changed-only write follows at once): the next
+    // transfer's start need not ask it again. Taken by that start, whatever it does.
+    void trustDeviceOnce() { deviceTrusted_ = true; }
+    [[nodiscard]] bool takeDeviceTrust() { return std::exchange(deviceTrusted_, false); }
+
     // The largest request a combined run may make under `frameLimit` and the master's own limit.
     [[nodiscard]] int requestLimit(int frameLimit, int masterLimit) const;
     // The device refused a run of `runRegisters` as too long: later runs take at most half of it.
@@ -51,6 +58,7 @@ public:
 
 private:
     bool cancelRequested_ = false;
+    bool deviceTrusted_ = false;
     int slave_ = 0;
     RegisterWords runWords_;
     std::optional<std::set<const Parameter*>> readLimit_;
