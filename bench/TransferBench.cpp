@@ -44,6 +44,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -313,7 +314,8 @@ void changeFive(DataController& controller, int round)
 {
     const std::pair<const char*, std::int64_t> changes[] = {
         {"ALARMHIGH", 500000 + round},      // a number
-        {"FLOWRATEFILTER", round % 2},      // a choice (its default is 2)
+        // A choice: never the value the pass's read left (2 first, then round 3's), so the window counts it changed.
+        {"FLOWRATEFILTER", std::array<int, 7>{0, 0, 1, 0, 1, 3, 1}[static_cast<std::size_t>(round % 7)]},
         {"KFACTFLOWMTR", 2000 + round},     // a K-factor
         {"FREQ1", 100 + round},             // a linearization point
         {"COMDELAY", 5 + round},            // a communication setting
