@@ -25,6 +25,7 @@ constexpr const char* kWritten = "written";
 // Every entry stays one row of one line even when a text holds the separator or a line end.
 const csv::Style kLogStyle{.separator = ';'};
 
+// As shownAs, for `value` or else the value the parameter holds.
 std::string shownValue(DataController& controller, const Parameter& parameter, const ValueSnapshot* value = nullptr)
 {
     Parameter* live = controller.FindParameter(parameter.getName());
