@@ -8,7 +8,9 @@
 #include "controller/ChangeLog.h"
 #include "controller/ValueOrigins.h"
 #include "app/MonitorAccess.h"
+#include "app/WriteChangedOnly.h"
 #include "app/WriteReadBack.h"
+#include "controller/ChangedValues.h"
 #include "dialogs/Startupform.h"
 #include "logdata/Readerunit.h"
 #include "portsetup/Modbus.h"
@@ -173,12 +175,22 @@ void TEConfigForm::btnWriteToDeviceClick()
     bool readBack = readBackBefore;
     // Named before the write: a read-back replaces the defaults that stand for them.
     const std::vector<configcheck::Finding> unreadable = controller::unreadableLeftByWrite(dataController, {});
+    const std::size_t changedCount = changes::changedParameters(dataController).size();
+    const bool onlyChangedBefore = app::onlyChangedValues(settingsFileName);
+    bool onlyChanged = onlyChangedBefore;
     platform::Message question{"Write to device",
                                controller::writeQuestion(dataController.CountLeftByWrite({}), unreadable),
                                platform::MessageIcon::Question, platform::MessageButtons::OkCancel,
                                app::kReadBackChoice, &readBack};
+    // Offered only while there is a changed value to write.
+    if (changedCount > 0) {
+        question.secondCheckBoxText = app::onlyChangedChoice(changedCount);
+        question.secondChecked = &onlyChanged;
+    }
     const platform::MessageAnswer answer = platform::showMessage(question);
     if (readBack != readBackBefore) app::rememberReadBackAfterWriting(settingsFileName, readBack);
+    if (onlyChanged != onlyChangedBefore) app::rememberOnlyChangedValues(settingsFileName, onlyChanged);
+    const bool changedOnly = onlyChanged && changedCount > 0;
     const bool write = answer == platform::MessageAnswer::Ok && dataController.ConfirmFileDefaults();
     if (write) {
         app::BusyGuard guard(*this);
@@ -189,7 +201,9 @@ void TEConfigForm::btnWriteToDeviceClick()
             session_.writing = true;
             std::string message;
             changelog::Recorder changes(dataController, "window");
-            if (readBack) {
+            if (changedOnly) {
+                app::writeChangedValues(*this, changes, readBack, unreadable);
+            } else if (readBack) {
                 app::writeReadingBack(*this, changes, unreadable);
             } else if (dataController.WriteConfiguration(message, {}, true) && message.empty()) {
                 session_.configChanged = false;

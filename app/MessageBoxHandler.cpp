@@ -4,14 +4,40 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+
 namespace app {
 namespace {
+
+// The box has room for one check box; the second goes under it, the buttons one row further down.
+QCheckBox* addSecondCheckBox(QMessageBox& box, QCheckBox& first, const std::string& text, bool checked)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    if (grid == nullptr || buttons == nullptr) return nullptr;
+    const int firstIndex = grid->indexOf(&first);
+    const int buttonsIndex = grid->indexOf(buttons);
+    if (firstIndex < 0 || buttonsIndex < 0) return nullptr;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(firstIndex, &row, &column, &rowSpan, &columnSpan);
+    int buttonsRow = 0, buttonsColumn = 0, buttonsRowSpan = 0, buttonsColumnSpan = 0;
+    grid->getItemPosition(buttonsIndex, &buttonsRow, &buttonsColumn, &buttonsRowSpan, &buttonsColumnSpan);
+    auto* second = new QCheckBox(QString::fromLocal8Bit(text), &box);
+    second->setObjectName("messageSecondCheckBox");
+    second->setChecked(checked);
+    grid->removeWidget(buttons);
+    grid->addWidget(second, row + 1, column, 1, columnSpan);
+    grid->addWidget(buttons, std::max(buttonsRow, row + 1) + 1, buttonsColumn, buttonsRowSpan, buttonsColumnSpan);
+    return second;
+}
 
 platform::MessageAnswer showOnThisThread(const platform::Message& message)
 {
@@ -44,8 +70,12 @@ platform::MessageAnswer showOnThisThread(const platform::Message& message)
         checkBox->setChecked(*message.checked);
         box->setCheckBox(checkBox);
     }
+    QCheckBox* secondBox = nullptr;
+    if (checkBox != nullptr && !message.secondCheckBoxText.empty() && message.secondChecked != nullptr)
+        secondBox = addSecondCheckBox(*box, *checkBox, message.secondCheckBoxText, *message.secondChecked);
     const int answer = box->exec();
     if (box && checkBox != nullptr) *message.checked = checkBox->isChecked();
+    if (box && secondBox != nullptr) *message.secondChecked = secondBox->isChecked();
     delete box.data();
     switch (answer) {
     case QMessageBox::Cancel: return platform::MessageAnswer::Cancel;

@@ -2,6 +2,7 @@
 
 #include "app/Configform.h"
 #include "controller/ChangeLog.h"
+#include "controller/ChangedOnlyWrite.h"
 #include "controller/ProgressView.h"
 #include "controller/ValueOrigins.h"
 #include "controller/WriteVerification.h"
@@ -66,9 +67,10 @@ bool rememberReadBackAfterWriting(const std::string& settingsPath, bool on)
 }
 
 bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes,
-                      const std::vector<configcheck::Finding>& unreadable)
+                      const std::vector<configcheck::Finding>& unreadable, const changedonly::WritePlan* plan)
 {
-    const verify::Outcome outcome = verify::writeAndReadBack(window.dataController, {}, true);
+    const verify::Outcome outcome = plan != nullptr ? changedonly::writePlanReadingBack(window.dataController, *plan, true)
+                                                    : verify::writeAndReadBack(window.dataController, {}, true);
     changes.readBack(outcome);
     if (!outcome.started || !outcome.readBack) {
         // As a plain write that failed: the values not sent are still the user's, and still to be written.

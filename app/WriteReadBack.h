@@ -14,6 +14,10 @@ namespace changelog {
 class Recorder;
 }
 
+namespace changedonly {
+struct WritePlan;
+}
+
 namespace app {
 
 inline constexpr const char* kReadBackChoice = "Read back after writing";
@@ -29,8 +33,9 @@ bool rememberReadBackAfterWriting(const std::string& settingsPath, bool on);
 // result names those, what the device acknowledged but holds otherwise, and
 // the loaded file's values that did not read (`unreadable`), which the write left out.
 // The change log's lines of values the device did not keep say so.
-// True when the device holds every value written.
+// True when the device holds every value written. With a `plan`, only its values are written.
 bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes,
-                      const std::vector<configcheck::Finding>& unreadable = {});
+                      const std::vector<configcheck::Finding>& unreadable = {},
+                      const changedonly::WritePlan* plan = nullptr);
 
 }  // namespace app

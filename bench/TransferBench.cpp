@@ -16,10 +16,22 @@
 //
 //   setwright-bench-transfer [--speeds 9600,19200] [--response-delay MS] [--flood N]
 //   setwright-bench-transfer --combine [--speeds 9600,19200] [--delays 0,10,20]
+//
+// With --changed-only: five settings of different kinds changed (a number, a
+// choice, a K-factor, a linearization point, a communication setting) at 9600
+// bit/s with a 10 ms instrument, written whole as today, then only what
+// changed as the window writes it (the changed values read first) and as
+// `write --changed-only` does (every value the write sends read first), each
+// one parameter at a time and combined, with the registers each wrote.
+//
+//   setwright-bench-transfer --changed-only [--speeds 9600] [--response-delay 10]
+#include "controller/ChangedOnlyWrite.h"
 #include "controller/Datacontrollerclass.h"
+#include "modbus/DeviceRegisters.h"
 #include "modbus/HeadlessModbus.h"
 #include "modbus/Modthread.h"
 #include "modbus/TimingTables.h"
+#include "modbus/TrafficQueue.h"
 #include "monitor/CommunicationMonitor.h"
 #include "monitor/TrafficLog.h"
 #include "platform/ProgramDirectory.h"
@@ -32,12 +44,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <sstream>
 #include <fstream>
 #include <string>
@@ -302,6 +316,103 @@ bool benchCombined(int bitsPerSecond, int responseDelayMs)
     return good;
 }
 
+// The five settings of different kinds, each given a value of round `round` the device does not hold.
+void changeFive(DataController& controller, int round)
+{
+    const std::pair<const char*, std::int64_t> changes[] = {
+        {"ALARMHIGH", 500000 + round},      // a number
+        // A choice: never the value the pass's read left (2 first, then round 3's), so the window counts it changed.
+        {"FLOWRATEFILTER", std::array<int, 7>{0, 0, 1, 0, 1, 3, 1}[static_cast<std::size_t>(round % 7)]},
+        {"KFACTFLOWMTR", 2000 + round},     // a K-factor
+        {"FREQ1", 100 + round},             // a linearization point
+        {"COMDELAY", 5 + round},            // a communication setting
+    };
+    for (const auto& [name, value] : changes)
+        if (Parameter* parameter = controller.FindParameter(name)) parameter->setValue(value);
+}
+
+struct WriteFigures {
+    double ms = 0;
+    int requests = 0;
+    int registers = 0;   // of parameters: what the instrument keeps in its memory
+    int selections = 0;  // linearization points selected to read or write them
+    std::string message;
+};
+
+// One write (and the read before it) with the requests and registers it wrote.
+WriteFigures timedWrite(modbus::TModThread& master, const std::function<bool(std::string&)>& write)
+{
+    auto queue = std::make_shared<modbus::TrafficQueue>();
+    master.SetTrafficQueue(queue);
+    WriteFigures figures;
+    const auto start = Clock::now();
+    if (!write(figures.message) && figures.message.empty()) figures.message = "refused";
+    figures.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    master.SetTrafficQueue(nullptr);
+    for (const modbus::TrafficRecord& record : queue->takeAll()) {
+        if (record.kind != modbus::TrafficKind::Transaction || !record.write) continue;
+        if (record.firstRegister == modbus::reg::LinearizationPoint && record.registerCount == 1) {
+            ++figures.selections;
+            continue;
+        }
+        ++figures.requests;
+        figures.registers += record.registerCount;
+    }
+    return figures;
+}
+
+bool benchChangedOnly(int bitsPerSecond, int responseDelayMs)
+{
+    TransferBench bench(bitsPerSecond, responseDelayMs);
+    if (!bench.setUp(false)) return false;
+    DataController& controller = bench.controller;
+    modbus::TModThread& master = *bench.link.ModThread();
+    std::printf("%d bit/s, instrument delay %d ms, five settings changed (ALARMHIGH, FLOWRATEFILTER, KFACTFLOWMTR, "
+                "FREQ1, COMDELAY):\n",
+                bitsPerSecond, responseDelayMs);
+    bool good = true;
+    int round = 0;
+    for (const bool combine : {false, true}) {
+        master.SetCombineRegisters(combine);
+        std::string message;
+        controller.ReadConfiguration(message, {}, false);
+        const Run read = bench.timed(true);
+        changeFive(controller, ++round);
+        const WriteFigures full = timedWrite(master, [&](std::string& m) {
+            return controller.WriteConfiguration(m, {}, false);
+        });
+        changeFive(controller, ++round);
+        const WriteFigures window = timedWrite(master, [&](std::string& m) {
+            const std::vector<Parameter*> scope = changedonly::changedSentByWrite(controller);
+            const changedonly::DeviceRead before = changedonly::readDevice(controller, scope, false);
+            const changedonly::WritePlan plan = changedonly::planOf(controller, scope, before.values);
+            return changedonly::writePlan(controller, plan, m, false);
+        });
+        changeFive(controller, ++round);
+        const WriteFigures cli = timedWrite(master, [&](std::string& m) {
+            const std::vector<Parameter*> scope = changedonly::sentByWrite(controller);
+            const changedonly::DeviceRead before = changedonly::readDevice(controller, scope, false);
+            const changedonly::WritePlan plan = changedonly::planOf(controller, scope, before.values);
+            return changedonly::writePlan(controller, plan, m, false);
+        });
+        std::printf("  %s:\n", combine ? "combined" : "one parameter a request");
+        const auto line = [](const char* what, const WriteFigures& run) {
+            std::printf("    %-22s %6.0f ms, %3d write requests, %3d registers written, %2d points selected", what,
+                        run.ms, run.requests, run.registers, run.selections);
+        };
+        line("full write", full);
+        std::printf("\n");
+        line("window, changed only", window);
+        std::printf("  (%.1f x faster)\n", full.ms / window.ms);
+        line("CLI, changed only", cli);
+        std::printf("  (the whole read alone: %.0f ms)\n", read.ms);
+        for (const WriteFigures* run : {&full, &window, &cli})
+            if (!run->message.empty()) std::printf("    message: %s\n", run->message.c_str());
+        good = good && full.message.empty() && window.message.empty() && cli.message.empty() && read.message.empty();
+    }
+    return good;
+}
+
 long residentKb(const char* field)
 {
     std::ifstream status("/proc/self/status");
@@ -386,21 +497,28 @@ int main(int argc, char** argv)
     platform::setProgramDirectory(programFolder.path());
     std::vector<int> speeds = {9600, 19200};
     int responseDelayMs = 0;
+    bool speedsGiven = false;
+    bool delayGiven = false;
     int floodRecords = monitor::TrafficLog::kRowLimit;
     bool combine = false;
+    bool changedOnly = false;
     std::vector<int> delays = {0, 10, 20};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--speeds" && i + 1 < argc) {
             speeds.clear();
+            speedsGiven = true;
             std::istringstream list(argv[++i]);
             for (std::string item; std::getline(list, item, ',');) speeds.push_back(std::atoi(item.c_str()));
         } else if (arg == "--response-delay" && i + 1 < argc) {
             responseDelayMs = std::atoi(argv[++i]);
+            delayGiven = true;
         } else if (arg == "--flood" && i + 1 < argc) {
             floodRecords = std::atoi(argv[++i]);
         } else if (arg == "--combine") {
             combine = true;
+        } else if (arg == "--changed-only") {
+            changedOnly = true;
         } else if (arg == "--delays" && i + 1 < argc) {
             delays.clear();
             std::istringstream list(argv[++i]);
@@ -408,10 +526,25 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr,
                          "usage: %s [--speeds 9600,19200] [--response-delay MS] [--flood N]\n"
-                         "       %s --combine [--speeds 9600,19200] [--delays 0,10,20]\n",
-                         argv[0], argv[0]);
+                         "       %s --combine [--speeds 9600,19200] [--delays 0,10,20]\n"
+                         "       %s --changed-only [--speeds 9600] [--response-delay 10]\n",
+                         argv[0], argv[0], argv[0]);
             return 2;
         }
+    }
+    if (changedOnly) {
+        // The case the figures are asked for: 9600 bit/s, a 10 ms instrument.
+        if (!speedsGiven) speeds = {9600};
+        if (!delayGiven) responseDelayMs = 10;
+        bool good = true;
+        for (const int speed : speeds) {
+            if (speedIndex(speed) < 0) {
+                std::fprintf(stderr, "no speed index for %d bit/s\n", speed);
+                return 2;
+            }
+            good = benchChangedOnly(speed, responseDelayMs) && good;
+        }
+        return good ? 0 : 1;
     }
     if (combine) {
         bool good = true;

@@ -156,6 +156,7 @@ platform::OptionTable optionTable(CliOptions& o)
     };
     const std::map<std::string, bool*> flags = {
         {"--json", &o.json}, {"--captions", &o.captions}, {"--list", &o.list}, {"--verify", &o.verify},
+        {"--changed-only", &o.changedOnly}, {"--dry-run", &o.dryRun},
         {"--resume", &o.resume}, {"--yes", &o.yes},   {"-y", &o.yes},
         {"--quiet", &o.quiet}, {"-q", &o.quiet},        {"--verbose", &o.verbose}, {"-v", &o.verbose},
         {"--help", &o.help}, {"-h", &o.help},        {"--combine", &o.combine},

@@ -48,6 +48,8 @@ struct CliOptions {
     bool captions = false;  // an export with captions, shown values and units
     bool list = false;
     bool verify = false;
+    bool changedOnly = false;  // write: only what differs from the device
+    bool dryRun = false;       // write --changed-only: print the plan, write nothing
     std::string book;
     std::string clear;
     std::string out;

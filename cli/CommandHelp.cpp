@@ -53,15 +53,19 @@ const std::vector<CommandHelp>& commandHelps()
          "  --menus N,M           only these menus, by their numbers in the model's\n"
          "                        definition (e.g. 13,15 of an S482-P)\n",
          "setwright-cli read --port COM9 --out s482.kvc --pdf s482.pdf"},
-        {"write", "write [LINE] FILE.kvc [--menus N,M] [--verify]", "write a configuration file to the device",
-         true, {"--menus", "--verify"},
+        {"write", "write [LINE] FILE.kvc [--menus N,M] [--verify] [--changed-only]",
+         "write a configuration file to the device", true, {"--menus", "--verify", "--changed-only", "--dry-run"},
          "Identifies the device, loads the file with the window's checks and writes it;\n"
          "the device's clock is not set. A value of the file that does not read is\n"
          "never sent: the device keeps its own, and the run ends with 3 naming it.\n"
          "  --menus N,M           only these menus (e.g. 13,15: Flowmeter and Analog\n"
          "                        Output of an S482-P)\n"
          "  --verify              read the written values back; every one the device\n"
-         "                        did not keep is named (exit 3)\n",
+         "                        did not keep is named (exit 3)\n"
+         "  --changed-only        read the device first and write only the values it\n"
+         "                        holds otherwise, with what they bring along\n"
+         "  --dry-run             with --changed-only: print that plan as diff does\n"
+         "                        and write nothing\n",
          "setwright-cli write --port COM9 s482.kvc --yes --verify"},
         {"logbook", "logbook [LINE] --list | --book B --out FILE.csv | --clear B",
          "list, read or clear the device's logbooks", true,
@@ -120,9 +124,9 @@ const std::vector<CommandHelp>& commandHelps()
         {"site", "site PLAN.csv --out DIR [LINE] [--jobs N] [--resume]", "every instrument of a site plan",
          true, {"--out", "--jobs", "--resume"},
          "Runs every line of the plan (port;address;expected;configuration;action,\n"
-         "actions backup, write, write+verify, logbooks): one port's lines in turn,\n"
-         "up to N ports at once. Files and DIR/summary.csv go into DIR; exit 0 only\n"
-         "when every line succeeded. --traffic names a folder here.\n"
+         "actions backup, write, write+verify, write-changed, logbooks): one port's\n"
+         "lines in turn, up to N ports at once. Files and DIR/summary.csv go into\n"
+         "DIR; exit 0 only when every line succeeded. --traffic names a folder here.\n"
          "  --out DIR             the folder of the results\n"
          "  --jobs N              ports at once, 1 to 64 (default 4)\n"
          "  --resume              skip the lines the summary names ok\n",

@@ -1,5 +1,6 @@
 // The configuration: read from the device into a file, written from a file to
 // the device, made from a model's defaults, exported as a table.
+#include "cli/ChangedWrite.h"
 #include "cli/Commands.h"
 #include "cli/DeviceSession.h"
 #include "cli/DifferenceTable.h"
@@ -266,6 +267,10 @@ int runWrite(const CliOptions& options)
         return ExitUsage;
     }
     const std::string& file = options.arguments[0];
+    if (options.dryRun && !options.changedOnly) {
+        tell("", "--dry-run prints what a write with --changed-only would send: give both");
+        return ExitUsage;
+    }
     DeviceSession session;
     if (const int status = connectDevice(options, session); status != ExitSuccess) return status;
     DataController& controller = session.controller;
@@ -284,6 +289,10 @@ int runWrite(const CliOptions& options)
     controller.ChooseFileDefaults(options.menus);
     // Named before the write: a read-back replaces the defaults that stand for them.
     const std::vector<configcheck::Finding> unreadable = controller::unreadableLeftByWrite(controller, options.menus);
+    if (options.dryRun) {
+        controller.TakeWriteStateFromValues();
+        return printWritePlan(options, controller, file);
+    }
     if (platform::showMessage({"Write to device",
                                controller::writeQuestion(controller.CountLeftByWrite(options.menus), unreadable),
                                platform::MessageIcon::Question,
@@ -293,9 +302,22 @@ int runWrite(const CliOptions& options)
     changelog::Recorder changes(controller, "command line");
     changes.setPortName(session.portName);
     verify::Outcome outcome;
+    changedonly::WritePlan plan;
     {
         GracefulStop stoppable;
-        if (options.verify) {
+        if (options.changedOnly) {
+            if (const std::optional<int> status = planChangedWrite(options, controller, plan)) {
+                if (*status != ExitSuccess || unreadable.empty()) return *status;
+                tell("", controller::unreadableNotWrittenText(unreadable));
+                return ExitFailedParameters;
+            }
+        }
+        if (options.changedOnly && options.verify) {
+            outcome = changedonly::writePlanReadingBack(controller, plan, true, options.menus);
+            changes.readBack(outcome);
+        } else if (options.changedOnly) {
+            outcome.started = changedonly::writePlan(controller, plan, outcome.writeMessage, true, options.menus);
+        } else if (options.verify) {
             outcome = verify::writeAndReadBack(controller, options.menus, true);
             changes.readBack(outcome);
         } else {
@@ -326,6 +348,10 @@ int runWrite(const CliOptions& options)
         if (!outcome.notWritten.empty()) tell("", verify::notWrittenText(outcome));
     } else if (!unreadable.empty()) {
         std::fputs(" Status: not every value of the file was written to the device.\n", stderr);
+    } else if (options.changedOnly) {
+        const std::size_t count = plan.writes.size();
+        std::fprintf(stderr, " Status: the %zu %s that differed from the device %s written correctly.\n", count,
+                     count == 1 ? "value" : "values", count == 1 ? "was" : "were");
     } else {
         std::fputs(" Status: values were written correctly to the device.\n", stderr);
     }

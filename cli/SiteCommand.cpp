@@ -296,10 +296,13 @@ private:
         if (status == 0 && line.action == "backup") {
             setState(i, "reading");
             status = step(i, {"read", "--out", base + ".kvc"});
-        } else if (status == 0 && (line.action == "write" || line.action == "write+verify")) {
-            setState(i, line.action == "write" ? "writing" : "writing, verifying");
+        } else if (status == 0 && writesConfiguration(line.action)) {
+            setState(i, line.action == "write+verify"    ? "writing, verifying"
+                        : line.action == "write-changed" ? "writing what changed"
+                                                         : "writing");
             std::vector<std::string> args = {"write", "--yes"};
             if (line.action == "write+verify") args.push_back("--verify");
+            if (line.action == "write-changed") args.push_back("--changed-only");
             status = step(i, args, nullptr, line.config);
         } else if (status == 0 && line.action == "logbooks") {
             setState(i, "listing logbooks");

@@ -87,12 +87,11 @@ bool readSiteFields(const std::vector<std::string>& f, const std::filesystem::pa
         site.expectedSerial = serial;
     }
     site.action = lower(f[4]);
-    if (site.action != "backup" && site.action != "write" && site.action != "write+verify" &&
-        site.action != "logbooks") {
-        reason = "field 5 (action): the action must be backup, write, write+verify or logbooks.";
+    if (site.action != "backup" && !writesConfiguration(site.action) && site.action != "logbooks") {
+        reason = "field 5 (action): the action must be backup, write, write+verify, write-changed or logbooks.";
         return false;
     }
-    const bool writes = site.action == "write" || site.action == "write+verify";
+    const bool writes = writesConfiguration(site.action);
     if (writes && f[3].empty()) {
         reason = "field 4 (configuration): " + site.action + " needs a configuration file.";
         return false;
@@ -116,6 +115,11 @@ std::string SiteLine::name() const
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%03d", number);
     return std::string(prefix) + "-" + portPart + "-a" + std::to_string(address);
+}
+
+bool writesConfiguration(const std::string& action)
+{
+    return action == "write" || action == "write+verify" || action == "write-changed";
 }
 
 bool readSitePlan(const std::string& path, std::vector<SiteLine>& lines, std::string& error)

@@ -19,11 +19,14 @@ struct SiteLine {
     int address = 1;
     std::string expect;  // model, type or serial number; empty: any
     std::optional<long long> expectedSerial;  // when `expect` is a serial number
-    std::string config;  // the configuration file, for write and write+verify
-    std::string action;  // backup, write, write+verify, logbooks
+    std::string config;  // the configuration file, for the actions that write
+    std::string action;  // backup, write, write+verify, write-changed, logbooks
     // A name for the instrument's files: line, port and address.
     std::string name() const;
 };
+
+// The actions that write a configuration: write, write+verify, write-changed (only what differs from the device).
+bool writesConfiguration(const std::string& action);
 
 struct SiteOutcome {
     std::string result = "left";  // ok, failed, left (never started)

@@ -25,9 +25,7 @@ constexpr const char* kWritten = "written";
 // Every entry stays one row of one line even when a text holds the separator or a line end.
 const csv::Style kLogStyle{.separator = ';'};
 
-// `parameter`'s value as its page shows it, with the notes worked out for that
-// very value (`value`, else the one it holds): the notes the pages last showed
-// may belong to another value. A text's note is its length, no part of the text.
+// As shownAs, for `value` or else the value the parameter holds.
 std::string shownValue(DataController& controller, const Parameter& parameter, const ValueSnapshot* value = nullptr)
 {
     Parameter* live = controller.FindParameter(parameter.getName());
@@ -42,6 +40,15 @@ std::string shownValue(DataController& controller, const Parameter& parameter, c
     }
     return text;
 }
+
+}  // namespace
+
+std::string shownAs(DataController& controller, const Parameter& parameter, const ValueSnapshot& value)
+{
+    return shownValue(controller, parameter, &value);
+}
+
+namespace {
 
 std::string fileText(const std::string& path)
 {

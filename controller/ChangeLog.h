@@ -11,6 +11,7 @@
 class DataController;
 class Device;
 class Parameter;
+struct ValueSnapshot;
 
 namespace verify {
 struct Outcome;
@@ -22,6 +23,11 @@ namespace changelog {
 std::string directory();
 // The log of this instrument: "<directory>/S482-P-0012345.csv".
 std::string pathFor(const Device& device);
+
+// `parameter` holding `value` as its page shows it, with the notes worked out
+// for that very value: the notes the pages last showed may belong to another
+// value. A text's note is its length, no part of the text.
+std::string shownAs(DataController& controller, const Parameter& parameter, const ValueSnapshot& value);
 
 // The first line of every log: the column names.
 std::string headerLine();

@@ -112,8 +112,11 @@ std::size_t DataController::stretchOf(const std::vector<Parameter*>& members, st
     std::size_t end = first + 1;
     while (end < members.size() && !keepsPlace(*members[end])) ++end;
     if (!combining()) return end;
-    for (std::size_t i = first; i < end; ++i)
-        if (write ? writeCombinable(*members[i]) : readCombinable(*members[i])) candidates.push_back(members[i]);
+    for (std::size_t i = first; i < end; ++i) {
+        const Parameter& member = *members[i];
+        if (write ? writeCombinable(member) && transfer_.writes(member) : readCombinable(member) && transfer_.reads(member))
+            candidates.push_back(members[i]);
+    }
     return end;
 }
 

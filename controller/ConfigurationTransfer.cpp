@@ -48,6 +48,7 @@ void TransferSlave::retake(int busAddress)
 
 bool TransferStart::begin(std::string& message)
 {
+    const bool trusted = controller_.transfer().takeDeviceTrust();
     if (controller_.IsDeviceOperationRunning()) {
         message = "Device is busy, please try again.";
         return false;
@@ -56,7 +57,7 @@ bool TransferStart::begin(std::string& message)
     controller_.errorLog().startOperation();
     controller_.transfer().clearCancel();
     slave_.emplace(controller_, controller_.Link() != nullptr ? controller_.Link()->GetBusAddress() : 1);
-    return controller_.CheckConnectedDevice(message);
+    return trusted || controller_.CheckConnectedDevice(message);
 }
 
 }  // namespace controller

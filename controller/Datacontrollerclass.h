@@ -125,6 +125,9 @@ public:
     // result text in `message`.
     [[nodiscard]] bool ReadConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress);
     [[nodiscard]] bool WriteConfiguration(std::string& message, std::vector<int> menuNumbers, bool showProgress);
+    // Whether a write of the parameter's menu sends it as the device's state
+    // stands (the K-factor unit's first pass counts).
+    bool SentByWrite(const Parameter& parameter) const;
     // For a writer without pages (the command line): the device-record fields
     // the write consults, which the window's pages keep as the user edits,
     // taken from the parameters' values as the pages take them. The device's

@@ -27,7 +27,7 @@ bool DataController::ReadConfiguration(std::string& message, std::vector<int> me
     const controller::TransferLogName log = controller::transferLogName("ReadLog");
     const auto canceled = [&] { return progress.CancelRequested() || transfer_.cancelRequested(); };
     // A read of every menu replaces the configuration; what it leaves unread the device may hold otherwise.
-    const bool replaces = menuNumbers.empty();
+    const bool replaces = menuNumbers.empty() && !transfer_.readLimited();
     std::set<const Parameter*> reached;
     if (showProgress) {
         progress.Show();
@@ -44,6 +44,7 @@ bool DataController::ReadConfiguration(std::string& message, std::vector<int> me
         std::size_t stretchEnd = 0;
         for (std::size_t i = 0; i < members.size(); ++i) {
             Parameter* parameter = members[i];
+            if (!transfer_.reads(*parameter)) continue;
             if (i >= stretchEnd) stretchEnd = readAhead(members, i);
             const ReadOutcome outcome = ReadParameterValue(*parameter, factorList);
             for (int i = 0; i < outcome.factorsFilled; ++i) progress.StepParameter();

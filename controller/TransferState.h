@@ -6,6 +6,10 @@
 
 #include "controller/RegisterRuns.h"
 
+#include <optional>
+#include <set>
+#include <utility>
+
 namespace controller {
 
 class TransferState {
@@ -24,6 +28,29 @@ public:
     // What the runs of the present stretch moved, for the parameters' own transfers.
     RegisterWords& runWords() { return runWords_; }
 
+    // The parameters the reads and the writes go to: every one while none are
+    // named. A read and a write keep their limits apart, so a write of a few
+    // values may still read back whole menus.
+    void limitReads(std::set<const Parameter*> parameters) { readLimit_ = std::move(parameters); }
+    void limitWrites(std::set<const Parameter*> parameters) { writeLimit_ = std::move(parameters); }
+    void clearLimits()
+    {
+        readLimit_.reset();
+        writeLimit_.reset();
+    }
+    [[nodiscard]] bool readLimited() const { return readLimit_.has_value(); }
+    [[nodiscard]] bool reads(const Parameter& parameter) const { return !readLimit_ || readLimit_->count(&parameter) != 0; }
+    [[nodiscard]] bool writes(const Parameter& parameter) const
+    {
+        return !writeLimit_ || writeLimit_->count(&parameter) != 0;
+    }
+
+    // The device answered as the one identified a moment ago, in the same
+    // operation (the read a changed-only write follows at once): the next
+    // transfer's start need not ask it again. Taken by that start, whatever it does.
+    void trustDeviceOnce() { deviceTrusted_ = true; }
+    [[nodiscard]] bool takeDeviceTrust() { return std::exchange(deviceTrusted_, false); }
+
     // The largest request a combined run may make under `frameLimit` and the master's own limit.
     [[nodiscard]] int requestLimit(int frameLimit, int masterLimit) const;
     // The device refused a run of `runRegisters` as too long: later runs take at most half of it.
@@ -31,8 +58,11 @@ public:
 
 private:
     bool cancelRequested_ = false;
+    bool deviceTrusted_ = false;
     int slave_ = 0;
     RegisterWords runWords_;
+    std::optional<std::set<const Parameter*>> readLimit_;
+    std::optional<std::set<const Parameter*>> writeLimit_;
     // 0 while no longer request was refused.
     int combinedLimit_ = 0;
 };

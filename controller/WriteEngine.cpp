@@ -50,6 +50,13 @@ DataController::WriteWay DataController::writeWayOf(const Parameter& parameter) 
     return WriteWay::Pair;
 }
 
+bool DataController::SentByWrite(const Parameter& parameter) const
+{
+    if (parameter.getAddress() == 0 || IsNotRead(parameter)) return false;
+    if (controller::rolesOf(parameter).kFactorUnit) return true;
+    return parameter.getAccess() == 1 && writeWayOf(parameter) != WriteWay::None;
+}
+
 bool DataController::writeSelected(const Parameter& parameter, ProgressView& progress, int& result)
 {
     const controller::TrafficNote note(modbus, controller::parameterMeaning(parameter));
@@ -144,7 +151,7 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
     for (const auto& [number, members] : menus) {
         for (const Parameter* parameter : members) {
             if (!controller::rolesOf(*parameter).kFactorUnit || parameter->getAddress() == 0) continue;
-            if (IsNotRead(*parameter)) continue;
+            if (IsNotRead(*parameter) || !transfer_.writes(*parameter)) continue;
             const int sent = WriteNumericValue(*parameter);
             if (parameterSent) parameterSent(*parameter, sent);
             if (sent != modbus::TransactionOk) failed(*parameter);
@@ -164,7 +171,7 @@ bool DataController::WriteConfiguration(std::string& message, std::vector<int> m
                 break;
             }
             if (i >= stretchEnd) stretchEnd = writeAhead(members, i, progress);
-            if (parameter->getAccess() == 0 || parameter->getAddress() == 0) continue;
+            if (parameter->getAccess() == 0 || parameter->getAddress() == 0 || !transfer_.writes(*parameter)) continue;
             // A value never read from the device is not the device's to be given back.
             if (parameter->getAccess() == 1 && !IsNotRead(*parameter)) {
                 int transferResult = modbus::TransactionOk;

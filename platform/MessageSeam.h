@@ -21,6 +21,9 @@ struct Message {
     // and the user's choice is put back there, whatever the answer.
     std::string checkBoxText = {};
     bool* checked = nullptr;
+    // A second check box under the first, kept the same way.
+    std::string secondCheckBoxText = {};
+    bool* secondChecked = nullptr;
 };
 
 // A file to open or to save to.

@@ -14,6 +14,7 @@
 
 using clitest::CliResult;
 using clitest::SimulatedLine;
+using clitest::withValues;
 
 using testsupport::has;
 
@@ -51,22 +52,6 @@ std::vector<std::vector<std::string>> rowsIn(const std::string& path)
     auto rows = changelog::rowsOf(simtest::readFile(path));
     if (!rows.empty()) rows.erase(rows.begin());
     return rows;
-}
-
-// A copy of `file` with the value of each named key line replaced.
-std::string withValues(const std::string& file, const std::vector<std::pair<std::string, std::string>>& values)
-{
-    std::istringstream in(simtest::readFile(file));
-    std::string out;
-    for (std::string line; std::getline(in, line);) {
-        for (const auto& [name, value] : values)
-            if (line.rfind(name + " ", 0) == 0 && line.find('=') != std::string::npos)
-                line = line.substr(0, line.find('=') + 1) + " " + value + "\r";
-        out += line + "\n";
-    }
-    const std::string changed = file + ".changed.kvc";
-    std::ofstream(changed, std::ios::binary) << out;
-    return changed;
 }
 
 // The simulated model's defaults as a configuration file.

@@ -3,6 +3,7 @@
 // same file and error log as the read one parameter at a time, and the
 // combined write leaves the instrument holding the same values.
 #include "CliFixture.h"
+#include "ShippedModels.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 
 using clitest::CliResult;
 using clitest::SimulatedLine;
+using clitest::heldValues;
+using clitest::shippedModels;
+using clitest::writesPerRegister;
 
 namespace {
 
@@ -23,23 +27,6 @@ using simtest::readFile;
 std::string withoutDate(const std::string& text)
 {
     return std::regex_replace(text, std::regex("(^|\n)Date[^\r\n]*"), "$1Date");
-}
-
-// The newest definition of every model the library ships, by model name.
-std::vector<std::string> shippedModels()
-{
-    std::set<std::string> models;
-    const std::string folder = simtest::shippedLibrary() + "/cfg/dev";
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            const auto underscore = name.rfind('_');
-            if (name.size() > 4 && name.substr(name.size() - 4) == ".cfg" && underscore != std::string::npos)
-                models.insert(name.substr(0, underscore));
-        }
-        ::closedir(dir);
-    }
-    return {models.begin(), models.end()};
 }
 
 // "--set" arguments that give the model's settings other values than their
@@ -132,32 +119,6 @@ void expectSameRead(const std::vector<std::string>& simArgs, const std::vector<s
     EXPECT_EQ(combined.file, single.file) << what;
     EXPECT_EQ(combined.errorLog, single.errorLog) << what;
     EXPECT_LE(combined.refusals, single.refusals + mostRefusals) << what;
-}
-
-// How often each register was written, by the traffic file of a run.
-std::map<int, int> writesPerRegister(const std::string& trafficFile)
-{
-    std::istringstream lines(readFile(trafficFile));
-    std::map<int, int> writes;
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> fields;
-        std::istringstream columns(line);
-        for (std::string field; std::getline(columns, field, ',');) fields.push_back(field);
-        if (fields.size() < 5 || fields[2] != "Write registers") continue;
-        const int first = std::atoi(fields[3].c_str());
-        for (int reg = first; reg < first + std::atoi(fields[4].c_str()); ++reg) ++writes[reg];
-    }
-    return writes;
-}
-
-// Every value the instrument holds; its own counters aside.
-std::string heldValues(const SimulatedLine& line)
-{
-    std::istringstream lines(line.dump());
-    std::string held;
-    for (std::string entry; std::getline(lines, entry);)
-        if (entry.rfind("device.", 0) != 0) held += entry + "\n";
-    return held;
 }
 
 class CombinedTransfer : public testing::TestWithParam<std::string> {};

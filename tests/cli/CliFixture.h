@@ -8,6 +8,8 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <regex>
 #include <string>
@@ -62,6 +64,22 @@ struct InstalledCopy {
     const std::string data = prefix.path() + "/usr/share/setwright";
     const std::string userConfig = prefix.path() + "/home/.config";
 };
+
+// A copy of `file` with the value of each named key line replaced.
+inline std::string withValues(const std::string& file, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    std::istringstream in(simtest::readFile(file));
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        for (const auto& [name, value] : values)
+            if (line.rfind(name + " ", 0) == 0 && line.find('=') != std::string::npos)
+                line = line.substr(0, line.find('=') + 1) + " " + value + "\r";
+        out += line + "\n";
+    }
+    const std::string changed = file + ".changed.kvc";
+    std::ofstream(changed, std::ios::binary) << out;
+    return changed;
+}
 
 struct SimulatedLine {
     explicit SimulatedLine(std::vector<std::string> simArgs)

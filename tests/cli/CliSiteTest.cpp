@@ -161,7 +161,7 @@ TEST(CliSite, AMalformedPlanIsRefusedWithItsLine)
         const char* plan;
         const char* says;
     } cases[] = {
-        {"COM5;1;;;burn\n", "line 1: field 5 (action): the action must be backup, write, write+verify or logbooks."},
+        {"COM5;1;;;burn\n", "line 1: field 5 (action): the action must be backup, write, write+verify, write-changed or logbooks."},
         {"port;address;e;c;a\nCOM5;300;;;backup\n", "line 2: field 2 (address): the slave address must be 1 to 247."},
         {"COM5;99999999999999999999;;;backup\n", "line 1: field 2 (address): the slave address must be 1 to 247."},
         {"COM5;+1;;;backup\n", "line 1: field 2 (address)"},
@@ -199,6 +199,25 @@ TEST(CliSite, QuotedFieldsKeepTheirSeparatorsSpacesAndQuotes)
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(resultsIn(readFile(out + "/summary.csv")), (std::map<std::string, std::string>{{"2", "ok"}, {"3", "ok"}}))
         << readFile(out + "/summary.csv");
+}
+
+// write-changed writes only what differs: the instrument's log says how many, and the device holds the file.
+TEST(CliSite, WriteChangedSendsOnlyWhatDiffers)
+{
+    SimulatedLine bus({"--serial", "4242"});
+    ASSERT_TRUE(bus.sim->started()) << bus.sim->errors();
+    const std::string read = bus.ports.file("device.kvc");
+    ASSERT_EQ(bus.run({"read", "--out", read}).status, 0);
+    clitest::withValues(read, {{"PULSEWIDTH", "20"}});
+    const std::string plan = bus.ports.write("plan.csv", "COM5;1;4242;device.kvc.changed.kvc;write-changed\n");
+    const std::string out = bus.ports.file("site");
+    const CliResult result = bus.run({"site", plan, "--out", out}, false, {"--timeout", "300"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(resultsIn(readFile(out + "/summary.csv")), (std::map<std::string, std::string>{{"1", "ok"}}))
+        << readFile(out + "/summary.csv");
+    EXPECT_TRUE(has(readFile(out + "/001-COM5-a1.log"), "the 1 value that differed from the device was written"))
+        << readFile(out + "/001-COM5-a1.log");
+    EXPECT_EQ(simtest::dumpValue(bus.dump(), "PULSEWIDTH"), "20");
 }
 
 TEST(CliSite, AKilledSiteTakesItsRunsWithItAndFreesTheirLines)

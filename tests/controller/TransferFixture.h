@@ -13,6 +13,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,19 @@ public:
     testsupport::ScriptedMessages messages;
     controllertest::SimulatedBench bench;
 };
+
+// "NAME = value" lines of a dump without the simulator's own state.
+inline std::map<std::string, std::string> settings(const std::string& dump)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        const auto eq = line.find(" = ");
+        if (eq == std::string::npos || line.rfind("device.", 0) == 0 || line.rfind("logbook", 0) == 0) continue;
+        values[line.substr(0, eq)] = line.substr(eq + 3);
+    }
+    return values;
+}
 
 // A progress view that lets a test act while the transfer runs.
 class WatchedProgress : public ProgressView {

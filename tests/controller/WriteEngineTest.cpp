@@ -24,19 +24,6 @@ using namespace transfertest;
 
 namespace {
 
-// "NAME = value" lines of a dump without the simulator's own state.
-std::map<std::string, std::string> settings(const std::string& dump)
-{
-    std::map<std::string, std::string> values;
-    std::istringstream lines(dump);
-    for (std::string line; std::getline(lines, line);) {
-        const auto eq = line.find(" = ");
-        if (eq == std::string::npos || line.rfind("device.", 0) == 0 || line.rfind("logbook", 0) == 0) continue;
-        values[line.substr(0, eq)] = line.substr(eq + 3);
-    }
-    return values;
-}
-
 std::map<std::string, std::string> changes(const std::map<std::string, std::string>& before,
                                            const std::map<std::string, std::string>& after)
 {

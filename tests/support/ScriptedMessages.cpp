@@ -28,8 +28,11 @@ platform::MessageAnswer ScriptedMessages::show(const platform::Message& message)
 {
     std::lock_guard lock(mutex_);
     shown_.push_back(message);
-    if (!message.checkBoxText.empty() && message.checked != nullptr && !ticked_.empty()) {
-        *message.checked = ticked_.front();
+    for (bool* checked : {message.checked, message.secondChecked}) {
+        const bool shownBox = checked == message.checked ? !message.checkBoxText.empty()
+                                                         : !message.secondCheckBoxText.empty();
+        if (!shownBox || checked == nullptr || ticked_.empty()) continue;
+        *checked = ticked_.front();
         ticked_.pop_front();
     }
     if (!answers_.empty()) {

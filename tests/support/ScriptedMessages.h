@@ -19,7 +19,8 @@ public:
     // Answers to give, first to last; when they run out, the default button answers.
     void answerWith(std::vector<platform::MessageAnswer> answers);
     std::vector<platform::Message> shown() const;
-    // How the user leaves the check boxes of the messages that have one, first to last;
+    // How the user leaves the check boxes of the messages that have one, first to last
+    // (a message's first box, then its second);
     // when they run out, a check box is left as it was shown.
     void tickBoxes(std::vector<bool> ticked);
     // Files to choose, first to last ("" cancels the dialog); when they run out, every dialog is cancelled.
