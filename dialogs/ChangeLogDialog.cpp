@@ -1,5 +1,6 @@
 #include "dialogs/ChangeLogDialog.h"
 
+#include "dialogs/HelpWindow.h"
 #include "controller/ChangeLog.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace dialogs {
 ChangeLogDialog::ChangeLogDialog(QWidget* owner) : QDialog(owner)
 {
     setObjectName("ChangeLogDialog");
+    helpOnF1(this, "change-log");
     resize(960, 460);
     auto* column = new QVBoxLayout(this);
 

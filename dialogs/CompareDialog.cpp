@@ -1,5 +1,7 @@
 #include "dialogs/CompareDialog.h"
 
+#include "dialogs/HelpWindow.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,6 +26,7 @@ CompareDialog::CompareDialog(QWidget* owner) : QDialog(owner)
 {
     setObjectName("CompareDialog");
     setWindowTitle("Compare");
+    dialogs::helpOnF1(this, "compare");
     resize(900, 480);
     auto* column = new QVBoxLayout(this);
 

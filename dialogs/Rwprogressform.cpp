@@ -1,5 +1,6 @@
 #include "dialogs/Rwprogressform.h"
 
+#include "dialogs/HelpWindow.h"
 #include "platform/ProgramDirectory.h"
 
 #include <algorithm>
@@ -90,6 +91,7 @@ void TRWProgress::keyPressEvent(QKeyEvent* event)
 void TRWProgress::refresh()
 {
     setWindowTitle(QString::fromStdString(WindowCaption()));
+    dialogs::helpOnF1(this, "progress");
     lblCurrentMenu->setText(QString::fromStdString(CurrentMenuText()));
     setBar(pbCurrentMenu, MenuBar());
     setBar(pbOverall, OverallBar());

@@ -1,5 +1,6 @@
 #include "dialogs/Saveform.h"
 
+#include "dialogs/HelpWindow.h"
 #include "dialogs/PrinterChoice.h"
 
 #include <QCheckBox>
@@ -63,6 +64,7 @@ TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::str
 {
     setObjectName("TSaveExportForm");
     setWindowTitle("Save or export configuration");
+    dialogs::helpOnF1(this, "save-export");
     setModal(true);
     setFixedSize(330, 382);
 

@@ -1,5 +1,6 @@
 #include "logdata/Readerunit.h"
 
+#include "dialogs/HelpWindow.h"
 #include "dialogs/ControlNames.h"
 #include "logdata/CsvFile.h"
 #include "logdata/LogbookChart.h"
@@ -98,6 +99,7 @@ TLogdataForm::TLogdataForm(modbus::ModbusLink& link, int textRegisters, QWidget*
     dialogs::speakControlsByName();
     setObjectName(QStringLiteral("LogdataForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
+    dialogs::helpOnF1(this, "log-data");
     buildControls();
     updateCommandStates();
 }
