@@ -1,5 +1,6 @@
 #include "dialogs/CompareDialog.h"
 
+#include "dialogs/HelpSections.h"
 #include "dialogs/HelpWindow.h"
 
 #include <QDialogButtonBox>
@@ -26,7 +27,7 @@ CompareDialog::CompareDialog(QWidget* owner) : QDialog(owner)
 {
     setObjectName("CompareDialog");
     setWindowTitle("Compare");
-    dialogs::helpOnF1(this, "compare");
+    dialogs::helpOnF1(this, dialogs::help::kCompare);
     resize(900, 480);
     auto* column = new QVBoxLayout(this);
 

@@ -32,6 +32,7 @@ QPointer<HelpWindow>& theWindow()
 QToolButton* navigationButton(const QString& text, const QString& tip, const QKeySequence& keys, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
+    button->setObjectName("Help" + text);
     button->setText(text);
     button->setShortcut(keys);
     button->setToolTip(tip + " (" + keys.toString(QKeySequence::NativeText) + ")");
@@ -116,7 +117,11 @@ bool HelpWindow::showSection(const QString& section)
     return true;
 }
 
-QString HelpWindow::shownSection() const { return browser_->source().fragment(); }
+QString HelpWindow::shownSection() const
+{
+    const QUrl shown = browser_->source();
+    return shown.hasFragment() ? shown.fragment() : QFileInfo(shown.toLocalFile()).completeBaseName();
+}
 
 void HelpWindow::updateButtons()
 {

@@ -23,7 +23,7 @@ public:
     // folder holds no guide.
     bool showSection(const QString& section);
     QTextBrowser* browser() const { return browser_; }
-    // The anchor shown last ("" when only a page was opened).
+    // The section shown: the anchor gone to, else the page's name.
     QString shownSection() const;
     const QString& folder() const { return folder_; }
 

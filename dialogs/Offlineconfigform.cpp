@@ -1,5 +1,6 @@
 #include "dialogs/Offlineconfigform.h"
 
+#include "dialogs/HelpSections.h"
 #include "dialogs/HelpWindow.h"
 #include "controller/Datacontrollerclass.h"
 #include "dialogs/SeriesPicture.h"
@@ -130,7 +131,7 @@ void TOfflineConfig::BuildControls()
 {
     setObjectName(QStringLiteral("OfflineConfig"));
     setWindowTitle(QStringLiteral("Select device - Offline configuration"));
-    dialogs::helpOnF1(this, "offline-configuration");
+    dialogs::helpOnF1(this, dialogs::help::kOfflineConfiguration);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     setFont(font);

@@ -1,5 +1,6 @@
 #include "dialogs/Rwprogressform.h"
 
+#include "dialogs/HelpSections.h"
 #include "dialogs/HelpWindow.h"
 #include "platform/ProgramDirectory.h"
 
@@ -91,7 +92,7 @@ void TRWProgress::keyPressEvent(QKeyEvent* event)
 void TRWProgress::refresh()
 {
     setWindowTitle(QString::fromStdString(WindowCaption()));
-    dialogs::helpOnF1(this, "progress");
+    dialogs::helpOnF1(this, dialogs::help::kProgress);
     lblCurrentMenu->setText(QString::fromStdString(CurrentMenuText()));
     setBar(pbCurrentMenu, MenuBar());
     setBar(pbOverall, OverallBar());

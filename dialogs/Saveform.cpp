@@ -1,5 +1,6 @@
 #include "dialogs/Saveform.h"
 
+#include "dialogs/HelpSections.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/PrinterChoice.h"
 
@@ -64,7 +65,7 @@ TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::str
 {
     setObjectName("TSaveExportForm");
     setWindowTitle("Save or export configuration");
-    dialogs::helpOnF1(this, "save-export");
+    dialogs::helpOnF1(this, dialogs::help::kSaveExport);
     setModal(true);
     setFixedSize(330, 382);
 
