@@ -158,9 +158,15 @@ bool showHelp(QWidget* from, const QString& section)
 
 void helpOnF1(QWidget* window, const QString& section)
 {
+    helpOnF1(window, [section] { return section; });
+}
+
+void helpOnF1(QWidget* window, std::function<QString()> section)
+{
     auto* shortcut = new QShortcut(QKeySequence::HelpContents, window);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, window, [window, section] { showHelp(window, section); });
+    QObject::connect(shortcut, &QShortcut::activated, window,
+                     [window, section = std::move(section)] { showHelp(window, section()); });
 }
 
 HelpWindow* openHelpWindow() { return theWindow(); }

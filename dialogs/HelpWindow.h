@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
+
 class QTextBrowser;
 class QToolButton;
 
@@ -50,6 +52,8 @@ bool showHelp(QWidget* from, const QString& section);
 
 // F1 anywhere in `window` (its dialogs' own F1 aside) opens the guide at `section`.
 void helpOnF1(QWidget* window, const QString& section);
+// The same for a window whose section depends on what it shows (the main window's page): asked at each F1.
+void helpOnF1(QWidget* window, std::function<QString()> section);
 
 // The help window when one is open, for the tests.
 HelpWindow* openHelpWindow();

@@ -15,6 +15,7 @@
 #include "platform/ProgramDirectory.h"
 #include "portsetup/Modconfig.h"
 #include "portsetup/NetworkPortDialog.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -53,10 +54,9 @@ public:
 // The help window once it shows, within a bound.
 HelpWindow* shownHelp()
 {
-    QTest::qWaitFor([] { return dialogs::openHelpWindow() != nullptr && dialogs::openHelpWindow()->isVisible(); },
-                    3000);
-    HelpWindow* help = dialogs::openHelpWindow();
-    return help != nullptr && help->isVisible() ? help : nullptr;
+    const bool shown = QTest::qWaitFor(
+        [] { return dialogs::openHelpWindow() != nullptr && dialogs::openHelpWindow()->isVisible(); }, 3000);
+    return shown ? dialogs::openHelpWindow() : nullptr;
 }
 
 // F1 as a person presses it: to the widget with the focus in the active window.
@@ -142,7 +142,8 @@ TEST(HelpWindow, F1InAWindowOpensTheGuideAtThatWindowsSection)
             if (qobject_cast<HelpWindow*>(top) != nullptr) ++helpWindows;
         EXPECT_EQ(helpWindows, 1);
         help->close();
-        QTest::qWaitFor([] { return dialogs::openHelpWindow() == nullptr; }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return dialogs::openHelpWindow() == nullptr; }, 2000))
+            << "a closed guide stays";
     }
 }
 
@@ -172,6 +173,7 @@ TEST(HelpWindow, ALinkIsFollowedAndBackAndForwardReturnFromTheKeyboard)
     EXPECT_TRUE(QTest::qWaitFor([&] { return pageShown(*help) == "troubleshooting.html"; }, 2000))
         << pageShown(*help).toStdString();
     EXPECT_TRUE(help->windowTitle().startsWith("Troubleshooting")) << help->windowTitle().toStdString();
+    testsupport::saveScreenshot(help, "help-window-troubleshooting");
     EXPECT_TRUE(back->isEnabled());
 
     QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
@@ -193,9 +195,9 @@ TEST(HelpWindow, AGuideThatIsNotThereIsSaidAndNoWindowOpens)
     testsupport::ScriptedMessages messages;
     dialogs::CompareDialog window(nullptr);
     pressF1In(window);
-    QTest::qWaitFor([&] { return !messages.shown().empty(); }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().empty(); }, 2000)) << "nothing was said";
     ASSERT_EQ(messages.shown().size(), 1u);
-    const platform::Message& said = messages.shown().front();
+    const platform::Message said = messages.shown().front();
     EXPECT_EQ(said.title, "User guide");
     EXPECT_EQ(said.text, "The user guide is not installed: " + empty.path() + "/guide holds no guide.");
     EXPECT_EQ(said.icon, platform::MessageIcon::Warning);

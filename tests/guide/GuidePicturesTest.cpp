@@ -10,6 +10,7 @@
 #include "dialogs/Offlineconfigform.h"
 #include "dialogs/Rwprogressform.h"
 #include "dialogs/Saveform.h"
+#include "dialogs/SeriesPicture.h"
 #include "app/WhileShown.h"
 #include "logdata/Readerunit.h"
 #include "monitor/CommunicationMonitor.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -40,14 +42,14 @@ template <typename W>
 W* shown()
 {
     W* found = nullptr;
-    QTest::qWaitFor(
+    const bool showed = QTest::qWaitFor(
         [&] {
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (auto* window = qobject_cast<W*>(top); window != nullptr && window->isVisible()) found = window;
             return found != nullptr;
         },
         5000);
-    return found;
+    return showed ? found : nullptr;
 }
 
 void picture(QWidget* widget, const char* name)
@@ -89,9 +91,9 @@ TEST_F(GuidePictures, TheWindowBeforeASession)
     modbus::NetworkPortDialog* network = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (network = portSetup->findChild<modbus::NetworkPortDialog*>()) && network->isVisible(); }, 3000));
-    QTest::keyClicks(network->HostEdit, "192.168.1.50");
-    QTest::keyClicks(network->TcpPortEdit, "4001");
-    EXPECT_TRUE(network->OkButton->isEnabled());
+    QTest::keyClicks(network->findChild<QLineEdit*>("HostEdit"), "192.168.1.50");
+    QTest::keyClicks(network->findChild<QLineEdit*>("TcpPortEdit"), "4001");
+    EXPECT_TRUE(network->findChild<QPushButton*>("OkButton")->isEnabled());
     picture(network, "network-port");
     network->reject();
     portSetup->close();
@@ -125,7 +127,7 @@ TEST_F(GuidePictures, ASessionWithTheInstrument)
 
     // Find a setting: Ctrl+F and a few letters.
     driver.key(Qt::Key_F, Qt::ControlModifier);
-    driver.type("pulse");
+    driver.type(QStringLiteral("pulse"));
     picture(window.get(), "find-field");
     driver.key(Qt::Key_Escape);
 
@@ -141,6 +143,7 @@ TEST_F(GuidePictures, ASessionWithTheInstrument)
     EXPECT_EQ(driver.messages.shown().back().text, "Saved configuration.");
 
     // A changed setting, compared with the saved file.
+    driver.activate();
     ASSERT_TRUE(driver.openPageOf("PULSEWIDTH"));
     driver.click(driver.control("PULSEWIDTH"));
     driver.retype("20");
@@ -172,22 +175,45 @@ TEST_F(GuidePictures, ASessionWithTheInstrument)
     picture(traffic, "monitor");
     traffic->close();
 
-    // A logbook read in the log data window, shown as its table.
+    // A logbook read in the log data window, shown as its table. The window lists and reads inside its own
+    // loops, so the steps are taken one per tick of a poll, never by waiting inside them.
     driver.activate();
-    driver.messages.answerWith({MessageAnswer::No});
-    EXPECT_TRUE(apptest::whileShown<logdata::TLogdataForm>(
-        [&] { driver.press(window->menuReadLogData); },
-        [](logdata::TLogdataForm& form) {
-            auto* read = form.findChild<QPushButton*>("btnReadData");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return read->isEnabled(); }, 10000)) << "the logbooks were never listed";
-            QTest::mouseClick(read, Qt::LeftButton);
-            auto* progress = form.findChild<QLabel*>("lblProgress");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return progress->text().startsWith("Readout ended"); }, 20000))
-                << progress->text().toStdString();
-            if (auto* views = form.findChild<QTabWidget*>()) views->setCurrentIndex(1);
-            picture(&form, "log-data");
-            form.close();
-        }));
+    driver.messages.answerWith({MessageAnswer::No, MessageAnswer::No});
+    int step = 0;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        logdata::TLogdataForm* form = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<logdata::TLogdataForm*>(top); found != nullptr && found->isVisible())
+                form = found;
+        if (form == nullptr) return;
+        auto* read = form->findChild<QPushButton*>("btnReadData");
+        auto* progress = form->findChild<QLabel*>("lblProgress");
+        if (++ticks > 1500) {
+            ADD_FAILURE() << "the log data window never got there (step " << step << "): "
+                          << progress->text().toStdString();
+            step = 3;
+            form->close();
+        } else if (auto* books = form->findChild<QComboBox*>("cbLogLists");
+                   step == 0 && read->isEnabled() && books->count() > 0) {
+            step = 1;
+            // The first logbook, chosen as a person picks it from the list.
+            books->setFocus();
+            QTest::keyClick(books, Qt::Key_Home);
+            if (books->currentIndex() < 0) books->setCurrentIndex(0);
+            read->click();
+        } else if (step == 1 && read->isEnabled() && progress->text().startsWith("Readout ended")) {
+            step = 2;
+            if (auto* views = form->findChild<QTabWidget*>()) views->setCurrentIndex(1);
+            picture(form, "log-data");
+            form->close();
+        }
+    });
+    poll.start(20);
+    driver.press(window->menuReadLogData);
+    poll.stop();
+    EXPECT_EQ(step, 2);
 }
 
 TEST_F(GuidePictures, TheProgressWindowPartWay)
