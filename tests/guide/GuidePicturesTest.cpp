@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -126,8 +127,12 @@ TEST_F(GuidePictures, ASessionWithTheInstrument)
     picture(driver.shownPage(), "page-settings");
 
     // Find a setting: Ctrl+F and a few letters.
+    driver.activate();
     driver.key(Qt::Key_F, Qt::ControlModifier);
     driver.type(QStringLiteral("pulse"));
+    auto* matches = window->findChild<QListWidget*>("findMatches");
+    ASSERT_NE(matches, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return matches->isVisible() && matches->count() > 0; }, 3000));
     picture(window.get(), "find-field");
     driver.key(Qt::Key_Escape);
 
