@@ -65,7 +65,7 @@ done
 [ -s /usr/share/setwright/guide/guide.css ] || { echo "the guide's stylesheet is not installed" >&2; exit 1; }
 grep -q 'href="troubleshooting.html"' /usr/share/setwright/guide/index.html \
   || { echo "the guide's contents link to no section" >&2; exit 1; }
-man -P cat setwright 2>/dev/null | grep -q '/usr/share/setwright/guide' \
+zcat /usr/share/man/man1/setwright.1.gz | grep -q '/usr/share/setwright/guide/index.html' \
   || { echo "the manual page of setwright does not point to the guide" >&2; exit 1; }
 # The terms the package is given under, where Debian and the software centres look for them.
 grep -q '^License: GPL-3+$' /usr/share/doc/setwright/copyright || { echo "copyright names no GPL-3+" >&2; exit 1; }
