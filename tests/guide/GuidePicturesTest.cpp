@@ -105,6 +105,14 @@ TEST_F(GuidePictures, TheWindowBeforeASession)
                                                     [](TOfflineConfig& selection) {
                                                         QTest::mouseClick(selection.imgSSeries, Qt::LeftButton);
                                                         EXPECT_GT(selection.cbChooseModel->count(), 0);
+                                                        // The model the guide's examples use, typed into its
+                                                        // list, and a version by the arrow key.
+                                                        selection.cbChooseModel->setFocus();
+                                                        QTest::keyClicks(selection.cbChooseModel, "S482");
+                                                        EXPECT_EQ(selection.cbChooseModel->currentText(), "S482-P");
+                                                        selection.cbChooseSoftware->setFocus();
+                                                        QTest::keyClick(selection.cbChooseSoftware, Qt::Key_Down);
+                                                        EXPECT_TRUE(selection.btnConfirmOfflineConfig->isEnabled());
                                                         picture(&selection, "offline-configuration");
                                                         selection.reject();
                                                     }));
