@@ -149,6 +149,14 @@ bool showHelp(QWidget* from, const QString& section)
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     window->showSection(section);
+    // A modal dialog (Save, New) blocks every other window: over one, the guide is modal itself, so it can be read,
+    // scrolled and closed before going back to the dialog; otherwise it stays beside the work.
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool overModal = modal != nullptr && modal != window;
+    if ((window->windowModality() == Qt::ApplicationModal) != overModal) {
+        window->hide();
+        window->setWindowModality(overModal ? Qt::ApplicationModal : Qt::NonModal);
+    }
     window->show();
     window->raise();
     window->activateWindow();

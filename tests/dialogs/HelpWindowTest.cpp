@@ -147,6 +147,28 @@ TEST(HelpWindow, F1InAWindowOpensTheGuideAtThatWindowsSection)
     }
 }
 
+// A modal dialog blocks every window but the newest modal one: the guide opened from it must not be blocked.
+TEST(HelpWindow, FromAModalDialogTheGuideTakesTheInput)
+{
+    ProgramWithGuide program;
+    std::string location, company;
+    platform::FileRequest request;
+    TSaveExportForm save(nullptr, &location, &company, &request, [] {});
+    save.setWindowModality(Qt::ApplicationModal);
+    pressF1In(save);
+    HelpWindow* help = shownHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), help) << "the guide is blocked by the dialog it was opened from";
+    help->close();
+    save.close();
+    // Opened again with no dialog in the way, it leaves the other windows free.
+    ASSERT_TRUE(dialogs::showHelp(nullptr, dialogs::help::kContents));
+    help = shownHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST(HelpWindow, ALinkIsFollowedAndBackAndForwardReturnFromTheKeyboard)
 {
     ProgramWithGuide program;
