@@ -11,7 +11,7 @@ build="$(realpath "${1:-build-release}")"
 user=setwright-check
 [ "$(id -u)" -eq 0 ] || { echo "package-check: run as root (it installs the package)" >&2; exit 2; }
 
-cmake --build "$build" --target setwright_package_files setwright setwright-cli setwright-sim
+cmake --build "$build" --target setwright_package_files setwright_guide setwright setwright-cli setwright-sim
 (cd "$build" && rm -f setwright_*.deb && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/setwright_*_amd64.deb)"
 echo "package: $deb"
