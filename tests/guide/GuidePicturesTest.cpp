@@ -126,7 +126,9 @@ TEST_F(GuidePictures, ASessionWithTheInstrument)
     // Connect and read at once.
     driver.messages.answerWith({MessageAnswer::Yes});
     driver.key(Qt::Key_D, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->sessionMode == SessionMode::smDevice && !window->busy; }, 20000));
+    // Connected, read, and the window free again: what a person sees of it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->menuConnectDevice->text() == "Release device" && window->isEnabled(); }, 20000));
     ASSERT_NE(driver.shownPage(), nullptr);
     picture(window.get(), "main-window-read");
     picture(driver.shownPage(), "page-runtime");
@@ -172,7 +174,7 @@ TEST_F(GuidePictures, ASessionWithTheInstrument)
     // Written, then the change log holds it.
     driver.activate();
     driver.write();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->busy; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isEnabled(); }, 20000));
     driver.activate();
     driver.key(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     auto* changes = shown<dialogs::ChangeLogDialog>();
