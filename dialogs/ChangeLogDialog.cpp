@@ -1,5 +1,7 @@
 #include "dialogs/ChangeLogDialog.h"
 
+#include "dialogs/HelpSections.h"
+#include "dialogs/HelpWindow.h"
 #include "controller/ChangeLog.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@ namespace dialogs {
 ChangeLogDialog::ChangeLogDialog(QWidget* owner) : QDialog(owner)
 {
     setObjectName("ChangeLogDialog");
+    helpOnF1(this, dialogs::help::kChangeLog);
     resize(960, 460);
     auto* column = new QVBoxLayout(this);
 

@@ -1,5 +1,8 @@
 #include "dialogs/CompareDialog.h"
 
+#include "dialogs/HelpSections.h"
+#include "dialogs/HelpWindow.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,6 +27,7 @@ CompareDialog::CompareDialog(QWidget* owner) : QDialog(owner)
 {
     setObjectName("CompareDialog");
     setWindowTitle("Compare");
+    dialogs::helpOnF1(this, dialogs::help::kCompare);
     resize(900, 480);
     auto* column = new QVBoxLayout(this);
 

@@ -1,5 +1,7 @@
 #include "dialogs/Offlineconfigform.h"
 
+#include "dialogs/HelpSections.h"
+#include "dialogs/HelpWindow.h"
 #include "controller/Datacontrollerclass.h"
 #include "dialogs/SeriesPicture.h"
 #include "platform/ProgramDirectory.h"
@@ -129,6 +131,7 @@ void TOfflineConfig::BuildControls()
 {
     setObjectName(QStringLiteral("OfflineConfig"));
     setWindowTitle(QStringLiteral("Select device - Offline configuration"));
+    dialogs::helpOnF1(this, dialogs::help::kOfflineConfiguration);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     setFont(font);

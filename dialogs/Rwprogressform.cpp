@@ -1,5 +1,7 @@
 #include "dialogs/Rwprogressform.h"
 
+#include "dialogs/HelpSections.h"
+#include "dialogs/HelpWindow.h"
 #include "platform/ProgramDirectory.h"
 
 #include <algorithm>
@@ -90,6 +92,7 @@ void TRWProgress::keyPressEvent(QKeyEvent* event)
 void TRWProgress::refresh()
 {
     setWindowTitle(QString::fromStdString(WindowCaption()));
+    dialogs::helpOnF1(this, dialogs::help::kProgress);
     lblCurrentMenu->setText(QString::fromStdString(CurrentMenuText()));
     setBar(pbCurrentMenu, MenuBar());
     setBar(pbOverall, OverallBar());

@@ -1,5 +1,7 @@
 #include "dialogs/Saveform.h"
 
+#include "dialogs/HelpSections.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/PrinterChoice.h"
 
 #include <QCheckBox>
@@ -63,6 +65,7 @@ TSaveExportForm::TSaveExportForm(QWidget* owner, std::string* location, std::str
 {
     setObjectName("TSaveExportForm");
     setWindowTitle("Save or export configuration");
+    dialogs::helpOnF1(this, dialogs::help::kSaveExport);
     setModal(true);
     setFixedSize(330, 382);
 

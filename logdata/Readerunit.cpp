@@ -1,5 +1,7 @@
 #include "logdata/Readerunit.h"
 
+#include "dialogs/HelpSections.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/ControlNames.h"
 #include "logdata/CsvFile.h"
 #include "logdata/LogbookChart.h"
@@ -98,6 +100,7 @@ TLogdataForm::TLogdataForm(modbus::ModbusLink& link, int textRegisters, QWidget*
     dialogs::speakControlsByName();
     setObjectName(QStringLiteral("LogdataForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
+    dialogs::helpOnF1(this, dialogs::help::kLogData);
     buildControls();
     updateCommandStates();
 }

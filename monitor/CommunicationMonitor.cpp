@@ -1,5 +1,7 @@
 #include "monitor/CommunicationMonitor.h"
 
+#include "dialogs/HelpSections.h"
+#include "dialogs/HelpWindow.h"
 #include "definitions/IniFile.h"
 #include "dialogs/ControlNames.h"
 #include "modbus/TrafficRecord.h"
@@ -51,6 +53,7 @@ CommunicationMonitor::CommunicationMonitor(TrafficLog& log, std::string settings
     dialogs::speakControlsByName();
     setObjectName("CommunicationMonitor");
     setWindowTitle(QString::fromLatin1(kTitle));
+    dialogs::helpOnF1(this, dialogs::help::kMonitor);
     setAccessibleName(QString::fromLatin1(kTitle));
     filter_ = new TrafficFilter(this);
     filter_->setSourceModel(log_.model());

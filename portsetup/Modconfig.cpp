@@ -3,6 +3,8 @@
 // ModconfigSettings.cpp, the port list in ModconfigPorts.cpp.
 #include "portsetup/Modconfig.h"
 
+#include "dialogs/HelpSections.h"
+#include "dialogs/HelpWindow.h"
 #include "portsetup/ModconfigParts.h"
 
 #include "dialogs/ControlNames.h"
@@ -73,6 +75,7 @@ TModConfigForm::TModConfigForm(QWidget* owner, TModThread* thread) : QDialog(own
 {
     setObjectName("ModConfigForm");
     setWindowTitle(QApplication::applicationName() + " - Port Setup");
+    dialogs::helpOnF1(this, dialogs::help::kPortSetup);
     dialogs::speakControlsByName();
     buildControls();
     watcher_ = new platform::PortWatcher(this);

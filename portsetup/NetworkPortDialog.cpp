@@ -1,5 +1,7 @@
 #include "portsetup/NetworkPortDialog.h"
 
+#include "dialogs/HelpSections.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/ControlNames.h"
 #include "platform/NetworkPorts.h"
 
@@ -22,6 +24,7 @@ NetworkPortDialog::NetworkPortDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName("NetworkPortDialog");
     setWindowTitle(QApplication::applicationName() + " - Add network port");
+    dialogs::helpOnF1(this, dialogs::help::kAddNetworkPort);
     dialogs::speakControlsByName();
     HostEdit = new QLineEdit(this);
     HostEdit->setObjectName("HostEdit");

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth locales fonts-dejavu-core
   qt6-charts-dev poppler-utils
   help2man dpkg-dev file lintian appstream man-db
+  cmark-gfm
   mold
 )
 

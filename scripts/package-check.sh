@@ -11,7 +11,7 @@ build="$(realpath "${1:-build-release}")"
 user=setwright-check
 [ "$(id -u)" -eq 0 ] || { echo "package-check: run as root (it installs the package)" >&2; exit 2; }
 
-cmake --build "$build" --target setwright_package_files setwright setwright-cli setwright-sim
+cmake --build "$build" --target setwright_package_files setwright_guide setwright setwright-cli setwright-sim
 (cd "$build" && rm -f setwright_*.deb && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/setwright_*_amd64.deb)"
 echo "package: $deb"
@@ -57,6 +57,16 @@ completed="$(as_user bash -c 'source /usr/share/bash-completion/completions/setw
   COMP_WORDS=(setwright-cli new --fir); COMP_CWORD=2; _setwright_cli; echo "${COMPREPLY[*]}"')"
 [ "$completed" = "--firmware" ] || { echo "completion of --fir: '$completed'" >&2; exit 1; }
 appstreamcli validate --no-net /usr/share/metainfo/*.metainfo.xml >/dev/null
+# The user guide where F1 looks for it, its pages linked to each other and its style beside them, and the manual
+# page pointing to it.
+for page in index first-steps port-setup troubleshooting; do
+  [ -s "/usr/share/setwright/guide/$page.html" ] || { echo "guide page $page.html not installed" >&2; exit 1; }
+done
+[ -s /usr/share/setwright/guide/guide.css ] || { echo "the guide's stylesheet is not installed" >&2; exit 1; }
+grep -q 'href="troubleshooting.html"' /usr/share/setwright/guide/index.html \
+  || { echo "the guide's contents link to no section" >&2; exit 1; }
+zcat /usr/share/man/man1/setwright.1.gz | grep -q '/usr/share/setwright/guide/index.html' \
+  || { echo "the manual page of setwright does not point to the guide" >&2; exit 1; }
 # The terms the package is given under, where Debian and the software centres look for them.
 grep -q '^License: GPL-3+$' /usr/share/doc/setwright/copyright || { echo "copyright names no GPL-3+" >&2; exit 1; }
 grep -q '<project_license>GPL-3.0-or-later</project_license>' /usr/share/metainfo/*.metainfo.xml \

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 # The optimised build, in a folder of its own: the tests build with the sanitizers elsewhere.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release -j "$(nproc)" --target setwright setwright-sim setwright_data
+cmake --build build-release -j "$(nproc)" --target setwright setwright-sim setwright_data setwright_guide
 
 sim_pid=""
 cleanup() {

@@ -32,11 +32,12 @@ esac
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DSETWRIGHT_WERROR=ON "${extra[@]}"
-cmake --build "$build_dir" -j "$(nproc)"
+# Set before the build too: it runs the user guide's picture program, a test program like the others.
 export QT_QPA_PLATFORM=offscreen
 # intercept_tls_get_addr=0: the leak checker of GCC 12's runtime can take a dynamic TLS block (Qt's, a plugin's) for
 # one with an old glibc header and crash its tracer at exit, failing a test that passed; nothing here needs the hook.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake --build "$build_dir" -j "$(nproc)"
 # The suite mostly waits on peers and timers: twice as many at once as there are cores keeps them busy.
 ctest --test-dir "$build_dir" --output-on-failure -j "$(( $(nproc) * 2 ))"
