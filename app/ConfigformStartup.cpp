@@ -13,6 +13,8 @@
 #include "app/PageNavigation.h"
 #include "app/WindowClosing.h"
 #include "dialogs/ControlNames.h"
+#include "dialogs/HelpSections.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/Pictures.h"
 #include "dialogs/Rwprogressform.h"
 #include "dialogs/Startupform.h"
@@ -20,6 +22,7 @@
 #include "portsetup/Modbus.h"
 #include "portsetup/Modconfig.h"
 #include "modbus/Modthread.h"
+#include "pages/Tabviewclass.h"
 #include "platform/MessageSeam.h"
 #include "platform/WritableDirectory.h"
 
@@ -90,7 +93,13 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     configurationFiles_ = std::make_unique<app::ConfigurationFileCommands>(*this);
     // These live as long as the window, as its children.
     new app::ChangedMarks(*this);
-    new app::FindField(*this);
+    auto* find = new app::FindField(*this);
+    // F1 opens the user guide at what the window shows: the find field, the page in view, or the home page.
+    dialogs::helpOnF1(this, [this, find] {
+        if (find->isVisible()) return QString(dialogs::help::kFind);
+        const auto* page = qobject_cast<const TabView*>(pcMainPageControl->currentWidget());
+        return page != nullptr ? dialogs::help::sectionOfPage(page->caption()) : QString(dialogs::help::kHome);
+    });
     new app::MenuKey(this);
     dataController = DataController(modbus);
     // Reads and writes show their progress, a Cancel button and their result in a window of their own.

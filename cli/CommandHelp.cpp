@@ -53,7 +53,8 @@ const std::vector<CommandHelp>& commandHelps()
          "  --menus N,M           only these menus, by their numbers in the model's\n"
          "                        definition (e.g. 13,15 of an S482-P)\n",
          "setwright-cli read --port COM9 --out s482.kvc --pdf s482.pdf"},
-        {"write", "write [LINE] FILE.kvc [--menus N,M] [--verify] [--changed-only]",
+        {"write", "write [LINE] FILE.kvc [--menus N,M] [--verify]\n"
+                  "                          [--changed-only [--dry-run]]",
          "write a configuration file to the device", true, {"--menus", "--verify", "--changed-only", "--dry-run"},
          "Identifies the device, loads the file with the window's checks and writes it;\n"
          "the device's clock is not set. A value of the file that does not read is\n"

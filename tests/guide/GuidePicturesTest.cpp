@@ -65,7 +65,7 @@ protected:
     {
         startSuite();
         // The progress window lingers for a person to read it; the pictures need not wait.
-        if (window != nullptr) window->progressTailMs = 10;
+        if (window != nullptr) window->setProgressTailMs(10);
     }
 };
 
