@@ -35,24 +35,26 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* text)
 }
 
 // Captions of the identification area: bold, in the brand's blue.
-QLabel* captionLabel(QWidget* parent, const char* name, const char* text, int pixelSize)
+QLabel* boldLabel(QWidget* parent, const char* name, const char* text, int pixelSize)
 {
     QLabel* label = makeLabel(parent, name, text);
     QFont font = label->font();
     font.setBold(true);
     font.setPixelSize(pixelSize);
     label->setFont(font);
+    return label;
+}
+
+QLabel* captionLabel(QWidget* parent, const char* name, const char* text, int pixelSize)
+{
+    QLabel* label = boldLabel(parent, name, text, pixelSize);
     setTextColour(label, dialogs::kBrandBlue);
     return label;
 }
 
 QLabel* valueLabel(QWidget* parent, const char* name, const char* text, int pixelSize)
 {
-    QLabel* label = makeLabel(parent, name, text);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
+    QLabel* label = boldLabel(parent, name, text, pixelSize);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

@@ -12,15 +12,30 @@ namespace {
 const char* const kUsage = R"(usage: setwright [FILE.kvc]
 Configures industrial field instruments (flow computers, batch controllers,
 totalizers, indicators) over a Modbus serial line, RTU or ASCII, in a window.
+F1 in any window opens the user guide.
+Access to a serial device needs membership of the dialout group (sudo usermod
+-aG dialout $USER, then log in again). setwright-cli does the same from a
+shell.
 
+Options:
   FILE.kvc      open this configuration file at start
   --help, -h    this text
   --version     the program's version
 
-The port settings are kept in setwright.ini: beside the program when its folder
-is writable, else in ~/.config/Setwright/. Access to a serial device needs
-membership of the dialout group (sudo usermod -aG dialout $USER, then log in
-again). setwright-cli does the same from a shell.
+Environment:
+  SETWRIGHT_PORTS_DIR  the folder of COMn links (default: ports/ beside the
+                       program), where setwright-sim --link can put one
+
+Files:
+  setwright.ini        the port settings: beside the program when its folder
+                       is writable, else in ~/.config/Setwright/, with the
+                       error logs, default configurations and change logs
+
+Exit status:
+  0             the window was closed
+  1             a usage error
+  2             the model library is missing or damaged, or the folder the
+                program writes to cannot be used
 )";
 
 bool has(const std::vector<std::string>& arguments, const char* word)

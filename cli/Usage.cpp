@@ -9,7 +9,7 @@ std::string usageText()
 {
     std::string text = "usage: setwright-cli COMMAND [options] [FILE...]\n"
                        "Configures field instruments over a Modbus serial line from a shell, as the\n"
-                       "Setwright window does.\n\nCommands\n";
+                       "Setwright window does.\n\nCommands:\n";
     for (const CommandHelp& command : commandHelps()) {
         std::string name = "  " + std::string(command.name);
         name.resize(std::max<std::size_t>(name.size() + 1, 12), ' ');
@@ -19,13 +19,17 @@ std::string usageText()
 "setwright-cli help COMMAND" (or COMMAND --help) tells a command's options,
 with an example.
 
-Line options (commands that talk to a device; without them the window's
-saved port settings are used)
+Line options:
+Commands that talk to a device take these; without them the window's saved
+port settings are used.
   --port P              COM5, 5, /dev/ttyUSB0, tcp://HOST:PORT (raw) or
                         rfc2217://HOST:PORT
   --speed N             1200 2400 4800 9600 14400 19200 38400 57600 115200
   --parity none|even|odd
-  --data-bits 8|7       --stop-bits 1|2       --protocol rtu|ascii
+                        parity
+  --data-bits 8|7       data bits
+  --stop-bits 1|2       stop bits
+  --protocol rtu|ascii  framing
   --address N           slave address 1..247
   --mode M              standard|alternative|kv850|vseries (or 0..3), the
                         communication mode probed first
@@ -37,7 +41,7 @@ saved port settings are used)
   --traffic FILE        every transaction of the run as the communication
                         monitor's CSV; a file not written fails the run (2)
 
-Every command
+Every command:
   --yes, -y             answer the questions (overwrite, delete, commands)
                         with yes
   --quiet, -q           no progress line
@@ -46,18 +50,23 @@ Every command
   --version             the program's version (without a command)
 
 A file name that is a symbolic link saves to its target; a pipe or a device
-is written to, never replaced. After -- every word is a file.
+is written to, never replaced. After -- every word is a file. Messages go to
+stderr. A question without --yes is asked on the terminal, and refused when
+standard input is not a terminal.
 
-Environment
+Environment:
   SETWRIGHT_PORTS_DIR   the folder of COMn links (default: ports/ beside the
                         program); a simulator's --link goes there
 
-Exit status: 0 success; 1 usage error; 2 no device, refused, file not valid,
-or an output (--out, --pdf, --chart, --traffic) not written; 3 finished with
-failed parameters (the error log's path is printed); 4 diff: the
-configurations differ; 130 interrupted by Ctrl+C.
-Messages go to stderr. A question without --yes is asked on the terminal, and
-refused when standard input is not a terminal.
+Exit status:
+  0                     success
+  1                     usage error
+  2                     no device, refused, file not valid, or an output
+                        (--out, --pdf, --chart, --traffic) not written
+  3                     finished with failed parameters (the error log's
+                        path is printed)
+  4                     diff: the configurations differ
+  130                   interrupted by Ctrl+C
 )";
     return text;
 }

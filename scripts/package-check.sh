@@ -52,6 +52,10 @@ for program in setwright setwright-cli setwright-sim; do
   [ "$version" = "$program $(dpkg-query -W -f='${Version}' setwright)" ] || { echo "$program --version: $version" >&2; exit 1; }
   as_user "$program" --help >/dev/null
   as_user man -P cat "$program" 2>/dev/null | grep -q -- "--help" || { echo "no manual for $program" >&2; exit 1; }
+  manual="$(as_user man -P cat "$program" 2>/dev/null)"
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS" EXAMPLES "SEE ALSO"; do
+    grep -q "^$section\$" <<<"$manual" || { echo "the manual of $program has no $section" >&2; exit 1; }
+  done
 done
 completed="$(as_user bash -c 'source /usr/share/bash-completion/completions/setwright-cli
   COMP_WORDS=(setwright-cli new --fir); COMP_CWORD=2; _setwright_cli; echo "${COMPREPLY[*]}"')"

@@ -213,7 +213,7 @@ std::string usageText()
 A simulated field instrument serving Modbus RTU/ASCII on a pseudo-terminal.
 The first line on stdout is "port: /dev/pts/N".
 
-Identity and model
+Identity and model:
   --model NAME          model designation (default S482-P)
   --firmware NNNNNN     firmware version, six digits (default: the newest in
                         the library); --version NNNNNN is the same
@@ -234,7 +234,7 @@ Identity and model
                         another instrument on the same line at slave address
                         A: the newest firmware of MODEL, serial number SERIAL
                         (default 2); repeatable
-Line
+Line:
   --address N           slave address 1..247 (default 1)
   --protocol rtu|ascii  framing (default rtu)
   --speed N             bit/s (default 9600)
@@ -247,7 +247,7 @@ Line
   --tcp-host 127.0.0.1|::1
                         the loopback address --tcp serves on (default
                         127.0.0.1); with ::1 "port:" gives tcp://[::1]:PORT
-Behaviour
+Behaviour:
   --logbooks FILE       logbooks from FILE instead of generated ones
   --no-logbook-clearing register 8224 is not held
   --write-protect A[-B] writes to registers A..B answer exception 6
@@ -263,7 +263,7 @@ Behaviour
   --response-delay MS   the instrument's own delay before each answer
   --max-registers N     a read or write of more than N registers gets
                         exception 3
-Faults
+Faults:
   --drop-every N        leave every Nth answer out
   --corrupt-every N     spoil the checksum of every Nth answer
   --foreign-slave-every N
@@ -277,24 +277,23 @@ Faults
   --late-register N:MS  answer a request that starts at register N MS later,
                         still hearing the requests that come meanwhile and
                         answering each in turn (repeatable)
-Observability
+Observability:
   --verbose             one traffic line per request on stderr
   --dump FILE           write "NAME = value" lines on exit and on SIGUSR1
   --help, -h            this text
 
-Reaching it from setwright and setwright-cli
-  A COM number names a link in the ports folder: the folder named by
-  SETWRIGHT_PORTS_DIR, else ports/ beside the program. So:
-    mkdir -p ~/ports
-    setwright-sim --link ~/ports/COM9 &
-    SETWRIGHT_PORTS_DIR=~/ports setwright-cli identify --port COM9
-    SETWRIGHT_PORTS_DIR=~/ports setwright     (then COM9 in Port Setup)
-  Or over TCP, with no ports folder: "setwright-sim --tcp 0" prints
-  "port: tcp://127.0.0.1:N"; give that to --port, or to "Add network port..."
-  in the window's Port Setup.
+Environment:
+  SETWRIGHT_PORTS_DIR   the folder where setwright and setwright-cli look for
+                        COMn links (default: ports/ beside them): after
+                        --link DIR/COM9, with SETWRIGHT_PORTS_DIR=DIR they
+                        reach this instrument as COM9. Without a ports folder,
+                        --tcp 0 prints "port: tcp://127.0.0.1:N": give that to
+                        --port, or to "Add network port..." in Port Setup.
 
-Exit status: 0 after serving until stopped (SIGINT, SIGTERM); 1 a usage
-error, or the model, the library or the port could not be set up.
+Exit status:
+  0                     served until stopped (SIGINT, SIGTERM)
+  1                     a usage error, or the model, the library or the
+                        port could not be set up
 )";
 }
 

@@ -2,6 +2,7 @@
 // mbpoll, git or apt expects: help on stdout with status 0; a usage error as one line naming the program and
 // one line saying where help is, on stderr, with status 1 and nothing on stdout.
 #include "CliRun.h"
+#include "support/TextHelpers.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,7 @@
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testsupport::linesOf;
 
 struct Program {
     const char* name;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -11,5 +12,7 @@ bool has(const std::string& text, const std::string& part);
 int countOf(const std::string& text, const std::string& part);
 // A file's bytes as they are; "" when it cannot be read.
 std::string readFile(const std::string& path);
+// The text's lines, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
 
 }  // namespace testsupport
