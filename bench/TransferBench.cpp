@@ -374,8 +374,12 @@ bool benchChangedOnly(int bitsPerSecond, int responseDelayMs)
     int round = 0;
     for (const bool combine : {false, true}) {
         master.SetCombineRegisters(combine);
+        // The baseline every case starts from: the device's values as a read gives them.
         std::string message;
-        controller.ReadConfiguration(message, {}, false);
+        if (!controller.ReadConfiguration(message, {}, false) || !message.empty()) {
+            std::fprintf(stderr, "the first read failed: %s\n", message.c_str());
+            return false;
+        }
         const Run read = bench.timed(true);
         changeFive(controller, ++round);
         const WriteFigures full = timedWrite(master, [&](std::string& m) {
