@@ -4,7 +4,6 @@
 #include "app/WriteReadBack.h"
 #include "controller/ChangedOnlyWrite.h"
 #include "controller/ValueOrigins.h"
-#include "definitions/IniFile.h"
 #include "platform/MessageSeam.h"
 
 #include <algorithm>
@@ -12,7 +11,6 @@
 namespace app {
 namespace {
 
-constexpr const char* kSection = "Write";
 constexpr const char* kKey = "OnlyChanged";
 constexpr const char* kTitle = "Write Device";
 
@@ -60,20 +58,11 @@ std::string onlyChangedChoice(std::size_t changedCount)
     return "Only the " + valuesText(changedCount);
 }
 
-bool onlyChangedValues(const std::string& settingsPath)
-{
-    IniFile ini;
-    if (!ini.load(settingsPath)) return false;
-    const std::string value = ini.readString(kSection, kKey);
-    return value == "Yes" || value == "yes" || value == "YES";
-}
+bool onlyChangedValues(const std::string& settingsPath) { return writeQuestionChoice(settingsPath, kKey); }
 
 bool rememberOnlyChangedValues(const std::string& settingsPath, bool on)
 {
-    IniFile ini;
-    ini.load(settingsPath);
-    ini.writeString(kSection, kKey, on ? "Yes" : "No");
-    return ini.save(settingsPath);
+    return rememberWriteQuestionChoice(settingsPath, kKey, on);
 }
 
 bool writeChangedValues(TEConfigForm& window, changelog::Recorder& changes, bool readBack,

@@ -50,20 +50,27 @@ void keepValuesNotWritten(TEConfigForm& window, const verify::Outcome& outcome)
 
 }  // namespace
 
-bool readBackAfterWriting(const std::string& settingsPath)
+bool writeQuestionChoice(const std::string& settingsPath, const char* key)
 {
     IniFile ini;
     if (!ini.load(settingsPath)) return false;
-    const std::string value = ini.readString(kSection, kKey);
+    const std::string value = ini.readString(kSection, key);
     return value == "Yes" || value == "yes" || value == "YES";
 }
 
-bool rememberReadBackAfterWriting(const std::string& settingsPath, bool on)
+bool rememberWriteQuestionChoice(const std::string& settingsPath, const char* key, bool on)
 {
     IniFile ini;
     ini.load(settingsPath);
-    ini.writeString(kSection, kKey, on ? "Yes" : "No");
+    ini.writeString(kSection, key, on ? "Yes" : "No");
     return ini.save(settingsPath);
+}
+
+bool readBackAfterWriting(const std::string& settingsPath) { return writeQuestionChoice(settingsPath, kKey); }
+
+bool rememberReadBackAfterWriting(const std::string& settingsPath, bool on)
+{
+    return rememberWriteQuestionChoice(settingsPath, kKey, on);
 }
 
 bool writeReadingBack(TEConfigForm& window, changelog::Recorder& changes,

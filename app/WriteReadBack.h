@@ -23,6 +23,10 @@ namespace app {
 inline constexpr const char* kReadBackChoice = "Read back after writing";
 
 // The choice as last made (off until the user ticks it).
+// A yes/no choice of Write's question, kept under `key` in the settings file's [Write] section.
+bool writeQuestionChoice(const std::string& settingsPath, const char* key);
+bool rememberWriteQuestionChoice(const std::string& settingsPath, const char* key, bool on);
+
 bool readBackAfterWriting(const std::string& settingsPath);
 // False when the settings file could not be written.
 bool rememberReadBackAfterWriting(const std::string& settingsPath, bool on);
