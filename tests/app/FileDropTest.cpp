@@ -114,6 +114,28 @@ TEST_F(DroppedFiles, ADropAsksBeforeReplacingUnsavedValues)
     EXPECT_FALSE(window->session().configChanged);
 }
 
+// A file for another model is refused as Load refuses it, and is not listed.
+TEST_F(DroppedFiles, AFileForAnotherModelIsRefusedAsLoadRefusesIt)
+{
+    const std::string other = folder.file("other-model.kvc");
+    ASSERT_TRUE(apptest::openOffline(*window, "QLM4620"));
+    {
+        WindowDriver person(*window);
+        ASSERT_TRUE(person.save(other));
+    }
+    apptest::leaveOffline(*window);
+    ASSERT_TRUE(apptest::openOffline(*window, "S482-P"));
+    const std::vector<std::string> listed = apptest::recentOffered(*window);
+    testsupport::ScriptedMessages messages;
+    ASSERT_TRUE(dropOn(window->homeSheet, filesAt({other})));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().empty(); }, 10000));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Selected file is not valid for this model.");
+    EXPECT_NE(window->lblModelNo->text().toStdString().find("S482"), std::string::npos)
+        << window->lblModelNo->text().toStdString();
+    EXPECT_EQ(apptest::recentOffered(*window), listed);
+}
+
 TEST_F(DroppedFiles, AnythingButOneConfigurationFileIsRefusedAndSaysWhy)
 {
     const std::string notes = folder.write("notes.txt", "MODEL\r\n");
