@@ -38,7 +38,9 @@ std::string droppedFileProblem(const QList<QUrl>& urls, std::string& file)
 FileDrop::FileDrop(TEConfigForm& window) : QObject(&window), window_(window)
 {
     window.setAcceptDrops(true);
-    window.installEventFilter(this);
+    // Seen before any part of the window: a file manager's drag carries the path as text too, which an edit
+    // on a page would otherwise take and type into the setting.
+    qApp->installEventFilter(this);
 }
 
 bool FileDrop::refusedWhileBusy(const QPoint& where)
@@ -53,8 +55,12 @@ bool FileDrop::refusedWhileBusy(const QPoint& where)
 
 bool FileDrop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != &window_) return QObject::eventFilter(watched, event);
-    switch (event->type()) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QObject::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != &window_) return QObject::eventFilter(watched, event);
+    switch (type) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
@@ -70,7 +76,7 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
         if (!drop->mimeData()->hasUrls()) return false;
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        const QPoint where = drop->position().toPoint();
+        const QPoint where = widget->mapTo(&window_, drop->position().toPoint());
         if (refusedWhileBusy(where)) return true;
         // The program the file came from waits until the drop returns: the questions come after it.
         const QList<QUrl> urls = drop->mimeData()->urls();

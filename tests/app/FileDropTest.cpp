@@ -39,6 +39,10 @@ bool dropOn(QWidget* target, const QList<QUrl>& urls)
 {
     QMimeData data;
     data.setUrls(urls);
+    // As file managers do: the paths as text as well.
+    QStringList paths;
+    for (const QUrl& url : urls) paths << url.toLocalFile();
+    data.setText(paths.join('\n'));
     const QPoint at = target->rect().center();
     // A file manager offers a move as well: the window must take a copy.
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
@@ -89,8 +93,9 @@ TEST_F(DroppedFiles, AConfigurationDroppedOnTheWindowLoadsWithItsValuesAndJoinsT
     EXPECT_EQ(apptest::recentOffered(*window).front(), apptest::canonical(file));
 }
 
-// Dropped on a page with an edit not yet left, the file asks as Load does:
-// Cancel keeps the typed value, OK loads the file's.
+// Dropped on the very edit the user was typing into, not yet left, the file
+// asks as Load does: Cancel keeps the typed value, OK loads the file's. The
+// edit never takes the file's path as its text.
 TEST_F(DroppedFiles, ADropAsksBeforeReplacingUnsavedValues)
 {
     WindowDriver person(*window);
@@ -100,14 +105,14 @@ TEST_F(DroppedFiles, ADropAsksBeforeReplacingUnsavedValues)
     person.retype("654");
     person.messages.answerWith({MessageAnswer::Cancel});
     const std::size_t before = person.messages.shown().size();
-    ASSERT_TRUE(dropOn(window->pcMainPageControl->currentWidget(), filesAt({file})));
+    ASSERT_TRUE(dropOn(person.control("TAGNUMBER"), filesAt({file})));
     ASSERT_TRUE(QTest::qWaitFor([&] { return person.messages.shown().size() > before; }, 10000));
     EXPECT_NE(person.messages.shown()[before].text.find("was not saved"), std::string::npos)
         << person.messages.shown()[before].text;
     EXPECT_EQ(tagShown(*window), "0000654");
 
     person.messages.answerWith({MessageAnswer::Ok, MessageAnswer::Ok});
-    ASSERT_TRUE(dropOn(window->pcMainPageControl->currentWidget(), filesAt({file})));
+    ASSERT_TRUE(dropOn(person.control("TAGNUMBER"), filesAt({file})));
     ASSERT_TRUE(QTest::qWaitFor([&] { return person.messages.shown().size() > before + 2; }, 10000));
     EXPECT_EQ(person.messages.shown()[before + 2].text.rfind("Loaded configuration from", 0), 0u);
     EXPECT_EQ(tagShown(*window), "0000321");
