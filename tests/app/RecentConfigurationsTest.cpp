@@ -211,6 +211,29 @@ TEST_F(RecentConfigurations, CtrlLsDialogOffersTheListToTheKeyboard)
     EXPECT_EQ(tagShown(), "0000444");
 }
 
+// A file the window was started with (a .kvc opened from the file manager) is
+// a file loaded: it joins the list. One that did not open does not.
+TEST_F(RecentConfigurations, AFileNamedAtStartJoinsTheListWhenItOpens)
+{
+    const std::string opened = folder.file("opened.kvc");
+    const std::string other = folder.file("other.kvc");
+    saveTwo(opened, 5, other, 6);
+    const std::vector<std::string> before = {apptest::canonical(other), apptest::canonical(opened)};
+    const std::string started = folder.file("started.kvc");
+    {
+        testsupport::ScriptedMessages messages;
+        window->ProcessCommandLine({"setwright", started});
+        ASSERT_EQ(window->session().sessionMode, SessionMode::smNone);
+        EXPECT_EQ(apptest::recentOffered(*window), before);
+    }
+    std::filesystem::copy_file(opened, started);
+    window->ProcessCommandLine({"setwright", started});
+    ASSERT_EQ(window->session().sessionMode, SessionMode::smOffline);
+    EXPECT_EQ(tagShown(), "0000005");
+    EXPECT_EQ(apptest::recentOffered(*window),
+              (std::vector<std::string>{apptest::canonical(started), before[0], before[1]}));
+}
+
 // A file deleted since is named, taken off the list, and nothing is asked or loaded.
 TEST_F(RecentConfigurations, AFileGoneSinceIsNamedAndTakenOff)
 {
