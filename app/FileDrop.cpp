@@ -15,6 +15,7 @@ namespace app {
 namespace {
 
 constexpr const char* kBusyStatus = " Status: the dropped file was not loaded: a device operation is running.";
+constexpr const char* kDialogStatus = " Status: the dropped file was not loaded: a dialog is open; close it first.";
 
 }  // namespace
 
@@ -43,13 +44,17 @@ FileDrop::FileDrop(TEConfigForm& window) : QObject(&window), window_(window)
     qApp->installEventFilter(this);
 }
 
-bool FileDrop::refusedWhileBusy(const QPoint& where)
+bool FileDrop::refusedNow(const QPoint& where)
 {
     const SessionState& session = window_.session();
-    if (!session.busy && !session.writing) return false;
-    window_.SetStatusText(2, kBusyStatus);
+    // A dialog waits for its answer in a loop of its own: a load under it would change what it is about.
+    const char* status = session.busy || session.writing            ? kBusyStatus
+                         : QApplication::activeModalWidget() != nullptr ? kDialogStatus
+                                                                        : nullptr;
+    if (status == nullptr) return false;
+    window_.SetStatusText(2, status);
     // The status line may be out of sight; the note shows where the file was let go.
-    QToolTip::showText(window_.mapToGlobal(where), QString::fromLatin1(kBusyStatus).trimmed(), &window_);
+    QToolTip::showText(window_.mapToGlobal(where), QString::fromLatin1(status).trimmed(), &window_);
     return true;
 }
 
@@ -77,7 +82,7 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         const QPoint where = widget->mapTo(&window_, drop->position().toPoint());
-        if (refusedWhileBusy(where)) return true;
+        if (refusedNow(where)) return true;
         // The program the file came from waits until the drop returns: the questions come after it.
         const QList<QUrl> urls = drop->mimeData()->urls();
         QMetaObject::invokeMethod(this, [this, urls, where] { take(urls, where); }, Qt::QueuedConnection);
@@ -90,7 +95,7 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
 
 void FileDrop::take(const QList<QUrl>& urls, const QPoint& where)
 {
-    if (refusedWhileBusy(where)) return;
+    if (refusedNow(where)) return;
     std::string file;
     const std::string problem = droppedFileProblem(urls, file);
     if (!problem.empty()) {

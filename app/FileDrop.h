@@ -1,6 +1,6 @@
 // A configuration file dropped on the main window loads as Load does, with
 // the same questions and checks. One file ending in .kvc, and not while a
-// read or write runs: anything else is refused and says why.
+// read or write runs or a dialog is open: anything else is refused and says why.
 #pragma once
 
 #include <QList>
@@ -26,8 +26,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // True, with the status and a note at `where` saying so, while a device operation runs.
-    bool refusedWhileBusy(const QPoint& where);
+    // True, with the status and a note at `where` saying why, while a device operation runs or a dialog is open.
+    bool refusedNow(const QPoint& where);
     void take(const QList<QUrl>& urls, const QPoint& where);
 
     TEConfigForm& window_;

@@ -11,6 +11,8 @@
 #include "OfflineSession.h"
 #include "RecentFileHelpers.h"
 #include "SimulatedWindowSuite.h"
+#include "WhileShown.h"
+#include "dialogs/Saveform.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -170,6 +172,27 @@ TEST_F(DroppedFiles, AnythingButOneConfigurationFileIsRefusedAndSaysWhy)
         EXPECT_EQ(window->session().sessionMode, SessionMode::smNone);
         EXPECT_EQ(apptest::recentOffered(*window), listed);
     }
+}
+
+// With a dialog open (here Save's), a drop on the window behind it is refused and the dialog stays as it was.
+TEST_F(DroppedFiles, ADropWhileADialogIsOpenIsRefused)
+{
+    ASSERT_TRUE(apptest::openOffline(*window, "S482-P"));
+    testsupport::ScriptedMessages messages;
+    bool taken = false;
+    std::string status;
+    ASSERT_TRUE(apptest::whileShown<TSaveExportForm>([] { window->btnSaveConfigurationClick(); },
+                                                     [&](TSaveExportForm& dialog) {
+                                                         taken = dropOn(window->homeSheet, filesAt({file}));
+                                                         WindowDriver::settle();
+                                                         status = window->StatusText(2);
+                                                         dialog.reject();
+                                                     }));
+    WindowDriver::settle();
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(status, " Status: the dropped file was not loaded: a dialog is open; close it first.");
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_NE(tagShown(*window), "0000321");
 }
 
 // While a read runs, a drop is refused, with the status saying so; the read goes on and shows the device's values.
