@@ -20,7 +20,8 @@
 // With --changed-only: five settings of different kinds changed (a number, a
 // choice, a K-factor, a linearization point, a communication setting) at 9600
 // bit/s with a 10 ms instrument, written whole as today, then only what
-// changed as the window writes it (the changed values read first) and as
+// changed as the window writes it (the changed values read first, its
+// progress window shown) and as
 // `write --changed-only` does (every value the write sends read first), each
 // one parameter at a time and combined, with the registers each wrote.
 //
@@ -30,6 +31,7 @@
 //   setwright-bench-transfer --changed-only [--trace] [--speeds 9600] [--response-delay 10]
 #include "controller/ChangedOnlyWrite.h"
 #include "controller/Datacontrollerclass.h"
+#include "dialogs/Rwprogressform.h"
 #include "modbus/DeviceRegisters.h"
 #include "modbus/HeadlessModbus.h"
 #include "modbus/Modthread.h"
@@ -432,12 +434,16 @@ bool benchChangedOnly(int bitsPerSecond, int responseDelayMs, bool traced)
             return controller.WriteConfiguration(m, {}, false);
         });
         changeFive(controller, ++round);
+        // With the progress window the window shows for its read before and its write.
+        ProgressViewFactory previous = installTRWProgressFactory(nullptr);
         const WriteFigures window = timedWrite(master, [&](std::string& m) {
             const std::vector<Parameter*> scope = changedonly::changedSentByWrite(controller);
-            const changedonly::DeviceRead before = changedonly::readDevice(controller, scope, false);
+            const changedonly::DeviceRead before = changedonly::readDevice(controller, scope, true);
             const changedonly::WritePlan plan = changedonly::planOf(controller, scope, before.values);
-            return changedonly::writePlan(controller, plan, m, false);
+            return changedonly::writePlan(controller, plan, m, true);
         });
+        controller.DropProgressDialog();
+        installProgressViewFactory(std::move(previous));
         changeFive(controller, ++round);
         const WriteFigures cli = timedWrite(master, [&](std::string& m) {
             const std::vector<Parameter*> scope = changedonly::sentByWrite(controller);
