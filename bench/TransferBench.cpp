@@ -20,13 +20,18 @@
 // With --changed-only: five settings of different kinds changed (a number, a
 // choice, a K-factor, a linearization point, a communication setting) at 9600
 // bit/s with a 10 ms instrument, written whole as today, then only what
-// changed as the window writes it (the changed values read first) and as
+// changed as the window writes it (the changed values read first, its
+// progress window shown) and as
 // `write --changed-only` does (every value the write sends read first), each
 // one parameter at a time and combined, with the registers each wrote.
 //
-//   setwright-bench-transfer --changed-only [--speeds 9600] [--response-delay 10]
+// --trace lists the window's transactions, each with when it began, how long
+// it took and what it was for.
+//
+//   setwright-bench-transfer --changed-only [--trace] [--speeds 9600] [--response-delay 10]
 #include "controller/ChangedOnlyWrite.h"
 #include "controller/Datacontrollerclass.h"
+#include "dialogs/Rwprogressform.h"
 #include "modbus/DeviceRegisters.h"
 #include "modbus/HeadlessModbus.h"
 #include "modbus/Modthread.h"
@@ -333,6 +338,8 @@ void changeFive(DataController& controller, int round)
 
 struct WriteFigures {
     double ms = 0;
+    std::int64_t startedMs = 0;
+    std::vector<modbus::TrafficRecord> traffic;
     int requests = 0;
     int registers = 0;   // of parameters: what the instrument keeps in its memory
     int selections = 0;  // linearization points selected to read or write them
@@ -345,11 +352,13 @@ WriteFigures timedWrite(modbus::TModThread& master, const std::function<bool(std
     auto queue = std::make_shared<modbus::TrafficQueue>();
     master.SetTrafficQueue(queue);
     WriteFigures figures;
+    figures.startedMs = modbus::TrafficNowMs();
     const auto start = Clock::now();
     if (!write(figures.message) && figures.message.empty()) figures.message = "refused";
     figures.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     master.SetTrafficQueue(nullptr);
-    for (const modbus::TrafficRecord& record : queue->takeAll()) {
+    figures.traffic = queue->takeAll();
+    for (const modbus::TrafficRecord& record : figures.traffic) {
         if (record.kind != modbus::TrafficKind::Transaction || !record.write) continue;
         if (record.firstRegister == modbus::reg::LinearizationPoint && record.registerCount == 1) {
             ++figures.selections;
@@ -361,7 +370,46 @@ WriteFigures timedWrite(modbus::TModThread& master, const std::function<bool(std
     return figures;
 }
 
-bool benchChangedOnly(int bitsPerSecond, int responseDelayMs)
+// Why the window's changed-only write made a transaction, from what the record says it was for.
+std::string reasonOf(const std::vector<modbus::TrafficRecord>& traffic, std::size_t i)
+{
+    const modbus::TrafficRecord& record = traffic[i];
+    if (record.meaning == "identification") return "identity check";
+    if (record.write && record.firstRegister == modbus::reg::LinearizationPoint && record.registerCount == 1) {
+        const bool readNext = i + 1 < traffic.size() && !traffic[i + 1].write;
+        return readNext ? "point selection for the read before" : "point selection for the write";
+    }
+    if (record.write) return "write";
+    const bool clock = record.meaning.rfind("LOG", 0) == 0;
+    return clock ? "read before (the clock, to be set by this write)" : "read before";
+}
+
+// Each transaction of one write: when it began, how long it took, what it
+// moved and why, with its floor on the real wire (its bytes, the two
+// 3.5-character gaps and the instrument's delay).
+void printTraffic(const WriteFigures& run, int bitsPerSecond, int responseDelayMs)
+{
+    const double charMs = 10.0 * 1000.0 / bitsPerSecond;
+    const double gapMs = bitsPerSecond > 19200 ? 1.75 : 3.5 * charMs;
+    double onLine = 0;
+    double floor = 0;
+    for (std::size_t i = 0; i < run.traffic.size(); ++i) {
+        const modbus::TrafficRecord& record = run.traffic[i];
+        if (record.kind != modbus::TrafficKind::Transaction) continue;
+        const std::size_t bytes = record.request.size() + record.answer.size();
+        const double own = static_cast<double>(bytes) * charMs + 2 * gapMs + responseDelayMs;
+        onLine += record.durationMs;
+        floor += own;
+        std::printf("      %5lld ms  %5.1f ms (floor %4.1f)  fc %02X  reg %5d x %2d  %3zu bytes  %-50s %s\n",
+                    static_cast<long long>(record.startedMs - run.startedMs), record.durationMs, own,
+                    record.functionCode, record.firstRegister, record.registerCount, bytes,
+                    reasonOf(run.traffic, i).c_str(), record.meaning.c_str());
+    }
+    std::printf("      %.0f ms in transactions, %.0f ms between them; floor of these transactions %.0f ms\n", onLine,
+                run.ms - onLine, floor);
+}
+
+bool benchChangedOnly(int bitsPerSecond, int responseDelayMs, bool traced)
 {
     TransferBench bench(bitsPerSecond, responseDelayMs);
     if (!bench.setUp(false)) return false;
@@ -386,12 +434,16 @@ bool benchChangedOnly(int bitsPerSecond, int responseDelayMs)
             return controller.WriteConfiguration(m, {}, false);
         });
         changeFive(controller, ++round);
+        // With the progress window the window shows for its read before and its write.
+        ProgressViewFactory previous = installTRWProgressFactory(nullptr);
         const WriteFigures window = timedWrite(master, [&](std::string& m) {
             const std::vector<Parameter*> scope = changedonly::changedSentByWrite(controller);
-            const changedonly::DeviceRead before = changedonly::readDevice(controller, scope, false);
+            const changedonly::DeviceRead before = changedonly::readDevice(controller, scope, true);
             const changedonly::WritePlan plan = changedonly::planOf(controller, scope, before.values);
-            return changedonly::writePlan(controller, plan, m, false);
+            return changedonly::writePlan(controller, plan, m, true);
         });
+        controller.DropProgressDialog();
+        installProgressViewFactory(std::move(previous));
         changeFive(controller, ++round);
         const WriteFigures cli = timedWrite(master, [&](std::string& m) {
             const std::vector<Parameter*> scope = changedonly::sentByWrite(controller);
@@ -408,6 +460,7 @@ bool benchChangedOnly(int bitsPerSecond, int responseDelayMs)
         std::printf("\n");
         line("window, changed only", window);
         std::printf("  (%.1f x faster)\n", full.ms / window.ms);
+        if (traced) printTraffic(window, bitsPerSecond, responseDelayMs);
         line("CLI, changed only", cli);
         std::printf("  (the whole read alone: %.0f ms)\n", read.ms);
         for (const WriteFigures* run : {&full, &window, &cli})
@@ -506,6 +559,7 @@ int main(int argc, char** argv)
     int floodRecords = monitor::TrafficLog::kRowLimit;
     bool combine = false;
     bool changedOnly = false;
+    bool traced = false;
     std::vector<int> delays = {0, 10, 20};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -523,6 +577,8 @@ int main(int argc, char** argv)
             combine = true;
         } else if (arg == "--changed-only") {
             changedOnly = true;
+        } else if (arg == "--trace") {
+            traced = true;
         } else if (arg == "--delays" && i + 1 < argc) {
             delays.clear();
             std::istringstream list(argv[++i]);
@@ -531,7 +587,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: %s [--speeds 9600,19200] [--response-delay MS] [--flood N]\n"
                          "       %s --combine [--speeds 9600,19200] [--delays 0,10,20]\n"
-                         "       %s --changed-only [--speeds 9600] [--response-delay 10]\n",
+                         "       %s --changed-only [--trace] [--speeds 9600] [--response-delay 10]\n",
                          argv[0], argv[0], argv[0]);
             return 2;
         }
@@ -546,7 +602,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "no speed index for %d bit/s\n", speed);
                 return 2;
             }
-            good = benchChangedOnly(speed, responseDelayMs) && good;
+            good = benchChangedOnly(speed, responseDelayMs, traced) && good;
         }
         return good ? 0 : 1;
     }

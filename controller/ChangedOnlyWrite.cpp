@@ -58,6 +58,8 @@ bool deviceHolds(const DataController& controller, const Parameter& parameter, c
 // Whether the device still holds what the program knew it to (nothing known: yes).
 bool deviceHoldsExpected(const DataController& controller, const Parameter& parameter, const DeviceValue& device)
 {
+    // A clock runs by itself: another time than the read gave is no one's change to ask about.
+    if (controller::rolesOf(parameter).runningValue()) return true;
     if (device.expected && !sameOnWire(parameter, *device.expected, device.value)) return false;
     const Parameter* factor = pairedFactor(controller, parameter);
     if (factor == nullptr || !device.expectedFactor || !device.factor) return true;

@@ -141,6 +141,28 @@ TEST(WriteChangedOnly, AValueChangedOnTheDeviceIsNamedAndAskedAbout)
     }
 }
 
+// The logger's clock runs on the device: the first write after connecting sets it to the computer's time the
+// page put in, as a full write does, without asking about it as a value changed on the device.
+TEST(WriteChangedOnly, TheLoggersRunningClockIsSetWithoutAQuestion)
+{
+    DeviceSession session({"--options", "ZL"});
+    ASSERT_TRUE(session.ready()) << session.sim->errors();
+    ASSERT_TRUE(session.connectAndRead());
+    TEConfigForm& window = *session.window;
+    // No time of day: the computer's clock cannot show it.
+    Parameter ranOn = *window.dataController.FindParameter("LOGTIME");
+    ranOn.setValue(246060);
+    ASSERT_EQ(window.dataController.WriteParameterNow(ranOn), 0);
+
+    testsupport::WindowDriver driver(window);
+    const std::vector<platform::Message> shown =
+        typeAndWrite(driver, {{"PULSEWIDTH", "20"}}, {false, true}, {MessageAnswer::Ok});
+    ASSERT_EQ(shown.size(), 1u) << shown.back().text;
+    EXPECT_EQ(session.deviceValue("PULSEWIDTH"), "20");
+    EXPECT_NE(session.deviceValue("LOGTIME"), "246060");
+    EXPECT_FALSE(window.session().configChanged);
+}
+
 // The real box: both check boxes show as the caller ticked them, and the user's clicks come back.
 TEST(WriteChangedOnly, TheQuestionsSecondCheckBoxComesBackAsTheUserLeftIt)
 {

@@ -251,3 +251,30 @@ TEST(ChangedOnlyWrite, TheChangeLogGivesWhatTheDeviceHeldJustBefore)
                       }));
     EXPECT_EQ(device.setUp.deviceValue("INT3"), "658188");
 }
+
+// The logger's clock runs on the device: that it holds another time than the read gave is no one's change, so the
+// user is not asked about it; the first write after connecting still sets it as a full write does.
+TEST(ChangedOnlyWrite, TheRunningClockIsSetWithoutCountingAsChangedOnTheDevice)
+{
+    EditedDevice device({"INT3"});
+    DataController& controller = device.controller();
+    controller.device.setTimeSettingsPending(true);
+    // Behind the tool's back: the clock moved on since the read, and the keypad set INT3.
+    for (const auto& [name, held] : {std::pair<const char*, std::int64_t>{"LOGTIME", 134512}, {"INT3", 4242}}) {
+        Parameter onDevice = device.setUp.parameter(name);
+        onDevice.setValue(held);
+        ASSERT_EQ(controller.WriteParameterNow(onDevice), modbus::TransactionOk) << name;
+    }
+    // The page puts the computer's time in before a write.
+    device.setUp.parameter("LOGTIME").setValue(150000);
+
+    const ChangedOnly run = writeChangedOnly(controller);
+    ASSERT_TRUE(run.written);
+    EXPECT_EQ(run.message, "");
+    std::vector<std::string> changedOnDevice;
+    for (const Parameter* parameter : run.plan.changedOnDevice) changedOnDevice.push_back(parameter->getName());
+    EXPECT_EQ(changedOnDevice, std::vector<std::string>{"INT3"});
+    EXPECT_EQ(plannedNames(run.plan), (std::set<std::string>{"INT3", "LOGTIME"}));
+    EXPECT_EQ(device.setUp.deviceValue("LOGTIME"), "150000");
+    EXPECT_EQ(device.setUp.deviceValue("LOGDATE"), "240309");
+}
