@@ -11,6 +11,7 @@
 #include "dialogs/Rwprogressform.h"
 #include "dialogs/Saveform.h"
 #include "dialogs/SeriesPicture.h"
+#include "app/MoreCommands.h"
 #include "app/WhileShown.h"
 #include "logdata/Readerunit.h"
 #include "monitor/CommunicationMonitor.h"
@@ -26,10 +27,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -145,6 +148,15 @@ TEST_F(GuidePictures, ASessionWithTheInstrument)
     EXPECT_TRUE(QTest::qWaitFor([&] { return matches->isVisible() && matches->count() > 0; }, 3000));
     picture(window.get(), "find-field");
     driver.key(Qt::Key_Escape);
+
+    // The commands beyond the tool bar, in the drop-down at its end.
+    driver.activate();
+    EXPECT_TRUE(apptest::whileShown<QMenu>(
+        [&] { QTest::mouseClick(window->moreCommands()->button(), Qt::LeftButton); },
+        [](QMenu& menu) {
+            picture(&menu, "more-commands");
+            menu.close();
+        }));
 
     // Save as .kvc through the save or export dialog.
     const std::string saved = files.file("s-n0012345.kvc");
