@@ -33,7 +33,7 @@ public:
     // Adds the drop-down, with `picture` on its button, to the end of the window's tool bar.
     MoreCommands(TEConfigForm& window, const Entries& entries, const QIcon& picture);
 
-    // The scan for devices, offered after Find once the window has one.
+    // The scan for devices, offered after Find once the window has one (one at a time).
     void setScanCommand(QAction* scan);
 
     QToolButton* button() const { return button_; }
@@ -48,7 +48,7 @@ private:
     QMenu* menu_ = nullptr;
     QToolButton* button_ = nullptr;
     QAction* beforeGuide_ = nullptr;
-    QAction* scan_ = nullptr;
+    QPointer<QAction> scan_;
     QAction* shortcuts_ = nullptr;
     QPointer<ShortcutsWindow> shortcutsWindow_;
 };

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QShortcut>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -244,10 +245,13 @@ TEST_F(CommandsInSight, EntriesAreGreyedWhenTheirKeysDoNothing)
 TEST_F(CommandsInSight, TheShortcutListHoldsEveryKeyTheWindowAnswers)
 {
     testsupport::WindowDriver driver(*window);
-    // A command added to the window later is listed without being written down anywhere else.
+    // Keys added to the window later are listed without being written down anywhere else: a command of the
+    // window, and a key object of a control in it that says what it does.
     QAction added("Added command", window.get());
     added.setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
     window->addAction(&added);
+    QShortcut addedKey(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J), window->navigationTree);
+    addedKey.setWhatsThis("Added key");
 
     chooseFromMenu(driver, window->moreCommands()->shortcutsAction());
     app::ShortcutsWindow* shown = window->moreCommands()->shortcutsWindow();
@@ -281,12 +285,33 @@ TEST_F(CommandsInSight, TheShortcutListHoldsEveryKeyTheWindowAnswers)
     EXPECT_GE(keysOfTheWindow, 13);
     EXPECT_EQ(listed.value(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K).toString(QKeySequence::NativeText)),
               "Added command");
+    EXPECT_EQ(listed.value(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J).toString(QKeySequence::NativeText)),
+              "Added key");
     // And the keyboard's own context-menu key, which every window of the program answers.
     EXPECT_EQ(listed.value(QKeySequence(Qt::SHIFT | Qt::Key_F10).toString(QKeySequence::NativeText)),
               "Context menu of the control with the focus");
-    // Nothing else: a key listed is a key the window answers.
-    EXPECT_EQ(listed.size(), keysOfTheWindow + 1);
+    // Nothing else (the keys of the window's dialogs are theirs): a key listed is a key the window answers.
+    EXPECT_EQ(listed.size(), keysOfTheWindow + 2);
     window->removeAction(&added);
+}
+
+TEST_F(CommandsInSight, AScanGivenLaterSitsAfterFindAndRuns)
+{
+    testsupport::WindowDriver driver(*window);
+    app::MoreCommands& more = *window->moreCommands();
+    QAction scan("Scan for devices...", window.get());
+    scan.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    int scans = 0;
+    QObject::connect(&scan, &QAction::triggered, [&scans] { ++scans; });
+    more.setScanCommand(&scan);
+
+    const QList<QAction*> entries = more.menu()->actions();
+    const auto find = entries.indexOf(window->findChild<QAction*>("menuFind"));
+    ASSERT_GE(find, 0);
+    EXPECT_EQ(entries.indexOf(&scan), find + 1);
+    chooseFromMenu(driver, &scan);
+    EXPECT_EQ(scans, 1);
+    more.menu()->removeAction(&scan);
 }
 
 }  // namespace
