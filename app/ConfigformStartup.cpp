@@ -6,12 +6,14 @@
 #include "app/CommandStates.h"
 #include "app/CompareCommands.h"
 #include "app/ConfigurationFileCommands.h"
+#include "app/FileDrop.h"
 #include "app/FindField.h"
 #include "app/IdentificationArea.h"
 #include "app/MenuKey.h"
 #include "app/MonitorAccess.h"
 #include "app/MoreCommands.h"
 #include "app/PageNavigation.h"
+#include "app/RecentMenu.h"
 #include "app/WindowClosing.h"
 #include "dialogs/ControlNames.h"
 #include "dialogs/HelpSections.h"
@@ -94,6 +96,9 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     monitorAccess_ = std::make_unique<app::MonitorAccess>(*this, *modbus, settingsFileName);
     compareCommands_ = std::make_unique<app::CompareCommands>(*this);
     configurationFiles_ = std::make_unique<app::ConfigurationFileCommands>(*this);
+    // Load's list of recent files, and files dropped on the window: both load as Load does.
+    new app::RecentMenu(*this);
+    new app::FileDrop(*this);
     // These live as long as the window, as its children.
     new app::ChangedMarks(*this);
     auto* find = new app::FindField(*this);

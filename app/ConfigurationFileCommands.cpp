@@ -3,6 +3,7 @@
 
 #include "app/Configform.h"
 #include "app/ConfigurationFileRequest.h"
+#include "app/RecentFiles.h"
 #include "app/ReportHeaderTexts.h"
 #include "dialogs/PrinterChoice.h"
 #include "dialogs/Saveform.h"
@@ -32,11 +33,32 @@ bool yes(const std::string& title, const std::string& text, platform::MessageIco
 
 ConfigurationFileCommands::ConfigurationFileCommands(TEConfigForm& window) : window_(window) {}
 
-void ConfigurationFileCommands::load()
+void ConfigurationFileCommands::load() { loadAsked({}); }
+
+void ConfigurationFileCommands::loadFile(const std::string& file)
+{
+    if (!file.empty()) loadAsked(file);
+}
+
+bool ConfigurationFileCommands::stillThere(const std::string& file)
+{
+    const std::string gone = recentFileGoneText(file);
+    if (gone.empty()) return true;
+    const bool forgotten = forgetRecentFile(window_.settingsFileName, file);
+    platform::showMessage({"Load configuration",
+                           gone + (forgotten ? "\r\nIt was taken off the list of recent configurations." : ""),
+                           platform::MessageIcon::Warning, platform::MessageButtons::Ok});
+    return false;
+}
+
+void ConfigurationFileCommands::loadAsked(const std::string& given)
 {
     DataController& controller = window_.dataController;
     SessionState& session = window_.session();
-    const platform::FileRequest OpenDialog1 = configurationToOpen("Load Unit Values from file...");
+    // Nothing to ask about a file that cannot be loaded.
+    if (!given.empty() && !stillThere(given)) return;
+    platform::FileRequest OpenDialog1 = configurationToOpen("Load Unit Values from file...");
+    OpenDialog1.recentFiles = recentFiles(window_.settingsFileName);
     if (session.busy) {
         session.runtimeRefreshActive = false;
         controller.transfer().requestCancel();
@@ -48,10 +70,13 @@ void ConfigurationFileCommands::load()
                                platform::MessageIcon::Warning, platform::MessageButtons::OkCancel}) !=
             platform::MessageAnswer::Ok)
         return;
-    const std::string file = platform::chooseFile(OpenDialog1);
+    const std::string file = given.empty() ? platform::chooseFile(OpenDialog1) : given;
     if (file.empty()) return;
+    // The dialog's recent files may name one gone since.
+    if (given.empty() && !stillThere(file)) return;
 
     std::string message;
+    bool loaded = false;
     if (session.sessionMode == SessionMode::smNone) {
         // The file says which model to set up; it is set up in a fresh controller.
         window_.ResetController();
@@ -63,6 +88,7 @@ void ConfigurationFileCommands::load()
             window_.BuildPages();
             session.configChanged = false;
             window_.selectFirstOperationalPage();
+            loaded = true;
         } else {
             window_.ResetController();
             session.modelReady = false;
@@ -72,9 +98,12 @@ void ConfigurationFileCommands::load()
         window_.BuildPages();
         // The values came from a file: in a device session they still have to be written.
         session.configChanged = session.sessionMode == SessionMode::smDevice;
+        loaded = true;
     }
     session.runtimeRefreshActive = false;
     window_.UpdateIdentification();
+    // Not worth a message of its own: a list that cannot be kept only misses this file.
+    if (loaded) static_cast<void>(rememberRecentFile(window_.settingsFileName, file));
     tell(message);
 }
 
@@ -121,7 +150,10 @@ void ConfigurationFileCommands::saveChosen()
                                                                       : controller.saveConfiguration(file, separator);
     if (saved) {
         // Only a configuration file can be loaded back; an export leaves the edits unsaved.
-        if (separator == '=') session.configChanged = false;
+        if (separator == '=') {
+            session.configChanged = false;
+            static_cast<void>(rememberRecentFile(window_.settingsFileName, file));
+        }
         window_.UpdateIdentification();
         tell("Saved configuration.");
     } else {
@@ -223,6 +255,7 @@ void ConfigurationFileCommands::openFromCommandLine(const std::vector<std::strin
         window_.selectFirstOperationalPage();
         // A file that opens as it should says nothing; one whose values did not all load says which.
         if (!configcheck::findingsText(controller.files().lastLoad(), false).empty()) tell(message);
+        static_cast<void>(rememberRecentFile(window_.settingsFileName, file));
     } else {
         session.commandLineConfigLoaded = false;
         session.sessionMode = SessionMode::smNone;

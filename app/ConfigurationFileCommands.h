@@ -28,7 +28,11 @@ class ConfigurationFileCommands {
 public:
     explicit ConfigurationFileCommands(TEConfigForm& window);
 
+    // The file dialog, which offers the recent files too.
     void load();
+    // A file named without the dialog (the recent files' menu, a file dropped on
+    // the window), with the same questions and checks as the dialog's.
+    void loadFile(const std::string& file);
     // The save or export dialog, with the header texts remembered from last time.
     void save();
     // The save step the dialog calls once it has prepared the save choice.
@@ -44,6 +48,11 @@ public:
     SaveChoice& saveChoice() { return choice_; }
 
 private:
+    // `given` empty: the file dialog chooses.
+    void loadAsked(const std::string& given);
+    // False, with the file named and taken off the recent files, when it cannot be loaded any more.
+    bool stillThere(const std::string& file);
+
     TEConfigForm& window_;
     SaveChoice choice_;
 };

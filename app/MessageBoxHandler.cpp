@@ -1,6 +1,7 @@
 #include "app/MessageBoxHandler.h"
 
 #include "app/BoxOwner.h"
+#include "app/RecentFilesInDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,6 +92,8 @@ std::string chooseOnThisThread(const platform::FileRequest& request)
     QWidget* owner = boxOwner();
     QPointer<QFileDialog> dialog = new QFileDialog(owner, QString::fromStdString(request.title));
     keepAboveOwner(*dialog, owner);
+    std::string recent;
+    if (!save) offerRecentFiles(*dialog, request.recentFiles, recent);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setNameFilter(QString::fromStdString(request.filter));
@@ -100,8 +103,10 @@ std::string chooseOnThisThread(const platform::FileRequest& request)
     if (!request.fileName.empty() && proposed.path() != QStringLiteral(".")) dialog->setDirectory(proposed.path());
     // A pattern such as "*.csv" is the filter's business, not a name to offer.
     if (!proposed.fileName().contains(QLatin1Char('*'))) dialog->selectFile(proposed.fileName());
-    const bool chosen = dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty();
-    const std::string path = chosen ? dialog->selectedFiles().constFirst().toStdString() : std::string();
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+    const bool chosen = accepted && (!recent.empty() || !dialog->selectedFiles().isEmpty());
+    const std::string path =
+        !chosen ? std::string() : !recent.empty() ? recent : dialog->selectedFiles().constFirst().toStdString();
     delete dialog.data();
     return path;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -36,6 +37,9 @@ struct FileRequest {
     std::string defaultSuffix;  // added when the user types a name without one
     bool mustExist = false;       // open: only an existing file
     bool overwritePrompt = true;  // save: ask before replacing a file
+    // open: files used lately, newest first, offered beside the folder's; one of them may be
+    // chosen even when it is gone since, so that the caller can say so.
+    std::vector<std::string> recentFiles = {};
 };
 
 class MessageHandler {
