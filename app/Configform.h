@@ -50,6 +50,7 @@ class CompareCommands;
 class ConfigurationFileCommands;
 class IdentificationArea;
 class MonitorAccess;
+class MoreCommands;
 class PageNavigation;
 }
 
@@ -209,6 +210,8 @@ public:
     app::MonitorAccess* monitorAccess() const { return monitorAccess_.get(); }
     // Compare with a file or the device, and the change log.
     app::CompareCommands* compareCommands() const { return compareCommands_.get(); }
+    // The "More" drop-down at the tool bar's end with the commands beyond the bar.
+    app::MoreCommands* moreCommands() const { return moreCommands_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -266,6 +269,7 @@ private:
     std::unique_ptr<app::MonitorAccess> monitorAccess_;
     std::unique_ptr<app::CompareCommands> compareCommands_;
     std::unique_ptr<app::ConfigurationFileCommands> configurationFiles_;
+    app::MoreCommands* moreCommands_ = nullptr;
     bool shown_ = false;
     // The log data window while its command runs; the main window closed meanwhile closes after it.
     QWidget* logWindow_ = nullptr;

@@ -11,6 +11,7 @@
 #include "app/IdentificationArea.h"
 #include "app/MenuKey.h"
 #include "app/MonitorAccess.h"
+#include "app/MoreCommands.h"
 #include "app/PageNavigation.h"
 #include "app/RecentMenu.h"
 #include "app/WindowClosing.h"
@@ -28,6 +29,8 @@
 #include "platform/MessageSeam.h"
 #include "platform/WritableDirectory.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -100,11 +103,20 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     new app::ChangedMarks(*this);
     auto* find = new app::FindField(*this);
     // F1 opens the user guide at what the window shows: the find field, the page in view, or the home page.
-    dialogs::helpOnF1(this, [this, find] {
+    QAction* guide = dialogs::helpOnF1(this, [this, find] {
         if (find->isVisible()) return QString(dialogs::help::kFind);
         const auto* page = qobject_cast<const TabView*>(pcMainPageControl->currentWidget());
         return page != nullptr ? dialogs::help::sectionOfPage(page->caption()) : QString(dialogs::help::kHome);
     });
+    // The compare commands work on the configuration: like the tool bar's, they wait while a transfer runs.
+    for (QAction* command : {compareCommands_->compareFileAction(), compareCommands_->compareDeviceAction(),
+                             compareCommands_->changeLogAction()})
+        commands_->addAction(command);
+    moreCommands_ = new app::MoreCommands(
+        *this,
+        {compareCommands_->compareFileAction(), compareCommands_->compareDeviceAction(),
+         compareCommands_->changeLogAction(), monitorAccess_->action(), find->action(), guide},
+        toolbarImages_.picture(app::picMoreCommands));
     new app::MenuKey(this);
     dataController = DataController(modbus);
     // Reads and writes show their progress, a Cancel button and their result in a window of their own.

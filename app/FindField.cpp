@@ -5,6 +5,7 @@
 #include "pages/Tabviewclass.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -97,9 +97,17 @@ FindField::FindField(TEConfigForm& window) : QFrame(&window), window_(window)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (isVisible() && now != nullptr && now->window() == &window_ && !isAncestorOf(now)) hide();
     });
-    auto* shortcut = new QShortcut(QKeySequence::Find, &window);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, &FindField::open);
+    // An action of the window rather than a bare key, so a menu can offer the same command under the same key.
+    action_ = new QAction(QStringLiteral("Find a parameter..."), &window);
+    action_->setObjectName("menuFind");
+    action_->setShortcut(QKeySequence::Find);
+    action_->setShortcutContext(Qt::WindowShortcut);
+    const QString hint = QStringLiteral("Find a parameter by its caption, name, unit or value (%1)")
+                             .arg(action_->shortcut().toString(QKeySequence::NativeText));
+    action_->setToolTip(hint);
+    action_->setStatusTip(hint);
+    window.addAction(action_);
+    connect(action_, &QAction::triggered, this, &FindField::open);
 }
 
 void FindField::place()

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class QAction;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -28,6 +29,8 @@ public:
     // Goes to the control of a listed match; false when it is no longer there.
     bool goTo(QListWidgetItem* match);
 
+    // The window's Find command (Ctrl+F).
+    QAction* action() const { return action_; }
     QLineEdit* field() const { return field_; }
     QListWidget* matches() const { return matches_; }
 
@@ -41,6 +44,7 @@ private:
     TEConfigForm& window_;
     QLineEdit* field_ = nullptr;
     QListWidget* matches_ = nullptr;
+    QAction* action_ = nullptr;
 };
 
 }  // namespace app

@@ -11,8 +11,7 @@ namespace {
 bool isShiftF10(const QEvent* event)
 {
     if (event->type() != QEvent::KeyPress) return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+    return QKeySequence(static_cast<const QKeyEvent*>(event)->keyCombination()) == MenuKey::keys();
 }
 
 // Where the menu opens: at the text cursor of an edit, else in the middle of the control.

@@ -24,6 +24,7 @@ constexpr Entry kEntries[] = {
     {picLeaveConfig, "img/toolbar/leave-config.png"},
     {picLoadDefaultConfig, "img/toolbar/load-default.png"},
     {picAbout, "img/toolbar/about.png"},
+    {picMoreCommands, "img/toolbar/more-commands.png"},
     {picReleaseDevice, "img/toolbar/release-device.png"},
 };
 

@@ -23,6 +23,7 @@ enum ToolbarPicture : int {
     picLeaveConfig = 10,
     picLoadDefaultConfig = 11,
     picAbout = 12,
+    picMoreCommands = 13,
     picReleaseDevice = 18,
 };
 

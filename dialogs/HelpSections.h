@@ -14,6 +14,8 @@ inline constexpr const char* kContents = "index";
 inline constexpr const char* kMainWindow = "main-window";
 inline constexpr const char* kHome = "home";
 inline constexpr const char* kFind = "find";
+// The commands beyond the tool bar and their keys.
+inline constexpr const char* kShortcuts = "shortcuts";
 inline constexpr const char* kPageSettings = "page-settings";
 inline constexpr const char* kPageRuntime = "page-runtime";
 inline constexpr const char* kPageDeviceInfo = "page-device-info";
@@ -35,7 +37,8 @@ inline constexpr std::array kAll = {kContents,       kMainWindow,       kHome,  
                                     kPageSettings,   kPageRuntime,      kPageDeviceInfo, kPageModbus,
                                     kPageLinearization, kPageDatalogging, kPortSetup,  kAddNetworkPort,
                                     kOfflineConfiguration, kSaveExport, kProgress,    kLogData,
-                                    kCompare,        kChangeLog,        kMonitor,     kTroubleshooting};
+                                    kCompare,        kChangeLog,        kMonitor,     kTroubleshooting,
+                                    kShortcuts};
 
 // The section of a page of settings by its caption ("Runtime", "Device Info", "Total", ...): the pages built
 // their own way have sections of their own, every other page shares the one on settings pages.

@@ -3,6 +3,7 @@
 #include "platform/MessageSeam.h"
 #include "platform/ProgramDirectory.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QShortcut>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -164,17 +164,26 @@ bool showHelp(QWidget* from, const QString& section)
     return true;
 }
 
-void helpOnF1(QWidget* window, const QString& section)
+QAction* helpOnF1(QWidget* window, const QString& section)
 {
-    helpOnF1(window, [section] { return section; });
+    return helpOnF1(window, [section] { return section; });
 }
 
-void helpOnF1(QWidget* window, std::function<QString()> section)
+QAction* helpOnF1(QWidget* window, std::function<QString()> section)
 {
-    auto* shortcut = new QShortcut(QKeySequence::HelpContents, window);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, window,
+    // An action of the window rather than a bare key, so a menu of the window can offer the guide under F1 too.
+    auto* action = new QAction(QStringLiteral("User guide"), window);
+    action->setObjectName("helpOnF1");
+    action->setShortcut(QKeySequence::HelpContents);
+    action->setShortcutContext(Qt::WindowShortcut);
+    const QString hint = QStringLiteral("The user guide at what this window shows (%1)")
+                             .arg(action->shortcut().toString(QKeySequence::NativeText));
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+    window->addAction(action);
+    QObject::connect(action, &QAction::triggered, window,
                      [window, section = std::move(section)] { showHelp(window, section()); });
+    return action;
 }
 
 HelpWindow* openHelpWindow() { return theWindow(); }

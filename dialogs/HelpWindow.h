@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QAction;
 class QTextBrowser;
 class QToolButton;
 
@@ -50,10 +51,11 @@ QString guideFolder();
 // returns false. `from` is the window F1 was pressed in.
 bool showHelp(QWidget* from, const QString& section);
 
-// F1 anywhere in `window` (its dialogs' own F1 aside) opens the guide at `section`.
-void helpOnF1(QWidget* window, const QString& section);
+// F1 anywhere in `window` (its dialogs' own F1 aside) opens the guide at `section`. The action returned is
+// the window's (it owns it) and carries the key.
+QAction* helpOnF1(QWidget* window, const QString& section);
 // The same for a window whose section depends on what it shows (the main window's page): asked at each F1.
-void helpOnF1(QWidget* window, std::function<QString()> section);
+QAction* helpOnF1(QWidget* window, std::function<QString()> section);
 
 // The help window when one is open, for the tests.
 HelpWindow* openHelpWindow();

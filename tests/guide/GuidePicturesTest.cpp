@@ -11,6 +11,7 @@
 #include "dialogs/Rwprogressform.h"
 #include "dialogs/Saveform.h"
 #include "dialogs/SeriesPicture.h"
+#include "app/MoreCommands.h"
 #include "app/WhileShown.h"
 #include "logdata/Readerunit.h"
 #include "monitor/CommunicationMonitor.h"
@@ -23,13 +24,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -146,6 +151,15 @@ TEST_F(GuidePictures, ASessionWithTheInstrument)
     picture(window.get(), "find-field");
     driver.key(Qt::Key_Escape);
 
+    // The commands beyond the tool bar, in the drop-down at its end.
+    driver.activate();
+    EXPECT_TRUE(apptest::whileShown<QMenu>(
+        [&] { QTest::mouseClick(window->moreCommands()->button(), Qt::LeftButton); },
+        [](QMenu& menu) {
+            picture(&menu, "more-commands");
+            menu.close();
+        }));
+
     // Save as .kvc through the save or export dialog.
     const std::string saved = files.file("s-n0012345.kvc");
     driver.messages.chooseFiles({saved});
@@ -187,6 +201,18 @@ TEST_F(GuidePictures, ASessionWithTheInstrument)
     driver.key(Qt::Key_T, Qt::ControlModifier);
     auto* traffic = shown<monitor::CommunicationMonitor>();
     ASSERT_NE(traffic, nullptr);
+    // Placed beside the main window on the tests' small screen, the monitor is narrower than its columns; it is
+    // widened as a person drags its edge until none is cut, so the picture shows every column the guide names.
+    QTableView* table = traffic->table();
+    const auto cut = [table] { return table->horizontalHeader()->length() - table->viewport()->width(); };
+    for (int widenings = 0; widenings < 4 && cut() > 0; ++widenings) {
+        traffic->resize(traffic->width() + cut(), traffic->height());
+        (void)QTest::qWaitFor([&] { return cut() <= 0; }, 2000);
+    }
+    const QHeaderView* columns = table->horizontalHeader();
+    for (int column = 0; column < columns->count(); ++column)
+        EXPECT_LE(columns->sectionViewportPosition(column) + columns->sectionSize(column), table->viewport()->width())
+            << "column " << column << " is cut";
     picture(traffic, "monitor");
     traffic->close();
 

@@ -452,6 +452,25 @@ void about(QPainter& p)
     p.drawRoundedRect(QRectF(14, 13.5, 4, 11), 1.2, 1.2);
 }
 
+// A short list of commands: a bullet and a line for each, the list's own sign for "more in here".
+void moreCommands(QPainter& p)
+{
+    QLinearGradient sheet(QPointF(0, 4), QPointF(0, 28));
+    sheet.setColorAt(0, kPaper);
+    sheet.setColorAt(1, QColor(226, 232, 240));
+    p.setPen(pen(QColor(120, 130, 142), 1.0));
+    p.setBrush(sheet);
+    p.drawRoundedRect(QRectF(4, 4, 24, 24), 3, 3);
+    for (int row = 0; row < 3; ++row) {
+        const qreal y = 10 + row * 6;
+        p.setPen(Qt::NoPen);
+        p.setBrush(row == 0 ? kBrandOrange : kBrandBlue);
+        p.drawEllipse(QPointF(9.5, y), 1.9, 1.9);
+        p.setPen(pen(kInk, 2.0));
+        p.drawLine(QPointF(13.5, y), QPointF(row == 2 ? 20.5 : 23.5, y));
+    }
+}
+
 void restartDevice(QPainter& p)
 {
     instrument(p, QRectF(9, 7, 14, 19));
@@ -652,7 +671,7 @@ int main(int argc, char** argv)
         {"read-device", readDevice},       {"write-device", writeDevice},     {"read-log-data", readLogData},
         {"new-config", newConfig},         {"leave-config", leaveConfig},     {"load-config", loadConfig},
         {"save-config", saveConfig},       {"factory-defaults", factoryDefaults}, {"save-default", saveDefault},
-        {"load-default", loadDefault},     {"about", about},
+        {"load-default", loadDefault},     {"about", about},                 {"more-commands", moreCommands},
     };
     for (const auto& [name, draw] : toolbar) ok &= save(glyph(draw), img + "/toolbar/" + name + ".png", "png");
 
