@@ -73,6 +73,18 @@ void TEConfigForm::btnConnectDeviceClick()
     session_.selectOperationalAfterRead = true;
 }
 
+void TEConfigForm::ConnectFoundDevice()
+{
+    // The line the scan found is the one to start with next time too.
+    KeepPortSettings();
+    if (session_.busy) return btnConnectDeviceClick();
+    if (dataController.device.getSerialNumber() >= 1) {
+        btnConnectDeviceClick();
+        if (dataController.device.getSerialNumber() >= 1) return;  // the user kept the session
+    }
+    btnConnectDeviceClick();
+}
+
 void TEConfigForm::ConnectDevice()
 {
     std::string message;

@@ -280,6 +280,11 @@ void TEConfigForm::closeEvent(QCloseEvent* event)
 
 void TEConfigForm::FormClose()
 {
+    KeepPortSettings();
+}
+
+void TEConfigForm::KeepPortSettings()
+{
     // The port settings in use are kept for the next start. When they cannot be, the user is told where, so the
     // next start's different line comes as no surprise; the old file stays whole either way.
     if (modbus->SavePortSettings(settingsFileName)) return;
