@@ -38,6 +38,10 @@ int runScan(const CliOptions& options)
     request.lastAddress = options.lastAddress;
     // A fresh controller puts the master in standard mode; the mode asked for is probed instead.
     request.mode = options.mode ? session.link.SelectedCommMode() : 0;
+    request.otherSpeeds = options.otherSpeeds;
+    request.bothFramings = options.bothFramings;
+    // Where more than one line is tried, which one an instrument answered on is what the scan was for.
+    const bool sayLine = options.otherSpeeds || options.bothFramings;
     controller::BusScan scan(session.link, request);
     const int total = scan.totalProbes();
     std::vector<JsonObject> objects;
@@ -53,12 +57,14 @@ int runScan(const CliOptions& options)
                                   .text("model", device.model)
                                   .text("type", device.type)
                                   .text("firmware", device.firmware)
-                                  .text("serial", device.serial));
+                                  .text("serial", device.serial)
+                                  .text("line", lineText(device.line)));
             return;
         }
-        std::printf("address %d: model %s, type %s, firmware %s, serial %s\n", device.address,
+        std::printf("address %d: model %s, type %s, firmware %s, serial %s%s\n", device.address,
                     printable(device.model).c_str(), printable(device.type).c_str(),
-                    printable(device.firmware).c_str(), printable(device.serial).c_str());
+                    printable(device.firmware).c_str(), printable(device.serial).c_str(),
+                    sayLine ? (", line " + lineText(device.line)).c_str() : "");
         std::fflush(stdout);
     };
     scan.run();
