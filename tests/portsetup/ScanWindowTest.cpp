@@ -163,6 +163,7 @@ TEST(ScanWindow, CancelHalfWayEndsTheProbeUnderWayAndThePortStillAnswers)
         WhileScanning watch([&] {
             if (cancelled || !bench.label("StepLabel").startsWith("Trying address 3 ")) return;
             cancelled = true;
+            testsupport::saveScreenshot(&window, "scan-running");
             bench.click("CancelButton");
         });
         bench.click("StartButton");
