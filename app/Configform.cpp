@@ -58,6 +58,7 @@ void TEConfigForm::createMaster()
     modbus->SetShowMiscellaneous(false);
     modbus->SetImages(modbus::TModbus::LoadLightImages());
     modbus->SetBusAddress(1);
+    modbus->SetFoundDeviceConnector([this] { ConnectFoundDevice(); });
 }
 
 void TEConfigForm::buildActions()

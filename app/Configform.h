@@ -110,6 +110,9 @@ public:
     bool SetUpModel(SessionMode mode, const std::string& modelName);
     // Identifies the device on the bus and sets its model up; asks whether to read it.
     void ConnectDevice();
+    // After the scan window set the line to a device it found: keeps the port settings and connects to it,
+    // ending a device session first (asking, as Disconnect does, when its changes were not written).
+    void ConnectFoundDevice();
 
     // ---- Configuration files (app::ConfigurationFileCommands) ---------------------
     // The save step the save or export dialog calls once it has prepared the save choice.
@@ -226,6 +229,8 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
+    // Writes the port settings in use to the settings file; tells the user when they could not be kept.
+    void KeepPortSettings();
     void loadWindowIcons();
     void showSplashAndWait();
     void setPortSetupDefaults();

@@ -73,6 +73,22 @@ void TEConfigForm::btnConnectDeviceClick()
     session_.selectOperationalAfterRead = true;
 }
 
+void TEConfigForm::ConnectFoundDevice()
+{
+    // The line the scan found is the one to start with next time too.
+    KeepPortSettings();
+    if (session_.busy) {
+        showError("Connect Device", "Port Setup now holds the line of the device found, but another operation is "
+                                    "still running: connect once it has ended.");
+        return;
+    }
+    if (dataController.device.getSerialNumber() >= 1) {
+        btnConnectDeviceClick();
+        if (dataController.device.getSerialNumber() >= 1) return;  // the user kept the session
+    }
+    btnConnectDeviceClick();
+}
+
 void TEConfigForm::ConnectDevice()
 {
     std::string message;

@@ -24,6 +24,7 @@
 #include "modbus/ModbusCodec.h"
 #include "portsetup/Modbus.h"
 #include "portsetup/Modconfig.h"
+#include "portsetup/ScanWindow.h"
 #include "modbus/Modthread.h"
 #include "pages/Tabviewclass.h"
 #include "platform/MessageSeam.h"
@@ -117,6 +118,16 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
         {compareCommands_->compareFileAction(), compareCommands_->compareDeviceAction(),
          compareCommands_->changeLogAction(), monitorAccess_->action(), find->action(), guide},
         toolbarImages_.picture(app::picMoreCommands));
+    // A scan takes the line as Port Setup does, so it is offered exactly where Port Setup is.
+    auto* scan = new QAction("Scan for devices...", this);
+    scan->setObjectName("scanForDevices");
+    scan->setStatusTip("Try addresses, speeds and framings on the port to find the instruments that answer");
+    scan->setEnabled(menuPortSetup->isEnabled());
+    connect(menuPortSetup, &QAction::changed, scan, [this, scan] { scan->setEnabled(menuPortSetup->isEnabled()); });
+    connect(scan, &QAction::triggered, this, [this] {
+        if (menuPortSetup->isEnabled()) portsetup::showScanWindow(this, *modbus);
+    });
+    moreCommands_->setScanCommand(scan);
     new app::MenuKey(this);
     dataController = DataController(modbus);
     // Reads and writes show their progress, a Cancel button and their result in a window of their own.
@@ -296,6 +307,11 @@ void TEConfigForm::closeEvent(QCloseEvent* event)
 }
 
 void TEConfigForm::FormClose()
+{
+    KeepPortSettings();
+}
+
+void TEConfigForm::KeepPortSettings()
 {
     // The port settings in use are kept for the next start. When they cannot be, the user is told where, so the
     // next start's different line comes as no surprise; the old file stays whole either way.

@@ -160,6 +160,7 @@ platform::OptionTable optionTable(CliOptions& o)
         {"--resume", &o.resume}, {"--yes", &o.yes},   {"-y", &o.yes},
         {"--quiet", &o.quiet}, {"-q", &o.quiet},        {"--verbose", &o.verbose}, {"-v", &o.verbose},
         {"--help", &o.help}, {"-h", &o.help},        {"--combine", &o.combine},
+        {"--other-speeds", &o.otherSpeeds}, {"--both-framings", &o.bothFramings},
     };
 
     return platform::OptionTable{withValue, flags,

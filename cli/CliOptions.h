@@ -44,6 +44,8 @@ struct CliOptions {
     // Commands.
     int firstAddress = 1;
     int lastAddress = 247;
+    bool otherSpeeds = false;   // scan: every speed, the one set first
+    bool bothFramings = false;  // scan: RTU and ASCII, the one set first
     bool json = false;
     bool captions = false;  // an export with captions, shown values and units
     bool list = false;

@@ -27,13 +27,18 @@ const std::vector<CommandHelp>& commandHelps()
          "firmware versions the library serves (newest first) and a description.\n"
          "  --json                a JSON list of {model, firmware, description}\n",
          "setwright-cli models --json"},
-        {"scan", "scan [LINE] [--addresses A-B] [--json]", "every slave address that answers, with its identity",
-         true, {"--addresses", "--json"},
+        {"scan", "scan [LINE] [--addresses A-B] [--json]\n"
+                 "                         [--other-speeds] [--both-framings]",
+         "every slave address that answers, with its identity", true,
+         {"--addresses", "--other-speeds", "--both-framings", "--json"},
          "Tries each slave address on the line and lists the instruments that answer:\n"
          "address, model, firmware and serial number.\n"
          "  --addresses A-B       the addresses to try, 1 to 247 (default 1-247)\n"
+         "  --other-speeds        then every other speed, 1200 to 115200 bit/s\n"
+         "  --both-framings       RTU and ASCII at each speed\n"
+         "                        (with either, each instrument's line is printed)\n"
          "  --json                a JSON list of {address, model, type, firmware,\n"
-         "                        serial}, once the scan is done\n",
+         "                        serial, line}, once the scan is done\n",
          "setwright-cli scan --port COM9 --addresses 1-10 --timeout 200"},
         {"identify", "identify [LINE] [--json]", "the device's identity, as the window's Connect finds it", true,
          {"--json"},

@@ -4,7 +4,7 @@
 #include "cli/DeviceSession.h"
 #include "cli/JsonText.h"
 #include "cli/TextProgress.h"
-#include "controller/IdentificationAttempts.h"
+#include "controller/BusScan.h"
 #include "platform/PortDiscovery.h"
 
 #include <cstdio>
@@ -33,45 +33,49 @@ int runScan(const CliOptions& options)
 {
     DeviceSession session;
     if (const int status = openSessionLine(options, session); status != ExitSuccess) return status;
-    const int total = options.lastAddress - options.firstAddress + 1;
+    controller::ScanRequest request;
+    request.firstAddress = options.firstAddress;
+    request.lastAddress = options.lastAddress;
     // A fresh controller puts the master in standard mode; the mode asked for is probed instead.
-    const int mode = options.mode ? session.link.SelectedCommMode() : 0;
-    int found = 0;
+    request.mode = options.mode ? session.link.SelectedCommMode() : 0;
+    request.otherSpeeds = options.otherSpeeds;
+    request.bothFramings = options.bothFramings;
+    // Where more than one line is tried, which one an instrument answered on is what the scan was for.
+    const bool sayLine = options.otherSpeeds || options.bothFramings;
+    controller::BusScan scan(session.link, request);
+    const int total = scan.totalProbes();
     std::vector<JsonObject> objects;
-    for (int address = options.firstAddress; address <= options.lastAddress; ++address) {
-        ProgressLine::draw(address - options.firstAddress, total,
-                           "address " + std::to_string(address) + ", " + std::to_string(found) + " found");
-        // A fresh controller for every address: nothing of the last device stays.
-        DataController controller(&session.link);
-        session.link.SelectCommMode(mode);
-        std::string message;
-        if (!controller.IdentifyAt(address, message)) continue;
-        ++found;
+    scan.probing = [&](const controller::ScanStep& step) {
+        ProgressLine::draw(step.done, total,
+                           "address " + std::to_string(step.address) + ", " + std::to_string(step.found) + " found");
+    };
+    scan.answered = [&](const controller::FoundDevice& device) {
         ProgressLine::finish();
-        Device& device = controller.device;
         if (options.json) {
             objects.push_back(JsonObject()
-                                  .number("address", address)
-                                  .text("model", device.getModel())
-                                  .text("type", device.getTypeDesignation())
-                                  .text("firmware", device.getVersionText())
-                                  .text("serial", device.getSerialText()));
-            continue;
+                                  .number("address", device.address)
+                                  .text("model", device.model)
+                                  .text("type", device.type)
+                                  .text("firmware", device.firmware)
+                                  .text("serial", device.serial)
+                                  .text("line", lineText(device.line)));
+            return;
         }
-        std::printf("address %d: model %s, type %s, firmware %s, serial %s\n", address,
-                    printable(device.getModel()).c_str(), printable(device.getTypeDesignation()).c_str(),
-                    printable(device.getVersionText()).c_str(), printable(device.getSerialText()).c_str());
+        std::printf("address %d: model %s, type %s, firmware %s, serial %s%s\n", device.address,
+                    printable(device.model).c_str(), printable(device.type).c_str(),
+                    printable(device.firmware).c_str(), printable(device.serial).c_str(),
+                    sayLine ? (", line " + lineText(device.line)).c_str() : "");
         std::fflush(stdout);
-    }
+    };
+    scan.run();
+    const int found = static_cast<int>(scan.found().size());
     ProgressLine::draw(total, total, std::to_string(found) + " found");
     ProgressLine::finish();
     // A script reads a list also when it is empty; the reason for an empty one goes to stderr.
     if (options.json) std::fputs(jsonList(objects).c_str(), stdout);
     if (found == 0) {
         // Which port, addresses and line were tried, so that a wrong one shows at once.
-        IdentificationAttempts attempts(session.link);
-        attempts.noteScan(options.firstAddress, options.lastAddress, mode);
-        tell("", attempts.report("No device found."));
+        tell("", scan.noneFoundReport());
         return ExitRefused;
     }
     return ExitSuccess;

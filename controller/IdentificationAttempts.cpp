@@ -16,20 +16,19 @@ std::string item(const QStringList& items, int index)
     return index >= 0 && index < items.size() ? items[index].toStdString() : "?";
 }
 
-// "9600 8N1 RTU", as line settings are written on site.
-std::string lineText(modbus::ModbusLink& link)
-{
-    const std::string parity = item(modbus::ParityItems(), link.SelectedParity());
-    return item(modbus::SpeedItems(), link.SelectedSpeed()) + " " +
-           item(modbus::DataBitsItems(), link.SelectedDataBits()).substr(0, 1) + parity.substr(0, 1) +
-           item(modbus::StopBitsItems(), link.SelectedStopBits()).substr(0, 1) + " " +
-           (link.SelectedProtocol() == modbus::ProtocolRtu ? "RTU" : "ASCII");
-}
-
 // How the attempt at the instruments' factory line is written down.
 constexpr const char* kFactoryAttempt = "address 1, 9600 8N1 RTU, Standard mode";
 
 }  // namespace
+
+std::string lineText(const modbus::PortSettings& settings)
+{
+    const std::string parity = item(modbus::ParityItems(), settings.parityIndex);
+    return item(modbus::SpeedItems(), settings.speedIndex) + " " +
+           item(modbus::DataBitsItems(), settings.dataBitsIndex).substr(0, 1) + parity.substr(0, 1) +
+           item(modbus::StopBitsItems(), settings.stopBitsIndex).substr(0, 1) + " " +
+           (settings.protocol == modbus::ProtocolRtu ? "RTU" : "ASCII");
+}
 
 IdentificationAttempts::IdentificationAttempts(modbus::ModbusLink& link) : link_(link) {}
 
@@ -44,7 +43,7 @@ void IdentificationAttempts::noteScan(int first, int last, int mode)
 void IdentificationAttempts::noteAttempt(const std::string& addresses, int mode)
 {
     const std::string attempt =
-        addresses + ", " + lineText(link_) + ", " + item(modbus::CommModeItems(), mode) + " mode";
+        addresses + ", " + lineText(link_.settings()) + ", " + item(modbus::CommModeItems(), mode) + " mode";
     if (std::find(tried_.begin(), tried_.end(), attempt) == tried_.end()) tried_.push_back(attempt);
 }
 

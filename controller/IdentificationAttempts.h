@@ -9,7 +9,11 @@
 
 namespace modbus {
 class ModbusLink;
+struct PortSettings;
 }
+
+// "9600 8N1 RTU", as line settings are written on site.
+std::string lineText(const modbus::PortSettings& settings);
 
 class IdentificationAttempts {
 public:

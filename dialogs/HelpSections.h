@@ -24,6 +24,7 @@ inline constexpr const char* kPageLinearization = "page-linearization";
 inline constexpr const char* kPageDatalogging = "page-datalogging";
 inline constexpr const char* kPortSetup = "port-setup";
 inline constexpr const char* kAddNetworkPort = "add-network-port";
+inline constexpr const char* kScan = "scan";
 inline constexpr const char* kOfflineConfiguration = "offline-configuration";
 inline constexpr const char* kSaveExport = "save-export";
 inline constexpr const char* kProgress = "progress";
@@ -35,7 +36,7 @@ inline constexpr const char* kTroubleshooting = "troubleshooting";
 
 inline constexpr std::array kAll = {kContents,       kMainWindow,       kHome,        kFind,
                                     kPageSettings,   kPageRuntime,      kPageDeviceInfo, kPageModbus,
-                                    kPageLinearization, kPageDatalogging, kPortSetup,  kAddNetworkPort,
+                                    kPageLinearization, kPageDatalogging, kPortSetup,  kAddNetworkPort, kScan,
                                     kOfflineConfiguration, kSaveExport, kProgress,    kLogData,
                                     kCompare,        kChangeLog,        kMonitor,     kTroubleshooting,
                                     kShortcuts};

@@ -207,6 +207,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
         } else {
             trafficLog_.clear();
             inTransaction_ = true;
+            abortRequested_ = false;
             lastResult_ = ResultBusy;
             exceptionCode_ = 0;
             protocol = protocol_;
@@ -273,12 +274,19 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
         rest();
     };
 
+    const auto aborted = [&] {
+        std::lock_guard lock(mutex_);
+        return abortRequested_;
+    };
+    int sent = 0;
     for (int attempt = 1; attempt <= tries; ++attempt) {
         if (!waitForQuietLine(protocol)) {
             finish(ResultAborted);
             appendTraffic("\r\n" + ResultText(ResultAborted));
             return TransactionFailed;
         }
+        if (aborted()) break;
+        sent = attempt;
         {
             std::lock_guard lock(mutex_);
             tryCount_ = attempt;
@@ -331,6 +339,7 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             appendTraffic("\r\nError");
             return TransactionFailed;
         }
+        if (state != StateResponseReceived && aborted()) break;
         if (state != StateResponseReceived) {
             // Cancelled by a line-setting change: try again, and should no try be
             // left, the transaction ends as aborted, never as a success.
@@ -360,6 +369,20 @@ int TModThread::transact(bool write, std::uint8_t* buffer, std::uint8_t slave, i
             return TransactionOk;
         }
         if (final) return TransactionFailed;
+    }
+    if (aborted()) {
+        {
+            std::lock_guard lock(mutex_);
+            // A request sent may still be answered: the next one waits for the line to fall silent.
+            if (sent > 0) {
+                settling_ = true;
+                settleFrom_ = Clock::now();
+            }
+            tryCount_ = sent;
+        }
+        finish(ResultAborted);
+        appendTraffic("\r\n" + ResultText(ResultAborted));
+        return TransactionFailed;
     }
     {
         std::lock_guard lock(mutex_);
@@ -474,6 +497,16 @@ bool TModThread::send(const Bytes& frame)
     if (report && gone) reportLineGone("ModThread WriteFile - GetLastError", portNumber, devicePath, error);
     else if (report) platform::showSystemError("ModThread WriteFile - GetLastError", error);
     return false;
+}
+
+void TModThread::AbortTransaction()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!inTransaction_) return;
+        abortRequested_ = true;
+    }
+    CancelTransaction();
 }
 
 void TModThread::CancelTransaction()

@@ -155,6 +155,10 @@ public:
 
     // Ends a transaction that waits for an answer; it goes on with its next try.
     void CancelTransaction();
+    // Ends the transaction under way with no further try (it fails as aborted):
+    // the user stopped what asked for it. An answer that still comes is kept
+    // off the next request as a late one. Without a transaction, nothing.
+    void AbortTransaction();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -247,6 +251,8 @@ private:
     int exceptionCode_ = 0;
     int tryCount_ = 0;
     bool inTransaction_ = false;
+    // The transaction under way is to end without another try.
+    bool abortRequested_ = false;
     bool writing_ = false;
     bool wake_ = false;
     bool terminate_ = false;

@@ -1,4 +1,5 @@
 #include "portsetup/Modbus.h"
+#include "portsetup/ScanWindow.h"
 
 #include "platform/NetworkPorts.h"
 
@@ -144,6 +145,8 @@ void TModbus::SetModThread(TModThread* thread)
             returnOffer_ = std::make_unique<PortReturnOffer>(*this, *form_->Watcher());
             connect(form_.get(), &TModConfigForm::PortInUseVanished, returnOffer_.get(), &PortReturnOffer::Lost);
             connect(form_.get(), &TModConfigForm::PortChoiceChanged, this, &TModbus::UpdateStatusBar);
+            connect(form_.get(), &TModConfigForm::ScanRequested, this,
+                    [this] { portsetup::showScanWindow(form_.get(), *this); });
         }
         applyFormOptions();
     } else {

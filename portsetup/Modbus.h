@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QStatusBar>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -85,6 +86,11 @@ public:
     void UpdateStatusBar();
     // Shows the Port Setup dialog, or brings it back to the front.
     void ModbusSetupClick();
+    // What "Use" in the scan window does once Port Setup holds the found device's line: the program keeps the
+    // settings and connects. Unset, "Use" only sets the line.
+    void SetFoundDeviceConnector(std::function<void()> connector) { foundDeviceConnector_ = std::move(connector); }
+    const std::function<void()>& FoundDeviceConnector() const { return foundDeviceConnector_; }
+
     // The context menu's "Modbus Setup" item; whoever owns the strip decides when it is enabled.
     QAction* SetupAction() const { return setupAction_; }
 
@@ -110,6 +116,7 @@ private:
     bool showMiscellaneous_ = false;
     bool destroying_ = false;
     QList<QPixmap> images_;
+    std::function<void()> foundDeviceConnector_;
 
     std::unique_ptr<TModThread> ownThread_;
     TModThread* thread_ = nullptr;

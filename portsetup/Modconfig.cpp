@@ -271,6 +271,9 @@ void TModConfigForm::buildControls()
 
     CloseButton = new QPushButton("&Close", this);
     CloseButton->setObjectName("CloseButton");
+    ScanButton = new QPushButton("&Scan for devices…", this);
+    ScanButton->setObjectName("ScanButton");
+    ScanButton->setToolTip("Finds the instruments on this port when their slave address or speed is not known");
 
     auto* rightColumn = new QVBoxLayout;
     rightColumn->addWidget(modbusBox);
@@ -279,6 +282,7 @@ void TModConfigForm::buildControls()
     groups->addWidget(communication);
     groups->addLayout(rightColumn);
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(ScanButton);
     bottom->addStretch();
     bottom->addWidget(CloseButton);
     auto* layout = new QVBoxLayout(this);
@@ -317,6 +321,7 @@ void TModConfigForm::buildControls()
         if (wasVisible) show();  // a changed window flag hides the window
     });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::hide);
+    connect(ScanButton, &QPushButton::clicked, this, &TModConfigForm::ScanRequested);
 }
 
 void TModConfigForm::SetThread(TModThread* thread)

@@ -139,6 +139,8 @@ signals:
     // The port chosen changed without the line changing state (a network port
     // that was chosen but never connected went from the list).
     void PortChoiceChanged();
+    // "Scan for devices…" was pressed: find the instruments on this port.
+    void ScanRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -179,6 +181,7 @@ private:
     QComboBox* ComParityComboBox = nullptr;
     QComboBox* ComStopbitsComboBox = nullptr;
     QPushButton* ConnectButton = nullptr;
+    QPushButton* ScanButton = nullptr;
     QPushButton* ReleaseButton = nullptr;
     QPushButton* AddNetworkPortButton = nullptr;
     QPushButton* RemoveNetworkPortButton = nullptr;

@@ -13,6 +13,7 @@
 #include "dialogs/CompareDialog.h"
 #include "dialogs/HelpWindow.h"
 #include "monitor/CommunicationMonitor.h"
+#include "portsetup/ScanWindow.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
@@ -116,6 +117,7 @@ TEST_F(CommandsInSight, TheDropDownOpensByKeysAndNamesEachCommandWithItsKey)
         {"Change log...", "Ctrl+Shift+L"},
         {"Communication monitor", "Ctrl+T"},
         {"Find a parameter...", "Ctrl+F"},
+        {"Scan for devices...", ""},
         {"User guide", "F1"},
         {"Keyboard shortcuts", ""},
     };
@@ -207,6 +209,8 @@ TEST_F(CommandsInSight, EntriesAreGreyedWhenTheirKeysDoNothing)
     QAction* changeLog = compare.changeLogAction();
     QAction* monitor = window->monitorAccess()->action();
     QAction* shortcuts = more.shortcutsAction();
+    QAction* scan = window->findChild<QAction*>("scanForDevices");
+    ASSERT_NE(scan, nullptr);
 
     // The entries as the open drop-down shows them.
     const auto greyed = [&] {
@@ -222,14 +226,16 @@ TEST_F(CommandsInSight, EntriesAreGreyedWhenTheirKeysDoNothing)
     // Nothing open: nothing to compare, no instrument's log.
     EXPECT_EQ(greyed(), QStringList({compareFile->text(), compareDevice->text(), changeLog->text()}));
 
-    // A configuration without an instrument: it can be compared; the log is an instrument's.
+    // A configuration without an instrument: it can be compared; the log is an instrument's; the line is
+    // left alone, as Port Setup leaves it.
     ASSERT_TRUE(apptest::openOffline(*window, "S482-P"));
-    EXPECT_EQ(greyed(), QStringList({changeLog->text()}));
+    EXPECT_EQ(greyed(), QStringList({changeLog->text(), scan->text()}));
 
     {
         // While a transfer runs the configuration is not to be compared; the monitor and the lists stay in reach.
         app::BusyGuard transfer(*window);
-        EXPECT_EQ(greyed(), QStringList({compareFile->text(), compareDevice->text(), changeLog->text()}));
+        EXPECT_EQ(greyed(),
+                  QStringList({compareFile->text(), compareDevice->text(), changeLog->text(), scan->text()}));
         EXPECT_TRUE(monitor->isEnabled());
         EXPECT_TRUE(shortcuts->isEnabled());
         // Its key does nothing either: no file is asked for.
@@ -239,7 +245,7 @@ TEST_F(CommandsInSight, EntriesAreGreyedWhenTheirKeysDoNothing)
         EXPECT_TRUE(driver.messages.fileRequests().empty());
     }
     // Done, they are back.
-    EXPECT_EQ(greyed(), QStringList({changeLog->text()}));
+    EXPECT_EQ(greyed(), QStringList({changeLog->text(), scan->text()}));
 }
 
 TEST_F(CommandsInSight, TheShortcutListHoldsEveryKeyTheWindowAnswers)
@@ -295,23 +301,38 @@ TEST_F(CommandsInSight, TheShortcutListHoldsEveryKeyTheWindowAnswers)
     window->removeAction(&added);
 }
 
-TEST_F(CommandsInSight, AScanGivenLaterSitsAfterFindAndRuns)
+TEST_F(CommandsInSight, TheScanSitsAfterFindAndOpensTheScanWindowWherePortSetupIsOffered)
 {
     testsupport::WindowDriver driver(*window);
     app::MoreCommands& more = *window->moreCommands();
-    QAction scan("Scan for devices...", window.get());
-    scan.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-    int scans = 0;
-    QObject::connect(&scan, &QAction::triggered, [&scans] { ++scans; });
-    more.setScanCommand(&scan);
+    auto* scan = window->findChild<QAction*>("scanForDevices");
+    ASSERT_NE(scan, nullptr);
 
     const QList<QAction*> entries = more.menu()->actions();
     const auto find = entries.indexOf(window->findChild<QAction*>("menuFind"));
     ASSERT_GE(find, 0);
-    EXPECT_EQ(entries.indexOf(&scan), find + 1);
-    chooseFromMenu(driver, &scan);
-    EXPECT_EQ(scans, 1);
-    more.menu()->removeAction(&scan);
+    EXPECT_EQ(entries.indexOf(scan), find + 1);
+    EXPECT_EQ(scan->text(), "Scan for devices...");
+
+    // No session: the line is free, as for Port Setup.
+    auto* portSetup = window->findChild<QAction*>("menuPortSetup");
+    ASSERT_NE(portSetup, nullptr);
+    EXPECT_TRUE(portSetup->isEnabled());
+    EXPECT_TRUE(scan->isEnabled());
+    chooseFromMenu(driver, scan);
+    portsetup::ScanWindow* scanWindow = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<portsetup::ScanWindow*>(top); w != nullptr && w->isVisible()) scanWindow = w;
+        return scanWindow != nullptr;
+    }, 5000));
+    scanWindow->close();
+
+    // Where Port Setup is greyed, so is the scan: both would take the line.
+    portSetup->setEnabled(false);
+    EXPECT_FALSE(scan->isEnabled());
+    portSetup->setEnabled(true);
+    EXPECT_TRUE(scan->isEnabled());
 }
 
 }  // namespace

@@ -176,6 +176,24 @@ TEST(CliScan, FindsEveryInstrumentOnTheBus)
     EXPECT_NE(empty.err.find("addresses 9-10, 9600 8N1 RTU, Standard mode"), std::string::npos) << empty.err;
 }
 
+// An instrument whose speed and framing were changed and not noted: found, with the line to use.
+TEST(CliScan, OtherSpeedsAndBothFramingsFindAnInstrumentOnALineOfItsOwn)
+{
+    SimulatedLine line({"--model", "S482-P", "--serial", "12", "--address", "4", "--speed", "19200", "--protocol",
+                        "ascii"});
+    ASSERT_TRUE(line.sim->started()) << line.sim->errors();
+    const std::vector<std::string> shortLine{"--port", "COM5", "--timeout", "100", "--tries", "1"};
+    const CliResult asSet = line.run({"scan", "--addresses", "3-4"}, false, shortLine);
+    EXPECT_EQ(asSet.status, 2) << asSet.out;
+
+    const CliResult found =
+        line.run({"scan", "--addresses", "3-4", "--other-speeds", "--both-framings"}, false, shortLine);
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out.find("address 4: model S482-P"), 0u) << found.out;
+    EXPECT_NE(found.out.find("serial 0000012, line 19200 8N1 ASCII\n"), std::string::npos) << found.out;
+    EXPECT_EQ(countOf(found.out, "\n"), 1) << found.out;
+}
+
 TEST(CliLogbook, ListsReadsAndClearsOnlyWithYes)
 {
     SimulatedLine line({"--serial", "5150"});

@@ -13,7 +13,9 @@
 #include "monitor/CommunicationMonitor.h"
 #include "monitor/TrafficLog.h"
 #include "platform/ProgramDirectory.h"
+#include "portsetup/Modbus.h"
 #include "portsetup/Modconfig.h"
+#include "portsetup/ScanWindow.h"
 #include "portsetup/NetworkPortDialog.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedMessages.h"
@@ -95,6 +97,7 @@ TEST(HelpWindow, F1InAWindowOpensTheGuideAtThatWindowsSection)
 {
     ProgramWithGuide program;
     modbus::TModThread master;
+    modbus::TModbus strip;
     monitor::TrafficLog traffic;
     DataController controller;
     std::string modelText, location, company;
@@ -110,6 +113,8 @@ TEST(HelpWindow, F1InAWindowOpensTheGuideAtThatWindowsSection)
          dialogs::help::kPortSetup, "port-setup.html"},
         {"Add network port", [] { return std::make_unique<modbus::NetworkPortDialog>(nullptr); },
          dialogs::help::kAddNetworkPort, "network-ports.html"},
+        {"scan for devices", [&] { return std::make_unique<portsetup::ScanWindow>(nullptr, strip); },
+         dialogs::help::kScan, "port-setup.html"},
         {"save or export",
          [&] { return std::make_unique<TSaveExportForm>(nullptr, &location, &company, &request, [] {}); },
          dialogs::help::kSaveExport, "files.html"},

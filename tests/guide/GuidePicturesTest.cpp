@@ -18,6 +18,7 @@
 #include "pages/Tabviewclass.h"
 #include "portsetup/Modconfig.h"
 #include "portsetup/NetworkPortDialog.h"
+#include "portsetup/ScanWindow.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
@@ -89,6 +91,19 @@ TEST_F(GuidePictures, TheWindowBeforeASession)
     EXPECT_TRUE(QTest::qWaitFor([&] { return portSetup->findChild<QLabel*>("StatusLabel")->text().contains("Connected"); },
                                 3000));
     picture(portSetup, "port-setup");
+
+    // Scan for devices…, over the first two addresses: the instrument answers at 1.
+    QTest::mouseClick(portSetup->findChild<QPushButton*>("ScanButton"), Qt::LeftButton);
+    portsetup::ScanWindow* scan = shown<portsetup::ScanWindow>();
+    ASSERT_NE(scan, nullptr);
+    auto* last = scan->findChild<QSpinBox*>("LastAddressSpin");
+    QTest::mouseClick(last, Qt::LeftButton);
+    QTest::keyClick(last, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(last, "2");
+    QTest::mouseClick(scan->findChild<QPushButton*>("StartButton"), Qt::LeftButton);
+    EXPECT_EQ(scan->found().size(), 1u);
+    picture(scan, "scan");
+    scan->close();
 
     // Add network port…, typed in as the guide's example.
     auto* add = portSetup->findChild<QPushButton*>("AddNetworkPortButton");
