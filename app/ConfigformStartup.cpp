@@ -11,6 +11,7 @@
 #include "app/MenuKey.h"
 #include "app/MonitorAccess.h"
 #include "app/PageNavigation.h"
+#include "app/UndoCommands.h"
 #include "app/WindowClosing.h"
 #include "dialogs/ControlNames.h"
 #include "dialogs/HelpSections.h"
@@ -93,6 +94,7 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     configurationFiles_ = std::make_unique<app::ConfigurationFileCommands>(*this);
     // These live as long as the window, as its children.
     new app::ChangedMarks(*this);
+    new app::UndoCommands(*this);
     auto* find = new app::FindField(*this);
     // F1 opens the user guide at what the window shows: the find field, the page in view, or the home page.
     dialogs::helpOnF1(this, [this, find] {
