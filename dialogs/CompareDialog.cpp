@@ -189,7 +189,19 @@ void CompareDialog::showThisValue(const QString& name, const QString& value)
         row->setToolTip(ThisColumn, value);
         row->setData(ThisColumn, Qt::AccessibleTextRole, value);
         row->setFont(ThisColumn, row->font(NameColumn));
+        row->setData(ThisColumn, Qt::UserRole, true);
     }
+    // The count says what differs now, and how many rows were taken over since the comparison.
+    int differing = 0;
+    int taken = 0;
+    for (int r = 0; r < table_->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* row = table_->topLevelItem(r);
+        if (row->text(ThisColumn) != row->text(OtherColumn)) ++differing;
+        if (row->data(ThisColumn, Qt::UserRole).toBool()) ++taken;
+    }
+    const QString takenText =
+        taken == 1 ? QStringLiteral(" 1 value taken over.") : QStringLiteral(" %1 values taken over.").arg(taken);
+    count_->setText(qt(configdiff::countText(static_cast<std::size_t>(differing))) + takenText);
 }
 
 void CompareDialog::takeSelected()

@@ -687,10 +687,12 @@ TEST_F(CompareWindow, TakeThisValuePutsTheDevicesValueInAsAnEditThatUndoTakesBac
     QTest::mouseClick(take, Qt::LeftButton, Qt::NoModifier, take->rect().center());
     testsupport::WindowDriver::settle();
     EXPECT_EQ(width->text(3), "30");
+    EXPECT_EQ(dialog->countLabel()->text(), "The configurations are equal. 1 value taken over.");
     const auto* note = dialog->findChild<QLabel*>("compareNote");
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->text().startsWith("Taken from Device")) << note->text().toStdString();
     EXPECT_TRUE(note->text().contains("Pulse width"));
+    testsupport::saveScreenshot(dialog, "compare-value-taken");
 
     const Parameter* parameter = window().dataController.FindParameter("PULSEWIDTH");
     EXPECT_EQ(parameter->getValue(), 30);

@@ -6,6 +6,7 @@
 #include "app/UndoCommands.h"
 #include "controller/ChangedValues.h"
 #include "pages/Tabviewclass.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
 #include "ContextMenus.h"
@@ -100,6 +101,7 @@ TEST_F(UndoSuite, ATypedValueComesBackWithItsDependentSettingAndGoesAgain)
     // The control undone is shown with the focus.
     EXPECT_EQ(person.focused(), person.control("PULSEWIDTH"));
     EXPECT_TRUE(note().startsWith("Undone: Pulse width.")) << note().toStdString();
+    testsupport::saveScreenshot(window.get(), "undone");
 
     // Ctrl+Y and Ctrl+Shift+Z make it again; the focus in the edit, which has no text of its own to undo.
     redoByCtrlY(person);
