@@ -730,3 +730,54 @@ TEST_F(CompareWindow, ARowThatCannotBeTakenIsNamed)
 }
 
 }  // namespace
+
+namespace {
+
+// Two rows taken at once by the keyboard: the one within this configuration's limits is
+// taken, the one beyond them is named with the limits and left; Ctrl+Z takes back the step.
+TEST(TakeThisValue, AValueBeyondTheLimitsIsNamedAndTheRestIsOneStep)
+{
+    DeviceSession session({"--set", "FLOWRATECUTOFF=0", "--set", "PULSEWIDTH=20"});
+    ASSERT_TRUE(session.ready()) << session.sim->errors();
+    TEConfigForm& window = *session.window;
+    testsupport::WindowDriver person(window);
+    // The model's values, not the device's.
+    person.messages.answerWith({MessageAnswer::No});
+    person.press(window.menuConnectDevice);
+    ASSERT_EQ(window.session().sessionMode, SessionMode::smDevice);
+    person.activate();
+    const std::int64_t cutOffBefore = window.dataController.FindParameter("FLOWRATECUTOFF")->getValue();
+    const std::int64_t widthBefore = window.dataController.FindParameter("PULSEWIDTH")->getValue();
+
+    window.compareCommands()->compareDeviceAction()->trigger();
+    dialogs::CompareDialog* dialog = window.compareCommands()->shownCompareDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 3000));
+    QTreeWidget* table = dialog->table();
+    ASSERT_NE(tableRow(*dialog, "FLOWRATECUTOFF"), nullptr);
+    ASSERT_NE(tableRow(*dialog, "PULSEWIDTH"), nullptr);
+    // Every row selected from the keyboard, then Alt+T.
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(table->selectedItems().size(), table->topLevelItemCount());
+    const auto* note = dialog->findChild<QLabel*>("compareNote");
+    ASSERT_NE(note, nullptr);
+    QTest::keyClick(table, Qt::Key_T, Qt::AltModifier);
+    // The button shows itself pressed for a moment before it acts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note->text().contains("Not taken"); }, 3000))
+        << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains("Pulse width")) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains("Cut-off time (FLOWRATECUTOFF): outside its limits here (1 to 65535)"))
+        << note->text().toStdString();
+    EXPECT_EQ(window.dataController.FindParameter("PULSEWIDTH")->getValue(), 20);
+    EXPECT_EQ(window.dataController.FindParameter("FLOWRATECUTOFF")->getValue(), cutOffBefore);
+    EXPECT_EQ(tableRow(*dialog, "FLOWRATECUTOFF")->text(4), "0 seconds");
+
+    person.activate();
+    person.undo();
+    EXPECT_EQ(window.dataController.FindParameter("PULSEWIDTH")->getValue(), widthBefore);
+    EXPECT_EQ(session.deviceValue("PULSEWIDTH"), "20");
+    EXPECT_EQ(session.deviceValue("FLOWRATECUTOFF"), "0");
+}
+
+}  // namespace
