@@ -2,6 +2,7 @@
 
 #include "app/Configform.h"
 #include "app/NotReadNode.h"
+#include "app/UndoCommands.h"
 #include "controller/ChangedValues.h"
 #include "pages/Tabviewclass.h"
 
@@ -40,6 +41,7 @@ QAction* addRevertPage(QMenu* menu, TabView* page)
     QAction* revertPage = menu->addAction(QString::fromLatin1(ChangedMarks::kRevertPage));
     revertPage->setEnabled(page->changedCount() > 0);
     QObject::connect(revertPage, &QAction::triggered, page, [page] {
+        const controller::EditHistory::Caption caption(page->controller()->history(), "revert of " + page->caption());
         page->RevertValues(changes::changedParameters(*page->controller(), page->menuNumber()));
     });
     return revertPage;
@@ -139,10 +141,15 @@ bool ChangedMarks::offerPageMenu(QWidget* target, QContextMenuEvent* event)
         revertValue->setEnabled(changes::isChanged(*parameter));
         // Found again when chosen: the page may have been rebuilt meanwhile.
         connect(revertValue, &QAction::triggered, page, [page, name = parameter->name] {
-            if (Parameter* chosen = page->controller()->FindParameter(name)) page->RevertValues({chosen});
+            Parameter* chosen = page->controller()->FindParameter(name);
+            if (chosen == nullptr) return;
+            const controller::EditHistory::Caption caption(page->controller()->history(), chosen->text, name);
+            page->RevertValues({chosen});
         });
     }
     addRevertPage(menu, page);
+    menu->addSeparator();
+    addUndoRedo(window_, menu);
     menu->popup(event->globalPos());
     return true;
 }

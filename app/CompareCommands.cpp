@@ -4,6 +4,7 @@
 #include "app/Configform.h"
 #include "app/ConfigurationFileRequest.h"
 #include "app/ParameterFocus.h"
+#include "app/TakenFromComparison.h"
 #include "controller/ChangeLog.h"
 #include "controller/ConfigurationDiff.h"
 #include "dialogs/WindowPlace.h"
@@ -122,6 +123,7 @@ dialogs::CompareDialog& CompareCommands::compareDialog()
             const bool shown = showParameter(window_, name.toStdString()) != nullptr;
             compareDialog_->setNote(shown ? QString() : name + " has no control in this configuration.");
         });
+        connect(compareDialog_, &dialogs::CompareDialog::takeRequested, this, &CompareCommands::takeValues);
     }
     return *compareDialog_;
 }
@@ -131,6 +133,9 @@ void CompareCommands::showComparison(DataController& other, const std::string& o
 {
     other.ComputeNotes();
     window_.dataController.ComputeNotes();
+    otherValues_.clear();
+    for (const Parameter* parameter : other.parameters) otherValues_.emplace(parameter->getName(), parameter->snapshot());
+    otherHead_ = otherHead;
     dialogs::CompareDialog& dialog = compareDialog();
     dialog.showDifferences(configdiff::compare(window_.dataController, other),
                            "this configuration (" + configdiff::identityText(window_.dataController) + ")",
@@ -186,6 +191,22 @@ void CompareCommands::compareWithDevice()
     // Parameters the device did not answer for hold no value of its own: the list cannot speak for them.
     showComparison(device, "the device", "Device",
                    message.empty() ? std::string() : "Not every parameter could be read: " + message);
+}
+
+void CompareCommands::takeValues(const QStringList& names)
+{
+    if (window_.session().busy || !compareDialog_) return;
+    // An edit the user is still in is committed first: the values taken come after it.
+    TabView::CommitEditOf(window_.focusWidget());
+    std::vector<std::string> wanted;
+    for (const QString& name : names) wanted.push_back(name.toStdString());
+    const TakenValues outcome = takeFromComparison(window_, wanted, otherValues_, otherHead_);
+    window_.dataController.ComputeNotes();
+    for (const std::string& name : outcome.taken)
+        if (const Parameter* parameter = window_.dataController.FindParameter(name))
+            compareDialog_->showThisValue(QString::fromStdString(name),
+                                          QString::fromStdString(configdiff::shownValue(*parameter)));
+    compareDialog_->setNote(QString::fromStdString(takenText(window_, outcome, otherHead_)));
 }
 
 bool CompareCommands::sameModelOrCompareAnyway(const DataController& device) const

@@ -6,10 +6,13 @@
 #pragma once
 
 #include "controller/SessionMode.h"
+#include "definitions/ValueOrigin.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
+#include <map>
 #include <string>
 
 class DataController;
@@ -51,11 +54,15 @@ private:
     // The list of what differs between the window's configuration and `other`, with a note beneath.
     void showComparison(DataController& other, const std::string& otherLabel, const std::string& otherHead,
                         const std::string& note);
+    void takeValues(const QStringList& names);
 
     TEConfigForm& window_;
     QAction* compareFile_ = nullptr;
     QAction* compareDevice_ = nullptr;
     QAction* changeLog_ = nullptr;
+    // The other side's values of the list shown, for "Take this value", and its column's name.
+    std::map<std::string, ValueSnapshot> otherValues_;
+    std::string otherHead_;
     QPointer<dialogs::CompareDialog> compareDialog_;
     QPointer<dialogs::ChangeLogDialog> changeLogDialog_;
 };

@@ -14,6 +14,7 @@
 #include "app/MoreCommands.h"
 #include "app/PageNavigation.h"
 #include "app/RecentMenu.h"
+#include "app/UndoCommands.h"
 #include "app/WindowClosing.h"
 #include "dialogs/ControlNames.h"
 #include "dialogs/HelpSections.h"
@@ -102,6 +103,7 @@ TEConfigForm::TEConfigForm(QWidget* parent) : QMainWindow(parent)
     new app::FileDrop(*this);
     // These live as long as the window, as its children.
     new app::ChangedMarks(*this);
+    new app::UndoCommands(*this);
     auto* find = new app::FindField(*this);
     // F1 opens the user guide at what the window shows: the find field, the page in view, or the home page.
     QAction* guide = dialogs::helpOnF1(this, [this, find] {

@@ -15,6 +15,7 @@
 #include "report/ReportPages.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include <cerrno>
@@ -93,12 +94,17 @@ void ConfigurationFileCommands::loadAsked(const std::string& given)
             window_.ResetController();
             session.modelReady = false;
         }
-    } else if (controller.loadConfiguration(file, false, message)) {
-        window_.UpdateCommandStates();
-        window_.BuildPages();
-        // The values came from a file: in a device session they still have to be written.
-        session.configChanged = session.sessionMode == SessionMode::smDevice;
-        loaded = true;
+    } else {
+        // One step of the history: Undo puts back the configuration the file replaced.
+        const std::string name = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
+        const controller::EditRecorder step(controller, "load of " + name);
+        if (controller.loadConfiguration(file, false, message)) {
+            window_.UpdateCommandStates();
+            window_.BuildPages();
+            // The values came from a file: in a device session they still have to be written.
+            session.configChanged = session.sessionMode == SessionMode::smDevice;
+            loaded = true;
+        }
     }
     session.runtimeRefreshActive = false;
     window_.UpdateIdentification();
@@ -183,9 +189,12 @@ void ConfigurationFileCommands::loadFactoryDefaults()
     if (!yes("Reload factory defaults", "Are you sure?\r\nYour current configuration will be lost.",
              platform::MessageIcon::Warning))
         return;
-    // Asked for: a write sends them, read or not.
-    controller.resetToDefaults(true);
-    window_.BuildPages();
+    {
+        const controller::EditRecorder loaded(controller, "factory defaults");
+        // Asked for: a write sends them, read or not.
+        controller.resetToDefaults(true);
+        window_.BuildPages();
+    }
     tell("Loaded factory default configuration for this model.");
 }
 
@@ -198,6 +207,7 @@ void ConfigurationFileCommands::loadDefault()
              "Load the default configuration for this model?\r\nYour current configuration will be lost.",
              platform::MessageIcon::Question))
         return;
+    const controller::EditRecorder loaded(controller, "default configuration");
     if (controller.loadDefaultConfiguration(true)) {
         window_.BuildPages();
         tell("Loaded default configuration for this model.");

@@ -55,6 +55,8 @@ void DataController::moveFrom(DataController& other) noexcept
     identificationMode = other.identificationMode;
     reportedLabelRules = std::move(other.reportedLabelRules);
     files_ = std::move(other.files_);
+    history_ = std::move(other.history_);
+    other.history_.clear();
     parameterSent = std::move(other.parameterSent);
     other.parameters.clear();
     other.parameterIndex.clear();
@@ -75,10 +77,13 @@ void DataController::ClearParameters()
     for (Parameter* parameter : parameters) delete parameter;
     parameters.clear();
     parameterIndex.clear();
+    // The steps name records that are gone.
+    history_.clear();
 }
 
 void DataController::RebuildParameterIndex()
 {
+    history_.clear();
     parameterIndex.clear();
     // emplace keeps the first record of a name that occurs twice.
     for (Parameter* parameter : parameters) parameterIndex.emplace(parameter->name, parameter);

@@ -15,6 +15,7 @@
 #include "controller/ConfigurationCheck.h"
 #include "controller/ConfigurationFiles.h"
 #include "controller/DeviceCommandSet.h"
+#include "controller/EditHistory.h"
 #include "controller/ErrorLog.h"
 #include "controller/ProgressView.h"
 #include "controller/SessionMode.h"
@@ -257,6 +258,8 @@ public:
     // What configuration files loaded into this session left behind (ConfigurationFiles.h).
     controller::ConfigurationFiles& files() { return files_; }
     const controller::ConfigurationFiles& files() const { return files_; }
+    // The value changes of this session that Undo and Redo go through (EditHistory.h).
+    controller::EditHistory& history() { return history_; }
 
 private:
     // Only the scopes count themselves in and out.
@@ -275,6 +278,7 @@ private:
     // Label rules whose missing target was already reported since the model was set up.
     std::set<std::size_t> reportedLabelRules;
     controller::ConfigurationFiles files_;
+    controller::EditHistory history_;
     controller::ErrorLog errorLog_;
     // Not moved with a session: the settling time is the program's.
     controller::DeviceCommandSet commands_;

@@ -18,6 +18,8 @@ bool DataController::ReadConfiguration(std::string& message, std::vector<int> me
 {
     controller::TransferStart transfer(*this);
     if (!transfer.begin(message)) return false;
+    // The device's values take the place of the edits: an undo would go back to values it no longer holds.
+    history_.clear();
     std::string result;
 
     ProgressView& progress = CreateProgressDialog(device.menuCount(), true);

@@ -156,11 +156,13 @@ std::string writeQuestion(std::size_t leftAsTheyAre, const std::vector<configche
     return question;
 }
 
-ValueChangeScope::ValueChangeScope(DataController& controller, By by, Parameter* chosen)
+ValueChangeScope::ValueChangeScope(DataController& controller, By by, Parameter* chosen, bool typing)
     : controller_(controller), outermost_(controller.valueChangeDepth == 0), by_(by), chosen_(chosen)
 {
     ++controller_.valueChangeDepth;
     if (!outermost_ || by_ != By::User) return;
+    // Taken after the origins are settled: a user's edit is a step Undo takes back.
+    recorder_.emplace(controller, std::string(), chosen, typing);
     parameters_ = controller_.parameters;
     before_.reserve(parameters_.size());
     for (const Parameter* parameter : parameters_) before_.push_back(parameter->snapshot());

@@ -6,8 +6,10 @@
 
 #include "controller/ConfigurationCheck.h"
 #include "controller/Datacontrollerclass.h"
+#include "controller/EditHistory.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,10 +60,12 @@ inline constexpr const char* kNotReadTip =
 // value `chosen` is the user's even when the edit left it as it was (a choice
 // clicked again). Inside a scope of the program's own (a page brought up to
 // date), nested user scopes change no origin: only the outermost decides.
+// The outermost scope of a user's edit is one step of the edit history;
+// `typing` keeps the step open for the next keystroke into the same edit.
 class ValueChangeScope {
 public:
     enum class By { User, Program };
-    ValueChangeScope(DataController& controller, By by, Parameter* chosen = nullptr);
+    ValueChangeScope(DataController& controller, By by, Parameter* chosen = nullptr, bool typing = false);
     ~ValueChangeScope();
     ValueChangeScope(const ValueChangeScope&) = delete;
     ValueChangeScope& operator=(const ValueChangeScope&) = delete;
@@ -73,6 +77,7 @@ private:
     Parameter* chosen_ = nullptr;
     std::vector<Parameter*> parameters_;
     std::vector<ValueSnapshot> before_;
+    std::optional<EditRecorder> recorder_;
 };
 
 }  // namespace controller

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -42,12 +43,17 @@ CompareDialog::CompareDialog(QWidget* owner) : QDialog(owner)
     table_ = new QTreeWidget(this);
     table_->setObjectName("compareTable");
     table_->setAccessibleName("Parameters that differ");
-    table_->setAccessibleDescription("Double-click or Enter shows the parameter's control.");
+    table_->setAccessibleDescription("Double-click or Enter shows the parameter's control; "
+                                     "Take this value puts the other value of the selected rows into this "
+                                     "configuration.");
     table_->setColumnCount(ColumnCount);
     table_->setRootIsDecorated(false);
     table_->setAlternatingRowColors(true);
     table_->setUniformRowHeights(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QWidget::customContextMenuRequested, this, &CompareDialog::offerRowMenu);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->header()->setStretchLastSection(true);
     // A value cut short keeps its start and its unit; the whole text is in its tooltip.
@@ -71,6 +77,16 @@ CompareDialog::CompareDialog(QWidget* owner) : QDialog(owner)
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
+    take_ = buttons->addButton(QStringLiteral("&Take this value"), QDialogButtonBox::ActionRole);
+    take_->setObjectName("btnTakeValue");
+    take_->setAutoDefault(false);
+    take_->setAccessibleName(QStringLiteral("Take this value"));
+    take_->setAccessibleDescription(
+        QStringLiteral("Puts the other value of the selected rows into this configuration, as an edit."));
+    take_->setEnabled(false);
+    connect(take_, &QPushButton::clicked, this, &CompareDialog::takeSelected);
+    connect(table_, &QTreeWidget::itemSelectionChanged, this,
+            [this] { take_->setEnabled(!table_->selectedItems().isEmpty()); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
 }
@@ -162,6 +178,50 @@ void CompareDialog::fitColumns()
     }
     for (int c = 0; c < ColumnCount; ++c)
         table_->setColumnWidth(c, std::max(std::min(wanted[c], widest), header->minimumSectionSize()));
+}
+
+void CompareDialog::showThisValue(const QString& name, const QString& value)
+{
+    for (int r = 0; r < table_->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* row = table_->topLevelItem(r);
+        if (row->text(NameColumn) != name) continue;
+        row->setText(ThisColumn, value);
+        row->setToolTip(ThisColumn, value);
+        row->setData(ThisColumn, Qt::AccessibleTextRole, value);
+        row->setFont(ThisColumn, row->font(NameColumn));
+        row->setData(ThisColumn, Qt::UserRole, true);
+    }
+    // The count says what differs now, and how many rows were taken over since the comparison.
+    int differing = 0;
+    int taken = 0;
+    for (int r = 0; r < table_->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* row = table_->topLevelItem(r);
+        if (row->text(ThisColumn) != row->text(OtherColumn)) ++differing;
+        if (row->data(ThisColumn, Qt::UserRole).toBool()) ++taken;
+    }
+    const QString takenText =
+        taken == 1 ? QStringLiteral(" 1 value taken over.") : QStringLiteral(" %1 values taken over.").arg(taken);
+    count_->setText(qt(configdiff::countText(static_cast<std::size_t>(differing))) + takenText);
+}
+
+void CompareDialog::takeSelected()
+{
+    QStringList names;
+    // In the list's order, not the order the rows were selected in.
+    for (int r = 0; r < table_->topLevelItemCount(); ++r)
+        if (table_->topLevelItem(r)->isSelected()) names << table_->topLevelItem(r)->text(NameColumn);
+    if (!names.isEmpty()) emit takeRequested(names);
+}
+
+void CompareDialog::offerRowMenu(const QPoint& at)
+{
+    if (table_->selectedItems().isEmpty()) return;
+    auto* menu = new QMenu(table_);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* take = menu->addAction(QStringLiteral("Take this value"));
+    take->setObjectName("menuTakeValue");
+    connect(take, &QAction::triggered, this, &CompareDialog::takeSelected);
+    menu->popup(table_->viewport()->mapToGlobal(at));
 }
 
 void CompareDialog::choose(const QTreeWidgetItem* row)

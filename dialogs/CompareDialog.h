@@ -1,6 +1,7 @@
 // The parameters in which two configurations differ, one row each, as the
 // pages show their values, with the count beneath. A row chosen (double-click
-// or Enter) asks the main window to show that parameter's control.
+// or Enter) asks the main window to show that parameter's control; "Take
+// this value" asks it to take the other side's values of the selected rows.
 #pragma once
 
 #include "controller/ConfigurationDiff.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 class QLabel;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -28,12 +30,17 @@ public:
 
     QTreeWidget* table() const { return table_; }
     QLabel* countLabel() const { return count_; }
+    QPushButton* takeButton() const { return take_; }
+    // The row of a value taken over shows it as this configuration's value now.
+    void showThisValue(const QString& name, const QString& value);
     // Tells the user beneath the table (a parameter that has no control here, say).
     void setNote(const QString& text);
 
 signals:
     // The parameter of the row the user chose.
     void parameterChosen(const QString& name);
+    // The parameters of the selected rows, whose other value the user takes over.
+    void takeRequested(const QStringList& names);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,6 +48,8 @@ protected:
 
 private:
     void choose(const QTreeWidgetItem* row);
+    void takeSelected();
+    void offerRowMenu(const QPoint& at);
     // Each column as wide as its widest text when all fit the table; otherwise
     // the narrow ones keep theirs and the wide ones share what is left alike.
     void fitColumns();
@@ -49,6 +58,7 @@ private:
     QTreeWidget* table_ = nullptr;
     QLabel* count_ = nullptr;
     QLabel* note_ = nullptr;
+    QPushButton* take_ = nullptr;
     // Each column's width for its widest text, worked out once a list is shown.
     std::vector<int> wantedWidths_;
 };

@@ -163,7 +163,10 @@ void EditingRules::rejectNumber(Parameter& parameter, QLineEdit* edit, const QSt
 void EditingRules::valueChanged(QObject* sender)
 {
     Parameter* parameter = page_.parameterOf(sender);
-    const controller::ValueChangeScope userEdit(controller_, controller::ValueChangeScope::By::User, chosenBy(sender));
+    // Each keystroke is stored; together they are one step of the history until the edit is left.
+    const bool typing = qobject_cast<QLineEdit*>(sender) != nullptr && chosenBy(sender) != nullptr;
+    const controller::ValueChangeScope userEdit(controller_, controller::ValueChangeScope::By::User, chosenBy(sender),
+                                                typing);
     bool rebuild = false;
     if (parameter != nullptr) {
         const std::string& name = parameter->name;
@@ -330,6 +333,9 @@ bool EditingRules::applyExitLimits(Parameter& parameter, QLineEdit* edit)
 
 void EditingRules::pulseWidthKeyPress()
 {
+    // Part of typing the width: one step of the history with the keystrokes.
+    const controller::ValueChangeScope typing(controller_, controller::ValueChangeScope::By::User,
+                                              controller_.FindParameter("PULSEWIDTH"), true);
     // Any typed width stands for "another width" until the edit is left.
     for (QGroupBox* box : page_.boxes()) {
         for (QRadioButton* button : box->findChildren<QRadioButton*>()) {
@@ -340,6 +346,12 @@ void EditingRules::pulseWidthKeyPress()
         }
     }
     // A model whose list has no choice 12 has nothing to select.
+}
+
+void EditingRules::followPulseWidth(Parameter& frequency)
+{
+    if (const Parameter* width = controller_.FindParameter("PULSEWIDTH"))
+        frequency.setValue(pulseFrequencyChoice(width->value));
 }
 
 void EditingRules::commitFocusedEdit()

@@ -41,6 +41,10 @@ public:
     void revertValues(const std::vector<Parameter*>& parameters);
     void takeValues(const std::vector<Parameter*>& parameters,
                     const std::function<const ValueSnapshot*(const Parameter&)>& valueOf);
+    // Undo and Redo (ReplayedValues.cpp): each parameter gets `setValue`'s value as an edit
+    // would give it, then `settle` gives it the origin it had at that point of the history.
+    void replayValues(const std::vector<Parameter*>& parameters, const std::function<void(Parameter&)>& setValue,
+                      const std::function<void(Parameter&)>& settle);
 
 private:
     // Storing edits and their limits (EditingRules.cpp).
@@ -52,6 +56,8 @@ private:
     // choice clicked, or an edit the user typed into.
     Parameter* chosenBy(QObject* sender) const;
     void markChanged();
+    // The pulse frequency's choice for the width as it is now.
+    void followPulseWidth(Parameter& frequency);
 
     // Dependent settings (DependentSettings.cpp).
     void applyDependentSettings();

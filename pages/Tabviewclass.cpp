@@ -91,6 +91,12 @@ void TabView::TakeValues(const std::vector<Parameter*>& parameters,
     rules_->takeValues(parameters, valueOf);
 }
 
+void TabView::ReplayValues(const std::vector<Parameter*>& parameters, const std::function<void(Parameter&)>& setValue,
+                           const std::function<void(Parameter&)>& settle)
+{
+    rules_->replayValues(parameters, setValue, settle);
+}
+
 void TabView::ControlValueChanged(QObject* sender) { rules_->valueChanged(sender); }
 void TabView::ControlExit(QObject* sender) { rules_->exit(sender); }
 void TabView::PulseWidthKeyPress() { rules_->pulseWidthKeyPress(); }

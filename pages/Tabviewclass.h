@@ -112,6 +112,10 @@ public:
     // dependent settings, marks. Each is the user's then, to be written.
     void TakeValues(const std::vector<Parameter*>& parameters,
                     const std::function<const ValueSnapshot*(const Parameter&)>& valueOf);
+    // Undo and Redo: the values set as an edit sets them (rules, dependent settings, marks),
+    // then each parameter's origin settled by `settle`.
+    void ReplayValues(const std::vector<Parameter*>& parameters, const std::function<void(Parameter&)>& setValue,
+                      const std::function<void(Parameter&)>& settle);
 
     // ---- Handlers the controls are bound to ------------------------------------------
     void ControlValueChanged(QObject* sender);

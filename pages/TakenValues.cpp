@@ -81,8 +81,10 @@ void EditingRules::takeValues(const std::vector<Parameter*>& parameters,
                               const std::function<const ValueSnapshot*(const Parameter&)>& valueOf)
 {
     const std::vector<Parameter*> taken = withValueParts(parameters);
-    const bool rebuild = setValuesAsEdited(taken, [&valueOf](Parameter& parameter) {
-        if (const ValueSnapshot* value = valueOf(parameter)) parameter.restore(*value);
+    const bool rebuild = setValuesAsEdited(taken, [this, &valueOf](Parameter& parameter) {
+        // A value the page derives follows the value it is part of (set before it), whatever the other side held.
+        if (controller::rolesOf(parameter).derivedOnPage) followPulseWidth(parameter);
+        else if (const ValueSnapshot* value = valueOf(parameter)) parameter.restore(*value);
     });
     // The user's even where the value stayed as it was (a read that failed left it).
     for (Parameter* parameter : parameters) parameter->setOrigin(ValueSource::Typed);

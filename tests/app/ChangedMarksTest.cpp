@@ -12,6 +12,7 @@
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
+#include "ContextMenus.h"
 #include "SimulatedWindowSuite.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@
 namespace {
 
 using platform::MessageAnswer;
+using apptest::chooseFromContextMenu;
+using apptest::chooseFromOpenMenu;
 using testsupport::WindowDriver;
 
 QTreeWidgetItem* nodeNamed(QTreeWidget* tree, const QString& caption)
@@ -54,37 +57,6 @@ bool marked(QWidget* control)
     QGroupBox* box = boxOf(control);
     return box != nullptr && box->title().startsWith(QString::fromUtf8("\u25CF ")) && box->font().bold() &&
            control->property(TabView::kChanged).toBool();
-}
-
-// Chooses the entry of the context menu that came up; false when no menu came up or the entry
-// was not offered or not enabled.
-bool chooseFromOpenMenu(const QString& entry)
-{
-    QMenu* menu = nullptr;
-    if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000))
-        return false;
-    QAction* chosen = nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text() == entry) chosen = action;
-    if (chosen == nullptr || !chosen->isEnabled()) {
-        menu->close();
-        return false;
-    }
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
-    WindowDriver::settle();
-    return true;
-}
-
-// Asks the widget for its context menu, by the mouse at `at` or by the keyboard, and chooses the
-// entry of the menu that comes up; false when it was not offered or not enabled. The offscreen
-// platform turns neither a right click nor the menu key into the event a desktop sends, so that
-// event is sent here as the desktop would.
-bool chooseFromContextMenu(QWidget* widget, const QPoint& at, const QString& entry,
-                           QContextMenuEvent::Reason by = QContextMenuEvent::Mouse)
-{
-    QContextMenuEvent asked(by, at, widget->mapToGlobal(at));
-    QApplication::sendEvent(widget, &asked);
-    return chooseFromOpenMenu(entry);
 }
 
 class ChangedMarksSuite : public apptest::SimulatedWindowSuite {

@@ -15,6 +15,7 @@
 #include "support/Screenshot.h"
 #include "support/WindowDriver.h"
 #include "portsetup/Modbus.h"
+#include "ContextMenus.h"
 #include "DeviceSessionFixture.h"
 #include "OfflineSession.h"
 
@@ -637,6 +638,146 @@ TEST(WriteQuestion, ItsCheckBoxComesBackAsTheUserLeftIt)
         EXPECT_EQ(readBack, !before);
     }
     platform::installMessageHandler(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// The device's value of a row taken over: in the configuration as an edit of the
+// user's (marked, to be written), and Ctrl+Z in the window takes it back. The device
+// holds what was written; the configuration was typed on since.
+TEST_F(CompareWindow, TakeThisValuePutsTheDevicesValueInAsAnEditThatUndoTakesBack)
+{
+    testsupport::WindowDriver person(window());
+    person.messages.answerWith({MessageAnswer::Yes});
+    person.press(window().menuConnectDevice);
+    ASSERT_EQ(window().session().sessionMode, SessionMode::smDevice);
+    person.activate();
+    const auto typeWidth = [&](const QString& text) {
+        ASSERT_TRUE(person.openPageOf("PULSEWIDTH"));
+        person.click(person.control("PULSEWIDTH"));
+        person.retype(text);
+        person.tab();
+    };
+    typeWidth("30");
+    person.write();
+    person.activate();
+    ASSERT_EQ(session->deviceValue("PULSEWIDTH"), "30");
+    typeWidth("40");
+
+    const std::size_t asked = person.messages.shown().size();
+    commands().compareDeviceAction()->trigger();
+    EXPECT_EQ(person.messages.shown().size(), asked) << "the comparison asked nothing";
+    dialogs::CompareDialog* dialog = commands().shownCompareDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QTreeWidgetItem* width = tableRow(*dialog, "PULSEWIDTH");
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->text(3), "40");
+    EXPECT_EQ(width->text(4), "30");
+    QPushButton* take = dialog->takeButton();
+    EXPECT_EQ(take->accessibleName(), "Take this value");
+    EXPECT_TRUE(take->isVisible());
+
+    QTreeWidget* table = dialog->table();
+    table->scrollToItem(width);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(width).center());
+    ASSERT_TRUE(take->isEnabled());
+    QTest::mouseClick(take, Qt::LeftButton, Qt::NoModifier, take->rect().center());
+    testsupport::WindowDriver::settle();
+    EXPECT_EQ(width->text(3), "30");
+    EXPECT_EQ(dialog->countLabel()->text(), "The configurations are equal. 1 value taken over.");
+    const auto* note = dialog->findChild<QLabel*>("compareNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().startsWith("Taken from Device")) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains("Pulse width"));
+    testsupport::saveScreenshot(dialog, "compare-value-taken");
+
+    const Parameter* parameter = window().dataController.FindParameter("PULSEWIDTH");
+    EXPECT_EQ(parameter->getValue(), 30);
+    EXPECT_EQ(parameter->getOrigin(), ValueSource::Typed);
+    EXPECT_TRUE(changes::isChanged(*parameter));
+    person.activate();
+    ASSERT_TRUE(person.openPageOf("PULSEWIDTH"));
+    EXPECT_EQ(person.shows("PULSEWIDTH"), "30");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return person.control("PULSEWIDTH")->property(TabView::kChanged).toBool(); },
+                                3000));
+
+    person.undo();
+    EXPECT_EQ(parameter->getValue(), 40);
+    EXPECT_EQ(person.shows("PULSEWIDTH"), "40");
+    EXPECT_EQ(session->deviceValue("PULSEWIDTH"), "30");
+}
+
+// A row this configuration has no parameter for is named as not taken, by the list's context menu.
+TEST_F(CompareWindow, ARowThatCannotBeTakenIsNamed)
+{
+    dialogs::CompareDialog* dialog = compareFiles(older, newer);
+    ASSERT_NE(dialog, nullptr);
+    QTreeWidgetItem* records = tableRow(*dialog, "BATCHRECORDS");
+    ASSERT_NE(records, nullptr);
+    QTreeWidget* table = dialog->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(records).center());
+    ASSERT_TRUE(records->isSelected());
+    ASSERT_TRUE(apptest::chooseFromContextMenu(table, table->visualItemRect(records).center(), "Take this value",
+                                               QContextMenuEvent::Keyboard));
+    const auto* note = dialog->findChild<QLabel*>("compareNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "Not taken: BATCHRECORDS: not in this configuration.");
+    EXPECT_EQ(records->text(3), "(no such parameter)");
+    EXPECT_EQ(window().dataController.FindParameter("BATCHRECORDS"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Two rows taken at once by the keyboard: the one within this configuration's limits is
+// taken, the one beyond them is named with the limits and left; Ctrl+Z takes back the step.
+TEST(TakeThisValue, AValueBeyondTheLimitsIsNamedAndTheRestIsOneStep)
+{
+    DeviceSession session({"--set", "FLOWRATECUTOFF=0", "--set", "PULSEWIDTH=20"});
+    ASSERT_TRUE(session.ready()) << session.sim->errors();
+    TEConfigForm& window = *session.window;
+    testsupport::WindowDriver person(window);
+    // The model's values, not the device's.
+    person.messages.answerWith({MessageAnswer::No});
+    person.press(window.menuConnectDevice);
+    ASSERT_EQ(window.session().sessionMode, SessionMode::smDevice);
+    person.activate();
+    const std::int64_t cutOffBefore = window.dataController.FindParameter("FLOWRATECUTOFF")->getValue();
+    const std::int64_t widthBefore = window.dataController.FindParameter("PULSEWIDTH")->getValue();
+
+    window.compareCommands()->compareDeviceAction()->trigger();
+    dialogs::CompareDialog* dialog = window.compareCommands()->shownCompareDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 3000));
+    QTreeWidget* table = dialog->table();
+    ASSERT_NE(tableRow(*dialog, "FLOWRATECUTOFF"), nullptr);
+    ASSERT_NE(tableRow(*dialog, "PULSEWIDTH"), nullptr);
+    // Every row selected from the keyboard, then Alt+T.
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(table->selectedItems().size(), table->topLevelItemCount());
+    const auto* note = dialog->findChild<QLabel*>("compareNote");
+    ASSERT_NE(note, nullptr);
+    QTest::keyClick(table, Qt::Key_T, Qt::AltModifier);
+    // The button shows itself pressed for a moment before it acts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note->text().contains("Not taken"); }, 3000))
+        << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains("Pulse width")) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains("Cut-off time (FLOWRATECUTOFF): outside its limits here (1 to 65535)"))
+        << note->text().toStdString();
+    EXPECT_EQ(window.dataController.FindParameter("PULSEWIDTH")->getValue(), 20);
+    EXPECT_EQ(window.dataController.FindParameter("FLOWRATECUTOFF")->getValue(), cutOffBefore);
+    EXPECT_EQ(tableRow(*dialog, "FLOWRATECUTOFF")->text(4), "0 seconds");
+
+    person.activate();
+    person.undo();
+    EXPECT_EQ(window.dataController.FindParameter("PULSEWIDTH")->getValue(), widthBefore);
+    EXPECT_EQ(session.deviceValue("PULSEWIDTH"), "20");
+    EXPECT_EQ(session.deviceValue("FLOWRATECUTOFF"), "0");
 }
 
 }  // namespace

@@ -278,9 +278,12 @@ TEST_F(CommandsInSight, TheShortcutListHoldsEveryKeyTheWindowAnswers)
     // Every key the window carries, by its actions, is there with its command's name.
     int keysOfTheWindow = 0;
     for (const QAction* action : window->actions()) {
-        if (action->shortcut().isEmpty()) continue;
+        if (action->shortcuts().isEmpty()) continue;
         ++keysOfTheWindow;
-        const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+        // An action with several keys (Redo: Ctrl+Shift+Z and Ctrl+Y) is one row naming them all.
+        QStringList all;
+        for (const QKeySequence& sequence : action->shortcuts()) all << sequence.toString(QKeySequence::NativeText);
+        const QString keys = all.join(", ");
         ASSERT_TRUE(listed.contains(keys)) << keys.toStdString();
         QString name = action->text();
         while (name.endsWith('.')) name.chop(1);
