@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,11 @@ TEST_F(UndoSuite, ATypedValueComesBackWithItsDependentSettingAndGoesAgain)
     // The control undone is shown with the focus.
     EXPECT_EQ(person.focused(), person.control("PULSEWIDTH"));
     EXPECT_TRUE(note().startsWith("Undone: Pulse width.")) << note().toStdString();
+    // The count beside the note keeps its caption whole while the note is long and the count changes.
+    auto* countCaption = window->findChild<QLabel*>("lblChangeslbl");
+    ASSERT_NE(countCaption, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return countCaption->width() >= countCaption->sizeHint().width(); }, 1000))
+        << countCaption->width() << " < " << countCaption->sizeHint().width();
     testsupport::saveScreenshot(window.get(), "undone");
 
     // Ctrl+Y and Ctrl+Shift+Z make it again; the focus in the edit, which has no text of its own to undo.
