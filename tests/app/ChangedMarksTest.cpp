@@ -59,32 +59,12 @@ bool marked(QWidget* control)
            control->property(TabView::kChanged).toBool();
 }
 
-class ChangedMarksSuite : public apptest::SimulatedWindowSuite {
+class ChangedMarksSuite : public apptest::DumpingWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        dumpFolder = std::make_unique<testsupport::TempDir>();
-        startSuite({"--set", "FLOWRATECUTOFF=45", "--set", "ANALOGOUTPUT=1", "--set", "ALARMHIGH=250000", "--set", "TAGNUMBER=4711", "--dump",
-                    dumpFolder->file("dump.txt")});
-        window->setProgressTailMs(0);
-    }
-    static void TearDownTestSuite()
-    {
-        SimulatedWindowSuite::TearDownTestSuite();
-        dumpFolder.reset();
-    }
-
-    static std::string deviceValue(const std::string& name)
-    {
-        return simtest::dumpValue(sim->dump(dumpFolder->file("dump.txt")), name);
-    }
-    // Connect and read, as a person answering Yes; the window active again after the progress window.
-    static void connectAndRead(WindowDriver& person)
-    {
-        person.messages.answerWith({MessageAnswer::Yes});
-        person.press(window->menuConnectDevice);
-        ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
-        person.activate();
+        startDumpingSuite({"--set", "FLOWRATECUTOFF=45", "--set", "ANALOGOUTPUT=1", "--set", "ALARMHIGH=250000",
+                           "--set", "TAGNUMBER=4711"});
     }
     static void readAgain(WindowDriver& person)
     {
@@ -107,7 +87,6 @@ protected:
     }
     static QString changesShown() { return window->findChild<QLabel*>("lblChanges")->text(); }
 
-    static inline std::unique_ptr<testsupport::TempDir> dumpFolder;
 };
 
 TEST_F(ChangedMarksSuite, TypedValuesAreMarkedUntilRevertedOrWrittenAndReadBack)

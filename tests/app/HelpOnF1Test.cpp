@@ -1,6 +1,7 @@
 // F1 in the main window opens the user guide at what the window shows: the home page, the page of settings in
 // view (its kind's section), or the find field while it is open.
 #include "OfflineSession.h"
+#include "GuideWindowSuite.h"
 #include "WindowFixture.h"
 #include "app/Configform.h"
 #include "dialogs/HelpSections.h"
@@ -19,25 +20,8 @@
 
 namespace {
 
-class HelpOnF1 : public ::testing::Test {
+class HelpOnF1 : public apptest::GuideWindowSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        program = std::make_unique<apptest::SourceProgramFolder>();
-        // The guide this build wrote, where an installed program has it.
-        std::filesystem::create_directory_symlink(std::filesystem::path(SETWRIGHT_BINARY_DIR) / "guide",
-                                                  std::filesystem::path(program->folder.path()) / "guide");
-        window = std::make_unique<TEConfigForm>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    static void TearDownTestSuite()
-    {
-        delete dialogs::openHelpWindow();
-        window.reset();
-        program.reset();
-    }
-
     // F1 as a person presses it, to whatever has the focus in the main window; the section the guide opened at.
     static std::string sectionAfterF1()
     {
@@ -54,8 +38,6 @@ protected:
         return section;
     }
 
-    static inline std::unique_ptr<apptest::SourceProgramFolder> program;
-    static inline std::unique_ptr<TEConfigForm> window;
 };
 
 TEST_F(HelpOnF1, OpensTheSectionOfWhatTheWindowShows)

@@ -3,6 +3,7 @@
 // key does nothing; and the list of keyboard shortcuts, made from the keys the window answers.
 #include "OfflineSession.h"
 #include "WhileShown.h"
+#include "GuideWindowSuite.h"
 #include "WindowFixture.h"
 #include "app/BusyGuard.h"
 #include "app/CompareCommands.h"
@@ -38,24 +39,8 @@
 
 namespace {
 
-class CommandsInSight : public ::testing::Test {
+class CommandsInSight : public apptest::GuideWindowSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        program = std::make_unique<apptest::SourceProgramFolder>();
-        // The guide this build wrote, where an installed program has it.
-        std::filesystem::create_directory_symlink(std::filesystem::path(SETWRIGHT_BINARY_DIR) / "guide",
-                                                  std::filesystem::path(program->folder.path()) / "guide");
-        window = std::make_unique<TEConfigForm>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    static void TearDownTestSuite()
-    {
-        delete dialogs::openHelpWindow();
-        window.reset();
-        program.reset();
-    }
     void TearDown() override
     {
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -91,8 +76,6 @@ protected:
         testsupport::WindowDriver::settle();
     }
 
-    static inline std::unique_ptr<apptest::SourceProgramFolder> program;
-    static inline std::unique_ptr<TEConfigForm> window;
 };
 
 TEST_F(CommandsInSight, TheDropDownOpensByKeysAndNamesEachCommandWithItsKey)

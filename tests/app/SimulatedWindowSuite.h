@@ -7,6 +7,8 @@
 #include "portsetup/Modbus.h"
 #include "support/ScriptedMessages.h"
 #include "support/SimProcess.h"
+#include "support/TempDir.h"
+#include "support/WindowDriver.h"
 #include "WindowFixture.h"
 
 #include <QTest>
@@ -72,6 +74,39 @@ protected:
     static inline std::unique_ptr<SourceProgramFolder> program;
     static inline std::unique_ptr<simtest::SimProcess> sim;
     static inline std::unique_ptr<TEConfigForm> window;
+};
+
+// A suite whose instrument keeps a dump of what it holds, so a test can check
+// the device against what the window shows.
+class DumpingWindowSuite : public SimulatedWindowSuite {
+protected:
+    static void startDumpingSuite(std::vector<std::string> simArgs)
+    {
+        dumpFolder = std::make_unique<testsupport::TempDir>();
+        simArgs.insert(simArgs.end(), {"--dump", dumpFolder->file("dump.txt")});
+        startSuite(simArgs);
+        window->setProgressTailMs(0);
+    }
+    static void TearDownTestSuite()
+    {
+        SimulatedWindowSuite::TearDownTestSuite();
+        dumpFolder.reset();
+    }
+
+    static std::string deviceValue(const std::string& name)
+    {
+        return simtest::dumpValue(sim->dump(dumpFolder->file("dump.txt")), name);
+    }
+    // Connect and read, as a person answering Yes; the window active again after the progress window.
+    static void connectAndRead(testsupport::WindowDriver& person)
+    {
+        person.messages.answerWith({platform::MessageAnswer::Yes});
+        person.press(window->menuConnectDevice);
+        ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
+        person.activate();
+    }
+
+    static inline std::unique_ptr<testsupport::TempDir> dumpFolder;
 };
 
 }  // namespace apptest

@@ -24,31 +24,11 @@ namespace {
 using platform::MessageAnswer;
 using testsupport::WindowDriver;
 
-class UndoSuite : public apptest::SimulatedWindowSuite {
+class UndoSuite : public apptest::DumpingWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        dumpFolder = std::make_unique<testsupport::TempDir>();
-        startSuite({"--set", "PULSEWIDTH=10", "--set", "TOTALUNIT=1", "--set", "FLOWRATECUTOFF=45", "--dump",
-                    dumpFolder->file("dump.txt")});
-        window->setProgressTailMs(0);
-    }
-    static void TearDownTestSuite()
-    {
-        SimulatedWindowSuite::TearDownTestSuite();
-        dumpFolder.reset();
-    }
-
-    static std::string deviceValue(const std::string& name)
-    {
-        return simtest::dumpValue(sim->dump(dumpFolder->file("dump.txt")), name);
-    }
-    static void connectAndRead(WindowDriver& person)
-    {
-        person.messages.answerWith({MessageAnswer::Yes});
-        person.press(window->menuConnectDevice);
-        ASSERT_EQ(window->session().sessionMode, SessionMode::smDevice);
-        person.activate();
+        startDumpingSuite({"--set", "PULSEWIDTH=10", "--set", "TOTALUNIT=1", "--set", "FLOWRATECUTOFF=45"});
     }
     // Clicks into the parameter's edit, types the text and leaves the edit by Tab.
     static void typeInto(WindowDriver& person, const std::string& name, const QString& text)
@@ -73,7 +53,6 @@ protected:
     static QString note() { return window->statusBar()->currentMessage(); }
     static void redoByCtrlY(WindowDriver& person) { person.key(Qt::Key_Y, Qt::ControlModifier); }
 
-    static inline std::unique_ptr<testsupport::TempDir> dumpFolder;
 };
 
 TEST_F(UndoSuite, ATypedValueComesBackWithItsDependentSettingAndGoesAgain)
