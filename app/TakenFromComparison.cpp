@@ -1,6 +1,7 @@
 #include "app/TakenFromComparison.h"
 
 #include "app/Configform.h"
+#include "app/ValuesThroughPages.h"
 #include "controller/ConfigurationDiff.h"
 #include "controller/ParameterLimits.h"
 #include "controller/ValueOrigins.h"
@@ -49,7 +50,7 @@ TakenValues takeFromComparison(TEConfigForm& window, const std::vector<std::stri
 {
     DataController& controller = window.dataController;
     TakenValues outcome;
-    std::map<int, std::vector<Parameter*>> byMenu;
+    std::vector<Parameter*> taken;
     for (const std::string& name : names) {
         Parameter* parameter = controller.FindParameter(name);
         const auto value = other.find(name);
@@ -59,7 +60,7 @@ TakenValues takeFromComparison(TEConfigForm& window, const std::vector<std::stri
             continue;
         }
         outcome.taken.push_back(name);
-        byMenu[parameter->getMenu()].push_back(parameter);
+        taken.push_back(parameter);
     }
     if (outcome.taken.empty()) return outcome;
 
@@ -72,21 +73,14 @@ TakenValues takeFromComparison(TEConfigForm& window, const std::vector<std::stri
                                                           : "values taken from " + otherName;
     const controller::EditHistory::Caption naming(controller.history(), caption, outcome.taken.front());
     const controller::ValueChangeScope edit(controller, controller::ValueChangeScope::By::User);
-    for (const auto& [menu, parameters] : byMenu) {
-        TabView* page = nullptr;
-        for (TabView* shown : window.pages())
-            if (shown->menuNumber() == menu) page = shown;
-        if (page != nullptr) {
-            page->TakeValues(parameters, valueOf);
-            continue;
-        }
-        // A menu without a page has no rules to follow.
-        for (Parameter* parameter : parameters) {
-            if (const ValueSnapshot* value = valueOf(*parameter)) parameter->restore(*value);
-            parameter->setOrigin(ValueSource::Typed);
-        }
-        window.session().configChanged = true;
-    }
+    putThroughPages(window, taken,
+                    {[&valueOf](TabView& page, const std::vector<Parameter*>& ofMenu) {
+                         page.TakeValues(ofMenu, valueOf);
+                     },
+                     [&valueOf](Parameter& parameter) {
+                         if (const ValueSnapshot* value = valueOf(parameter)) parameter.restore(*value);
+                         parameter.setOrigin(ValueSource::Typed);
+                     }});
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Configform.h"
 #include "app/ParameterFocus.h"
+#include "app/ValuesThroughPages.h"
 #include "pages/Tabviewclass.h"
 
 #include <QAction>
@@ -112,12 +113,12 @@ void UndoCommands::replay(Direction direction)
     }
     const controller::EditHistory::Replay replaying(history);
     std::map<std::string, const controller::EditEntry*> entryOf;
-    std::map<int, std::vector<Parameter*>> byMenu;
+    std::vector<Parameter*> changed;
     for (const controller::EditEntry& entry : step->entries) {
         Parameter* parameter = controller.FindParameter(entry.name);
         if (parameter == nullptr) continue;
         entryOf[entry.name] = &entry;
-        byMenu[parameter->getMenu()].push_back(parameter);
+        changed.push_back(parameter);
     }
     const auto setValue = [&](Parameter& parameter) {
         parameter.restore(controller::targetOf(*entryOf.at(parameter.name), direction).value);
@@ -125,21 +126,14 @@ void UndoCommands::replay(Direction direction)
     const auto settle = [&](Parameter& parameter) {
         controller::settleOrigin(parameter, *entryOf.at(parameter.name), direction);
     };
-    for (const auto& [menu, parameters] : byMenu) {
-        TabView* page = nullptr;
-        for (TabView* shown : window_.pages())
-            if (shown->menuNumber() == menu) page = shown;
-        if (page != nullptr) {
-            page->ReplayValues(parameters, setValue, settle);
-            continue;
-        }
-        // A menu without a page has no rules to follow.
-        for (Parameter* parameter : parameters) {
-            setValue(*parameter);
-            settle(*parameter);
-        }
-        window_.session().configChanged = true;
-    }
+    putThroughPages(window_, changed,
+                    {[&](TabView& page, const std::vector<Parameter*>& ofMenu) {
+                         page.ReplayValues(ofMenu, setValue, settle);
+                     },
+                     [&](Parameter& parameter) {
+                         setValue(parameter);
+                         settle(parameter);
+                     }});
     if (!step->focus.empty()) showParameter(window_, step->focus);
     const QString caption = step->caption.empty() ? QString() : ": " + QString::fromLocal8Bit(step->caption);
     window_.statusBar()->showMessage((back ? QStringLiteral("Undone") : QStringLiteral("Redone")) + caption +

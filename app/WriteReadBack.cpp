@@ -1,6 +1,7 @@
 #include "app/WriteReadBack.h"
 
 #include "app/Configform.h"
+#include "app/ValuesThroughPages.h"
 #include "controller/ChangeLog.h"
 #include "controller/ChangedOnlyWrite.h"
 #include "controller/ProgressView.h"
@@ -29,23 +30,17 @@ void keepValuesNotWritten(TEConfigForm& window, const verify::Outcome& outcome)
         const auto meant = outcome.meant.find(parameter.getName());
         return meant != outcome.meant.end() ? &meant->second : nullptr;
     };
-    std::map<int, std::vector<Parameter*>> byMenu;
+    std::vector<Parameter*> kept;
     for (const std::string& name : outcome.meantKept)
-        if (Parameter* parameter = controller.FindParameter(name)) byMenu[parameter->getMenu()].push_back(parameter);
-    for (const auto& [menu, parameters] : byMenu) {
-        const auto page = std::find_if(window.pages().begin(), window.pages().end(),
-                                       [menu](const TabView* shown) { return shown->menuNumber() == menu; });
-        if (page != window.pages().end()) {
-            (*page)->TakeValues(parameters, meantOf);
-            continue;
-        }
-        // A menu without a page has no rules to follow.
-        for (Parameter* parameter : parameters) {
-            if (const ValueSnapshot* meant = meantOf(*parameter)) parameter->restore(*meant);
-            parameter->setOrigin(ValueSource::Typed);
-            window.session().configChanged = true;
-        }
-    }
+        if (Parameter* parameter = controller.FindParameter(name)) kept.push_back(parameter);
+    putThroughPages(window, kept,
+                    {[&meantOf](TabView& page, const std::vector<Parameter*>& ofMenu) {
+                         page.TakeValues(ofMenu, meantOf);
+                     },
+                     [&meantOf](Parameter& parameter) {
+                         if (const ValueSnapshot* meant = meantOf(parameter)) parameter.restore(*meant);
+                         parameter.setOrigin(ValueSource::Typed);
+                     }});
 }
 
 }  // namespace

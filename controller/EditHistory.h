@@ -110,6 +110,10 @@ public:
     EditRecorder(const EditRecorder&) = delete;
     EditRecorder& operator=(const EditRecorder&) = delete;
 
+    // The records and what they held when the recorder was made, in the same order.
+    const std::vector<Parameter*>& parameters() const { return parameters_; }
+    const std::vector<RecordedValue>& before() const { return before_; }
+
 private:
     DataController& controller_;
     std::string caption_;

@@ -161,22 +161,23 @@ ValueChangeScope::ValueChangeScope(DataController& controller, By by, Parameter*
 {
     ++controller_.valueChangeDepth;
     if (!outermost_ || by_ != By::User) return;
-    // Taken after the origins are settled: a user's edit is a step Undo takes back.
+    // A user's edit is a step Undo takes back; the recorder's values before are the edit's too.
+    // It records when the scope ends, after the origins are settled.
     recorder_.emplace(controller, std::string(), chosen, typing);
-    parameters_ = controller_.parameters;
-    before_.reserve(parameters_.size());
-    for (const Parameter* parameter : parameters_) before_.push_back(parameter->snapshot());
 }
 
 ValueChangeScope::~ValueChangeScope()
 {
     --controller_.valueChangeDepth;
     if (!outermost_ || by_ != By::User) return;
+    const std::vector<Parameter*>& parameters = recorder_->parameters();
     // A model set up anew under the edit has other records: none of them was typed.
-    if (controller_.parameters != parameters_) return;
-    for (std::size_t i = 0; i < parameters_.size(); ++i) {
-        Parameter* parameter = parameters_[i];
-        if (parameter == chosen_ || !(parameter->snapshot() == before_[i])) parameter->setOrigin(ValueSource::Typed);
+    if (controller_.parameters != parameters) return;
+    const std::vector<RecordedValue>& before = recorder_->before();
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        Parameter* parameter = parameters[i];
+        if (parameter == chosen_ || !(parameter->snapshot() == before[i].value))
+            parameter->setOrigin(ValueSource::Typed);
     }
 }
 

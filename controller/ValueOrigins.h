@@ -75,8 +75,7 @@ private:
     bool outermost_ = false;
     By by_ = By::User;
     Parameter* chosen_ = nullptr;
-    std::vector<Parameter*> parameters_;
-    std::vector<ValueSnapshot> before_;
+    // Holds the values before the edit, and records the step once the origins are settled.
     std::optional<EditRecorder> recorder_;
 };
 
