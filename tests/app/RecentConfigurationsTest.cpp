@@ -5,6 +5,7 @@
 #include "app/Configform.h"
 #include "app/MessageBoxHandler.h"
 #include "definitions/IniFile.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
 #include "MainWindowSuite.h"
@@ -114,6 +115,7 @@ TEST_F(RecentConfigurations, AnEntryChosenByKeysLoadsThatFile)
     ASSERT_TRUE(person.tabTo(apptest::loadButton(*window)));
     bool chosen = false;
     ASSERT_TRUE(apptest::inRecentMenu(*window, [&](QMenu& menu) {
+        testsupport::saveScreenshot(&menu, "recent-files-menu");
         QTest::keyClick(&menu, Qt::Key_Down);
         QTest::keyClick(&menu, Qt::Key_Down);
         chosen = menu.activeAction() != nullptr && menu.activeAction()->toolTip().toStdString() == apptest::canonical(older);
@@ -188,6 +190,7 @@ TEST_F(RecentConfigurations, CtrlLsDialogOffersTheListToTheKeyboard)
             dialog->activateWindow();
             QApplication::setActiveWindow(dialog);
             static_cast<void>(QTest::qWaitForWindowActive(dialog, 2000));
+            testsupport::saveScreenshot(dialog, "load-dialog-recent-files");
             QTest::keyClick(dialog, Qt::Key_R, Qt::AltModifier);
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus, Qt::Key_Down);
